@@ -1,0 +1,50 @@
+// DOS paths over Linux. Paths inside the program are DOS strings ("C:\GT\GTMDIR.BBS",
+// "\" or "/" separating); drive letters map to Linux directories through ORVDRIVES
+// ("C=/srv/bbs/c;D=/srv/bbs/d"). A path beginning with "/" is a Linux absolute path; one
+// beginning with "\" starts at the root of the current drive; others are relative to the
+// current drive and its current directory, kept as DOS keeps them (one per drive).
+// Each component resolves to the existing entry matching it without regard to case (an
+// exact match first); a component that does not exist keeps the case it was given.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+struct PathParts {
+  std::string drive;  // "C:" or empty
+  std::string dir;    // "\GT\" (with its closing separator) or empty
+  std::string name;   // "GTMDIR": the last component always counts as the file name
+  std::string ext;    // ".BBS" or empty
+};
+PathParts split_path(std::string_view path);
+
+// Sets up the drive map from a spec like ORVDRIVES and the real working directory: the
+// current drive and directory become those whose mapping holds `cwd`; without one,
+// relative paths resolve against `cwd`. A bad spec entry is skipped.
+void init_drives(std::string_view spec, const std::string& cwd);
+// The same from the environment (ORVDRIVES, getcwd).
+void init_drives_from_env();
+
+// Drives are numbered 0 = A. Unmapped drives are absent.
+bool drive_mapped(int drive);
+std::optional<std::string> drive_root(int drive);  // its Linux directory
+int current_drive();                                // -1 when none is current
+bool set_current_drive(int drive);                  // false for an absent drive
+int drive_count();                                  // highest mapped letter (C mapped: 3)
+
+// The current directory of a drive in DOS form, without drive or leading "\" ("GT\SUB",
+// "" for the root), as DOS getcurdir gives it.
+std::optional<std::string> current_dir(int drive);
+// Changes the current directory of the drive the path names (or the current drive);
+// false when it does not exist.
+bool change_dir(std::string_view path);
+
+// The Linux path for a DOS path, nullopt when its drive is absent.
+std::optional<std::string> resolve(std::string_view path);
+// The DOS form of a full path: drive, root and current directory filled in ("C:\GT\X.BBS").
+// A Linux absolute path is returned with its separators as given.
+std::string full_path(std::string_view path);
+
+}  // namespace dos
