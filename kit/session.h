@@ -60,6 +60,16 @@ class Session {
   std::function<void()> idle_hook;
   std::map<Key, std::function<void()>> hot_keys;
 
+  // Help categories. The one in force for F1: the item category (the menu entry under the
+  // bar or the form field being edited, 0 when none), else the screen category, else the
+  // top of the stack (at most 20 entries; a push beyond that is ignored).
+  int item_category = 0;
+  int screen_category = 0;
+  void push_category(int cat);
+  void pop_category();
+  int category_in_force() const;
+  std::vector<int> category_stack;
+
   // Windows, innermost last (managed by Window).
   std::vector<WindowImpl*>& windows() { return windows_; }
   WindowImpl* active_window() { return windows_.empty() ? nullptr : windows_.back(); }
