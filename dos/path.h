@@ -47,4 +47,8 @@ std::optional<std::string> resolve(std::string_view path);
 // A Linux absolute path is returned with its separators as given.
 std::string full_path(std::string_view path);
 
+// The name of the entry of the Linux directory `linux_dir` that matches `name` without
+// regard to case (the exact name first), nullopt when there is none.
+std::optional<std::string> find_entry(const std::string& linux_dir, std::string_view name);
+
 }  // namespace dos

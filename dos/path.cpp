@@ -1,0 +1,350 @@
+// DOS paths over Linux: the drive map, the current drive and one current directory per
+// drive, and the resolution of DOS path strings to Linux paths, component by component
+// and without regard to case.
+#include "dos/path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <vector>
+
+namespace dos {
+namespace {
+
+using Components = std::vector<std::string>;
+
+struct DriveState {
+  bool initialised = false;
+  std::array<std::optional<std::string>, 26> root;  // Linux directory of each mapped drive
+  std::array<Components, 26> cwd;                   // current directory, as on-disk names
+  int current = -1;
+  std::string base;  // the real working directory, used when no drive is current
+};
+
+DriveState& state() {
+  static DriveState s;
+  if (!s.initialised) {
+    s.initialised = true;
+    const char* spec = std::getenv("ORVDRIVES");
+    std::string cwd;
+    if (char* c = ::getcwd(nullptr, 0)) {
+      cwd = c;
+      std::free(c);
+    }
+    init_drives(spec ? spec : "", cwd.empty() ? "/" : cwd);
+  }
+  return s;
+}
+
+bool is_sep(char c) { return c == '\\' || c == '/'; }
+
+bool iequal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+Components split_components(std::string_view s) {
+  Components out;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && is_sep(s[i])) ++i;
+    size_t j = i;
+    while (j < s.size() && !is_sep(s[j])) ++j;
+    if (j > i) out.emplace_back(s.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+// Applies "." and ".." lexically; ".." at the top stays at the top.
+void push_component(Components& c, const std::string& part) {
+  if (part == ".") return;
+  if (part == "..") {
+    if (!c.empty()) c.pop_back();
+    return;
+  }
+  c.push_back(part);
+}
+
+std::string strip_trailing_slashes(std::string p) {
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  return p;
+}
+
+enum class Kind { Linux, Drive, Base };
+
+// A DOS path taken apart: where it starts and the components below that point.
+struct Parsed {
+  Kind kind = Kind::Base;
+  int drive = -1;
+  Components parts;  // below the drive root, "/" or the base directory
+  bool absolute = false;
+  bool valid = true;  // false when it names an absent drive
+};
+
+Parsed parse(std::string_view path) {
+  DriveState& s = state();
+  Parsed p;
+  std::string_view rest = path;
+  if (!rest.empty() && rest[0] == '/') {
+    p.kind = Kind::Linux;
+    p.absolute = true;
+  } else {
+    int drive = -1;
+    if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+      drive = std::toupper(static_cast<unsigned char>(rest[0])) - 'A';
+      rest.remove_prefix(2);
+    } else {
+      drive = s.current;
+    }
+    bool absolute = !rest.empty() && is_sep(rest[0]);
+    if (drive < 0) {
+      // No drive is current: "\X" has no root to start at, relative paths use the base.
+      if (absolute) p.valid = false;
+      p.kind = Kind::Base;
+    } else {
+      p.kind = Kind::Drive;
+      p.drive = drive;
+      p.absolute = absolute;
+      if (!s.root[drive]) p.valid = false;
+      else if (!absolute) p.parts = s.cwd[drive];
+    }
+  }
+  if (p.kind == Kind::Base) {
+    p.parts = split_components(s.base);
+    p.kind = Kind::Linux;
+  }
+  for (const std::string& c : split_components(rest)) push_component(p.parts, c);
+  return p;
+}
+
+struct Resolved {
+  std::string linux_path;
+  Components names;  // the components as found on disk (or as given below a missing one)
+};
+
+Resolved resolve_parts(const std::string& start, const Components& parts) {
+  Resolved r;
+  r.linux_path = start;
+  bool present = true;  // whether the directory reached so far exists
+  for (const std::string& part : parts) {
+    std::string name = part;
+    if (present) {
+      if (auto found = find_entry(r.linux_path, part)) name = *found;
+      else present = false;
+    }
+    if (r.linux_path.empty() || r.linux_path.back() != '/') r.linux_path += '/';
+    r.linux_path += name;
+    r.names.push_back(name);
+  }
+  return r;
+}
+
+std::string start_of(const Parsed& p) {
+  if (p.kind == Kind::Drive) return *state().root[p.drive];
+  return "/";
+}
+
+std::string join_dos(const Components& c) {
+  std::string out;
+  for (const std::string& part : c) {
+    if (!out.empty()) out += '\\';
+    out += part;
+  }
+  return out;
+}
+
+}  // namespace
+
+PathParts split_path(std::string_view path) {
+  PathParts out;
+  std::string_view rest = path;
+  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+    out.drive = std::string(rest.substr(0, 2));
+    rest.remove_prefix(2);
+  }
+  size_t last_sep = rest.find_last_of("\\/");
+  if (last_sep != std::string_view::npos) {
+    out.dir = std::string(rest.substr(0, last_sep + 1));
+    rest.remove_prefix(last_sep + 1);
+  }
+  size_t dot = rest.find_last_of('.');
+  if (rest == "." || rest == ".." || dot == std::string_view::npos) {
+    out.name = std::string(rest);
+  } else {
+    out.name = std::string(rest.substr(0, dot));
+    out.ext = std::string(rest.substr(dot));
+  }
+  return out;
+}
+
+void init_drives(std::string_view spec, const std::string& cwd) {
+  DriveState& s = state();
+  s.root.fill(std::nullopt);
+  for (Components& c : s.cwd) c.clear();
+  s.current = -1;
+  s.base = strip_trailing_slashes(cwd.empty() ? std::string("/") : cwd);
+
+  size_t i = 0;
+  while (i <= spec.size()) {
+    size_t j = spec.find(';', i);
+    if (j == std::string_view::npos) j = spec.size();
+    std::string_view entry = spec.substr(i, j - i);
+    i = j + 1;
+    while (!entry.empty() && std::isspace(static_cast<unsigned char>(entry.front())))
+      entry.remove_prefix(1);
+    while (!entry.empty() && std::isspace(static_cast<unsigned char>(entry.back())))
+      entry.remove_suffix(1);
+    if (entry.size() < 3 || entry[1] != '=' ||
+        !std::isalpha(static_cast<unsigned char>(entry[0])))
+      continue;
+    std::string dir(entry.substr(2));
+    if (dir[0] != '/') dir = s.base + "/" + dir;  // a relative mapping counts from the cwd
+    s.root[std::toupper(static_cast<unsigned char>(entry[0])) - 'A'] = strip_trailing_slashes(dir);
+  }
+
+  // The current drive is the one whose directory holds the working directory (the
+  // deepest such mapping when several do).
+  size_t best = 0;
+  for (int d = 0; d < 26; ++d) {
+    if (!s.root[d]) continue;
+    const std::string& root = *s.root[d];
+    bool inside = s.base == root ||
+                  (s.base.size() > root.size() && s.base.compare(0, root.size(), root) == 0 &&
+                   (root == "/" || s.base[root.size()] == '/'));
+    if (inside && (s.current < 0 || root.size() > best)) {
+      s.current = d;
+      best = root.size();
+    }
+  }
+  if (s.current >= 0) {
+    const std::string& root = *s.root[s.current];
+    s.cwd[s.current] = split_components(std::string_view(s.base).substr(root.size()));
+  }
+}
+
+void init_drives_from_env() {
+  const char* spec = std::getenv("ORVDRIVES");
+  std::string cwd = "/";
+  if (char* c = ::getcwd(nullptr, 0)) {
+    cwd = c;
+    std::free(c);
+  }
+  init_drives(spec ? spec : "", cwd);
+}
+
+bool drive_mapped(int drive) {
+  return drive >= 0 && drive < 26 && state().root[drive].has_value();
+}
+
+std::optional<std::string> drive_root(int drive) {
+  if (!drive_mapped(drive)) return std::nullopt;
+  return state().root[drive];
+}
+
+int current_drive() { return state().current; }
+
+bool set_current_drive(int drive) {
+  if (!drive_mapped(drive)) return false;
+  state().current = drive;
+  return true;
+}
+
+int drive_count() {
+  for (int d = 25; d >= 0; --d)
+    if (drive_mapped(d)) return d + 1;
+  return 0;
+}
+
+std::optional<std::string> current_dir(int drive) {
+  if (!drive_mapped(drive)) return std::nullopt;
+  return join_dos(state().cwd[drive]);
+}
+
+bool change_dir(std::string_view path) {
+  DriveState& s = state();
+  Parsed p = parse(path);
+  if (!p.valid) return false;
+  Resolved r = resolve_parts(start_of(p), p.parts);
+  struct stat st {};
+  if (::stat(r.linux_path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (p.kind == Kind::Drive) {
+    s.cwd[p.drive] = r.names;
+    return true;
+  }
+  // A Linux path: it sets the current directory of the drive that holds it, or the base
+  // directory when no drive is current.
+  for (int d = 0; d < 26; ++d) {
+    if (!s.root[d]) continue;
+    const std::string& root = *s.root[d];
+    if (r.linux_path == root) {
+      s.cwd[d].clear();
+      return true;
+    }
+    if (r.linux_path.size() > root.size() && r.linux_path.compare(0, root.size(), root) == 0 &&
+        (root == "/" || r.linux_path[root.size()] == '/')) {
+      s.cwd[d] = split_components(std::string_view(r.linux_path).substr(root.size()));
+      return true;
+    }
+  }
+  if (s.current >= 0) return false;
+  s.base = r.linux_path;
+  return true;
+}
+
+std::optional<std::string> resolve(std::string_view path) {
+  Parsed p = parse(path);
+  if (!p.valid) return std::nullopt;
+  return resolve_parts(start_of(p), p.parts).linux_path;
+}
+
+std::string full_path(std::string_view path) {
+  if (!path.empty() && path[0] == '/') return std::string(path);
+  Parsed p = parse(path);
+  if (p.kind == Kind::Drive) {
+    std::string out;
+    out += char('A' + p.drive);
+    out += ":\\";
+    out += join_dos(p.parts);
+    return out;
+  }
+  std::string out = "/";
+  for (const std::string& c : p.parts) {
+    if (out.back() != '/') out += '/';
+    out += c;
+  }
+  return out;
+}
+
+std::optional<std::string> find_entry(const std::string& linux_dir, std::string_view name) {
+  std::string dir = linux_dir.empty() ? std::string("/") : linux_dir;
+  if (name.empty()) return std::nullopt;
+  if (name == "." || name == "..") return std::string(name);
+  std::string exact = dir;
+  if (exact.back() != '/') exact += '/';
+  exact += name;
+  struct stat st {};
+  if (::lstat(exact.c_str(), &st) == 0) return std::string(name);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return std::nullopt;
+  std::optional<std::string> best;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view n = e->d_name;
+    // Of several names that differ only in case, the smallest wins, whatever order the
+    // directory lists them in.
+    if (iequal(n, name) && (!best || n < *best)) best = std::string(n);
+  }
+  ::closedir(d);
+  return best;
+}
+
+}  // namespace dos
