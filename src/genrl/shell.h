@@ -1,0 +1,43 @@
+// Child programs and editors: shell (the normal way: terminal handed over, screen, drive and
+// directory restored), the DOS shell, the editor calls, the file viewer, and the menu
+// commands that open one of the host's files in the text editor.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+// Runs `command` (a program word and its arguments, separated by blanks). With `path`, the
+// child runs on that path's drive, in its directory part ("C:\BBS\GT" runs in C:\BBS).
+// A start that fails is reported in an error box naming the program word.
+void shell(std::string_view command, std::optional<std::string_view> path = std::nullopt);
+// "Dos Shell": the command interpreter in the current directory.
+void os_shell();
+// Runs the editor command on `file`, in the file's directory, the file as last argument.
+// An empty editor command is reported (it is set in Configure); nothing is started.
+void do_edit(const std::string& editor, std::string_view file);
+// Opens the host file `name` (GTPath, else CbsBbs) in the text editor (EditPath).
+void edit(std::string_view name);
+// Shows a text file page by page through the pager, then "-- EOF --" on row 23 until a
+// key is pressed. Nothing happens without a path; a missing file gets a short notice.
+void do_view(std::optional<std::string_view> path);
+
+// Menu commands: the host's tables in the text editor, and "Edit any File".
+void ed_gtmdir();
+void ed_schedule();
+void ed_routing();
+void ed_consol();
+void ed_distrib();
+void ed_inbound();
+void ed_outbound();
+void ed_windows();
+void ed_file();
+
+// How a key is awaited while the terminal is handed over (the pager's last page stays on
+// the real screen). The program's start-up sets it for a real terminal; without one the
+// wait goes through the kit after the terminal is taken back.
+void set_handed_over_key_wait(std::function<void()> wait);
+
+}  // namespace orv

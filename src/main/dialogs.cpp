@@ -1,0 +1,136 @@
+// Message window, Y/N question, error box, do_nothing, shadow hook, data-entry frame.
+#include "main/dialogs.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "kit/input.h"
+#include "kit/session.h"
+#include "main/exit.h"
+
+namespace orv {
+namespace {
+
+// printf into a 256-byte buffer, as every formatted dialog text is.
+std::string format256(const char* fmt, va_list ap) {
+  char buf[256];
+  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  return buf;
+}
+
+kit::Window open_or_die(const kit::WindowSpec& spec) {
+  kit::Window w = kit::Window::open(spec, add_shadow);
+  if (!w) error_exit(exit_code::Kit);
+  return w;
+}
+
+}  // namespace
+
+void add_shadow(kit::Window& w) { w.shadow(); }
+
+kit::Window orvMessage(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string text = format256(fmt, ap);
+  va_end(ap);
+  kit::Window w = open_or_die({2, 10, 6, 60, kit::Border::Single, 0x3F, 0x3F});
+  w.puts(text);
+  kit::Session::current().refresh();
+  return w;
+}
+
+void orvMessageC(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string text = format256(fmt, ap);
+  va_end(ap);
+  if (kit::Window* w = kit::active_window()) {
+    w->puts(text);
+    kit::Session::current().refresh();
+  }
+}
+
+char ask(std::string_view question) {
+  int len = static_cast<int>(question.size());
+  int left = (80 - len) / 2 - 2;
+  int right = left + len + 4;
+  kit::Window w = open_or_die({2, left, 6, right, kit::Border::Single, 0x3F, 0x3F});
+  w.puts(question);
+  w.puts("? \x1b" "A>N\x08");
+  kit::Session& s = kit::Session::current();
+  bool was_visible = s.cursor_visible();
+  kit::clear_typeahead();
+  char answer = 0;
+  for (;;) {
+    w.place_cursor();
+    s.show_cursor(true);
+    s.refresh();
+    kit::Key k = kit::get_key();
+    if (k == kit::keys::Esc) break;
+    if (k == kit::keys::Enter) {
+      answer = 'N';
+      break;
+    }
+    uint8_t c = kit::key_char(k);
+    if (c == 'Y' || c == 'y' || c == 'N' || c == 'n') {
+      w.putc(c);
+      s.refresh();
+      answer = (c == 'y' || c == 'Y') ? 'Y' : 'N';
+      break;
+    }
+  }
+  s.show_cursor(was_visible);
+  w.close();
+  s.refresh();
+  return answer;
+}
+
+void verror_msg(const char* fmt, va_list ap) {
+  int last_error = errno;
+  std::string text = format256(fmt, ap);
+  kit::Window w = open_or_die({6, 22, 12, 77, kit::Border::Single, 0x4F, 0x4F});
+  w.title("[ Error ]", kit::TitlePos::Left, 0x4F);
+  w.puts(text);
+  w.printf("\n Error %d", last_error);
+  w.puts("\n Any key to continue ...\x07");
+  kit::Session::current().refresh();
+  kit::clear_typeahead();
+  kit::wait_key(182);
+  w.close();
+  kit::Session::current().refresh();
+}
+
+void error_msg(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  verror_msg(fmt, ap);
+  va_end(ap);
+}
+
+void do_nothing() { error_msg("\n Sorry - Function not implemented yet!"); }
+
+DataDialog::DataDialog(int srow, int scol, int erow, int ecol, std::string_view title,
+                       int quit_offset)
+    : window_(open_or_die({srow, scol, erow, ecol, kit::Border::Double, dialog_attr::Frame,
+                           dialog_attr::Frame})) {
+  window_.title(title, kit::TitlePos::Left, dialog_attr::Frame);
+  window_.message(" [Esc]=Quit ", quit_offset, dialog_attr::Frame);
+  kit::Session::current().push_category(kDialogHelp);
+  open_ = true;
+}
+
+DataDialog::~DataDialog() { close(); }
+
+void DataDialog::close() {
+  if (!open_) return;
+  open_ = false;
+  kit::Session& s = kit::Session::current();
+  s.pop_category();
+  s.show_cursor(false);
+  window_.close();
+  s.refresh();
+}
+
+bool info_correct() { return ask("\n Is this information correct") == 'Y'; }
+
+}  // namespace orv

@@ -1,0 +1,73 @@
+// The shared dialog routines every command talks to the sysop through: the message window,
+// the Y/N question, the error box, the "not implemented" handler, the shadow hook, and the
+// frame of data-entry dialogs with their closing question. Positions are screen rows and
+// columns from 0, border included. A window that cannot be opened ends the program with
+// error_exit(1).
+#pragma once
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+#include "kit/window.h"
+
+namespace orv {
+
+// Gives the window just opened a shadow (attribute 0x07); the open hook of every menu and
+// of the help window.
+void add_shadow(kit::Window& w);
+
+// Opens the message window (rows 2-6, columns 10-60, single line, 0x3F, shadow) and writes
+// the formatted text (at most 255 characters). The window stays open as long as the
+// returned handle lives; the caller closes it.
+[[nodiscard]] kit::Window orvMessage(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Writes further formatted text into the window that is open.
+void orvMessageC(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// The Y/N question (default N): returns 'Y', 'N', or 0 for Esc. Questions start with
+// "\n " by convention and are at most 75 characters long.
+char ask(std::string_view question);
+
+// The error box (rows 6-12, columns 22-77, 0x4F, "[ Error ]"): the text, the last errno,
+// "Any key to continue ..." and the bell; returns on a key or after about ten seconds.
+void error_msg(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void verror_msg(const char* fmt, va_list ap);
+
+// The handler of a command that is not available.
+void do_nothing();
+
+// The frame of a data-entry dialog: double-line border and text in 0x1B with shadow, the
+// title (such as "[ Options ]") at the left of the top border, " [Esc]=Quit " in the bottom
+// border `quit_offset` columns right of the left edge, help category 26 pushed. Closing
+// (or destroying) it pops the category, hides the cursor and closes the window.
+class DataDialog {
+ public:
+  DataDialog(int srow, int scol, int erow, int ecol, std::string_view title,
+             int quit_offset = 29);
+  ~DataDialog();
+  DataDialog(const DataDialog&) = delete;
+  DataDialog& operator=(const DataDialog&) = delete;
+
+  kit::Window& window() { return window_; }
+  void close();
+
+ private:
+  kit::Window window_;
+  bool open_ = false;
+};
+
+// The closing question of data-entry dialogs: "\n Is this information correct", true on Y.
+bool info_correct();
+
+// Attributes of the data-entry dialogs.
+namespace dialog_attr {
+constexpr unsigned char Frame = 0x1B;
+constexpr unsigned char Heading = 0x12;
+constexpr unsigned char Label = 0x1F;
+constexpr unsigned char Field = 0x1E;
+constexpr unsigned char Edit = 0x7F;
+}  // namespace dialog_attr
+
+// Help category every data-entry dialog pushes.
+constexpr int kDialogHelp = 26;
+
+}  // namespace orv

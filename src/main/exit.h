@@ -1,0 +1,43 @@
+// The program's two ways out. Both first run the registered exit hooks (a module that
+// must finish work before the program ends, such as sending pending netmail requests,
+// registers one), then give the terminal back as it was found, then end the process.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace orv {
+
+// Exit codes.
+namespace exit_code {
+constexpr int Ok = 0;
+constexpr int Kit = 1;       // a window, menu or form of the window kit failed
+constexpr int Syntax = 2;    // command-line syntax
+constexpr int Memory = 3;    // memory exhausted
+constexpr int NoGtPath = 4;  // GTPATH not set
+constexpr int NoGtCnf = 5;   // GT.CNF cannot be opened
+}  // namespace exit_code
+
+// Ends the program with status 0.
+[[noreturn]] void normal_exit();
+// Ends the program with status `code` and prints its text on the restored terminal as
+// "\n%s\n". Returns at once, doing nothing, when `code` is 0.
+void error_exit(int code);
+
+// The text error_exit prints for a code: code 1 takes the window kit's description of its
+// last error, code 5 names the file that could not be opened (GT_cnf).
+std::string error_text(int code);
+
+// Hooks run, in the order they were added, at the start of both exits. A hook that calls
+// an exit itself is not run again.
+void add_exit_hook(std::function<void()> hook);
+// How the terminal is given back (restores the screen found at start and the cursor);
+// set by the program's start-up once the terminal is taken.
+void set_screen_restore(std::function<void()> restore);
+
+// The process exit itself; tests replace it with one that throws, to observe the code.
+// The function must not return (if it does, the process ends anyway).
+void set_process_exit(std::function<void(int)> exit_fn);
+// Where the exit text is printed (standard output unless a test replaces it).
+void set_exit_printer(std::function<void(const std::string&)> print);
+
+}  // namespace orv
