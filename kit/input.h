@@ -34,5 +34,6 @@ MouseStatus mouse_status();
 void clear_mouse_releases();
 // The terminal draws its own pointer: these only keep the state.
 void mouse_show(bool visible);
+bool mouse_visible();
 
 }  // namespace kit

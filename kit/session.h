@@ -17,6 +17,7 @@
 namespace kit {
 
 class WindowImpl;
+struct InputState;  // the key reader's state (kit/input_state.h)
 
 // The kit's error codes, as a failed open or run reports them.
 enum class Error { None = 0, NoMemory, BadPosition, NoWindow, Esc, KitFailure };
@@ -30,6 +31,8 @@ class Session {
 
   // The current session; there must be one.
   static Session& current();
+  // The current session, or null when there is none.
+  static Session* find_current();
 
   Screen& screen() { return screen_; }
   Terminal& terminal() { return terminal_; }
@@ -37,6 +40,10 @@ class Session {
 
   // Show the Screen and the cursor on the terminal (only what changed is sent).
   void refresh();
+
+  // Hand the terminal to a child program and take it back; resume() redraws everything.
+  void suspend();
+  void resume();
 
   // Monochrome: every attribute shown as normal, bright, reverse or underline.
   void set_monochrome(bool on);
@@ -74,6 +81,9 @@ class Session {
   std::vector<WindowImpl*>& windows() { return windows_; }
   WindowImpl* active_window() { return windows_.empty() ? nullptr : windows_.back(); }
 
+  // The key reader's type-ahead, mouse state and idle timing (used by input.cpp).
+  InputState& input_state() { return *input_; }
+
  private:
   Terminal& terminal_;
   Clock& clock_;
@@ -85,6 +95,7 @@ class Session {
   Error error_ = Error::None;
   std::string error_text_;
   Session* previous_ = nullptr;
+  std::unique_ptr<InputState> input_;
 };
 
 }  // namespace kit

@@ -13,7 +13,7 @@
 //               to end of window, whole window
 //   0x07 bell  0x08 left (wraps to the line above)  0x09 next tab stop (every 8)
 //   0x0A new line at column 0  0x0D column 0. Text wraps at the right edge and scrolls
-//   at the bottom.
+//   at the bottom. Output to the active window moves the session's text cursor with it.
 #pragma once
 #include <cstdarg>
 #include <cstdint>
