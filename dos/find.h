@@ -1,6 +1,10 @@
 // Directory search as DOS find-first/find-next: DOS wildcards without regard to case and
 // attribute filters. Only names that are valid 8.3 names are visible; they come back in
-// upper case. Hidden means a name that begins with a dot.
+// upper case. Hidden means a name that begins with a dot: such an entry is visible (with
+// the Hidden bit) when Hidden is asked for and the rest of its name is an 8.3 name, which
+// is what the pattern is matched against; its name comes back with the dot (".PROFILE").
+// Of names that differ only in case one shows: the one path resolution picks for the
+// upper-case name. Files are Archive, ReadOnly when the owner may not write them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,14 +22,14 @@ constexpr unsigned Directory = 0x10;
 constexpr unsigned Archive = 0x20;
 }  // namespace attr
 
-struct FileTime {  // local time of the last modification
+struct FileTime {  // local time of the last modification (before 1980: 1980-01-01 00:00)
   int year = 1980, month = 1, day = 1;  // month 1-12
   int hour = 0, minute = 0, second = 0;
 };
 
 struct FindEntry {
-  std::string name;   // DOS form, upper case, at most 12 characters
-  uint32_t size = 0;  // bytes, cut to 32 bits
+  std::string name;   // DOS form, upper case, at most 12 characters (13 when hidden)
+  uint32_t size = 0;  // bytes; larger files show 0xFFFFFFFF
   FileTime time;
   unsigned attrib = 0;  // attr:: bits of the entry
 };
@@ -37,7 +41,7 @@ bool wild_match(std::string_view pattern, std::string_view name);
 
 struct FindResult {
   std::vector<FindEntry> entries;  // in the order the directory listing returns them
-  int skipped = 0;                 // names left out because they are not 8.3 names
+  int skipped = 0;  // matching names left out: not 8.3 names, or a case twin of one shown
   bool dir_found = true;           // false when the directory part does not exist
 };
 

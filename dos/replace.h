@@ -1,6 +1,7 @@
 // Safe replacement of a host file: the new content goes to a temporary file in the target's
 // own directory, is flushed to disk, takes the target's permission bits, and is renamed over
-// the target. On any failure the target stays byte for byte as it was.
+// the target. On any failure the target stays byte for byte as it was and the temporary
+// file is removed.
 #pragma once
 #include <functional>
 #include <string>
@@ -11,7 +12,19 @@
 namespace dos {
 
 struct ReplaceResult {
+  // What failed, for callers that act on it.
+  enum class Failure {
+    None,
+    NoDrive,     // the target's drive is not mapped
+    CreateTemp,  // no temporary file could be made in the target's directory
+    Abandoned,   // the producer gave up
+    Source,      // the source file could not be read
+    Write,       // writing the new content failed (disk full, I/O error)
+    Sync,        // flushing it to the disk failed
+    Rename,      // it could not be put in place of the target
+  };
   bool ok = true;
+  Failure failure = Failure::None;
   std::string error;  // what failed, for the sysop ("cannot write C:\GT\FILES.BBS: ...")
   explicit operator bool() const { return ok; }
 };
@@ -25,8 +38,8 @@ ReplaceResult replace_file_bytes(std::string_view target, std::string_view bytes
 // Replaces the target with a copy of a file already written (a Linux path), which stays.
 ReplaceResult replace_from_file(std::string_view target, const std::string& source_linux);
 
-// Tests make writing fail for real: after `bytes` more bytes every write fails.
-// A negative value switches the injection off.
+// Tests make writing fail for real: after `bytes` more bytes every write fails (of the
+// text writer and of the replacement functions). A negative value switches it off.
 void inject_write_failure_after(long bytes);
 
 }  // namespace dos

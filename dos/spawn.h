@@ -1,13 +1,18 @@
 // Child programs. spawn takes an argument vector (never a shell string) and finds the
 // program as DOS does, through the drive map and without regard to case: a word with a
-// directory part only there; a bare word along PATH (not the current directory); a word
-// without extension also matches NAME.COM then NAME.EXE. The word COMMAND (with or without
-// .COM) is the command interpreter (COMSPEC, else SHELL, else /bin/sh), and its "/C" becomes
-// "-c" with the rest of the line as one argument.
+// directory part only there; a bare word along PATH (absolute entries only, never the
+// current directory); a word without extension matches NAME, then NAME.COM, then NAME.EXE;
+// a word NAME.COM, NAME.EXE or NAME.BAT also matches a Linux program or script NAME in the
+// same directory. The word COMMAND (with or without .COM) is the command interpreter
+// (COMSPEC, else SHELL, else /bin/sh), and its "/C" becomes "-c" with the rest of the line
+// as one argument. A .BAT file without a "#!" line runs under /bin/sh.
+// The child runs in the working directory given, else in the current DOS drive and
+// directory; the program's own drive and directories are never changed by a run.
 #pragma once
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dos {
@@ -18,14 +23,16 @@ struct SpawnOptions {
   bool null_stderr = false;
   std::optional<std::string> stdin_file;  // Linux path fed to the child's standard input
   // Called right before the child starts and right after it ended (the window kit hands
-  // the terminal over and takes it back).
+  // the terminal over and takes it back). Not called when the program is not found or
+  // cannot be run at all.
   std::function<void()> before, after;
 };
 
 struct SpawnResult {
   enum class Status { Ran, NotFound, NotExecutable, NoMemory, Failed } status = Status::Ran;
   int exit_code = 0;   // for Ran: the child's exit status (128 + signal when killed)
-  std::string detail;  // for Failed: what went wrong
+  std::string detail;  // for Failed (and the others): what went wrong
+  std::string program; // the Linux path that was run, when one was found
 };
 
 // Splits a command line at blanks; runs of blanks make no empty words.
@@ -39,5 +46,11 @@ SpawnResult spawn(const std::vector<std::string>& argv, const SpawnOptions& opti
 
 // The command interpreter's path (COMSPEC, else SHELL, else /bin/sh).
 std::string command_interpreter();
+
+// The DOS directory a child started "on" `path` runs in: the path's directory part without
+// its closing "\", on the path's drive (or the current one); when that leaves nothing (a
+// bare name, or a file in the root) the drive's current directory. "C:\GT\GTMDIR.BBS"
+// gives "C:\GT", "C:\BBS\GT" gives "C:\BBS", "D:\X.TXT" gives D's current directory.
+std::string child_dir(std::string_view path);
 
 }  // namespace dos

@@ -1,6 +1,7 @@
 // Text files in DOS text mode: reading turns CR LF into "\n" and stops at Ctrl-Z; writing
 // turns "\n" into CR LF. The line reader gives pieces as C fgets into a buffer of `size`
-// bytes does: at most size-1 characters, the "\n" kept when it fits.
+// bytes does: at most size-1 characters, the "\n" kept when it fits. A lone CR is kept.
+// Appending to a file that ends in a Ctrl-Z first drops that end mark.
 #pragma once
 #include <cstdio>
 #include <memory>
@@ -39,15 +40,22 @@ class TextWriter {
   bool write(std::string_view text);
   bool printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
   bool ok() const { return ok_; }
-  // Flushes and closes; false when anything failed.
+  // The errno of the first failure, 0 while all went well.
+  int error_code() const { return error_; }
+  // Flushes to the disk (fsync) and stays open; false when anything failed.
+  bool sync();
+  // Flushes and closes; false when anything failed. errno tells why a write failed.
   bool close();
 
  private:
+  bool put(std::string_view bytes);
   struct Closer {
     void operator()(FILE* f) const { if (f) fclose(f); }
   };
   std::unique_ptr<FILE, Closer> file_;
   bool ok_ = true;
+  int error_ = 0;
+  bool failed(int e);
 };
 
 }  // namespace dos

@@ -1,0 +1,82 @@
+// File operations on DOS paths: each resolves its path through the drive map first, so a
+// path on an absent drive simply fails.
+#include "dos/fileops.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "dos/path.h"
+
+namespace dos {
+namespace {
+
+bool stat_path(std::string_view path, struct stat& st) {
+  auto p = resolve(path);
+  return p && ::stat(p->c_str(), &st) == 0;
+}
+
+}  // namespace
+
+bool exists(std::string_view path) {
+  struct stat st {};
+  return stat_path(path, st);
+}
+
+bool is_directory(std::string_view path) {
+  struct stat st {};
+  return stat_path(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool remove_file(std::string_view path) {
+  auto p = resolve(path);
+  struct stat st {};
+  if (!p || ::lstat(p->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(p->c_str()) == 0;
+}
+
+bool make_dir(std::string_view path) {
+  auto p = resolve(path);
+  return p && ::mkdir(p->c_str(), 0777) == 0;
+}
+
+bool remove_dir(std::string_view path) {
+  auto p = resolve(path);
+  return p && ::rmdir(p->c_str()) == 0;
+}
+
+bool rename_file(std::string_view from, std::string_view to) {
+  auto src = resolve(from);
+  auto dst = resolve(to);
+  if (!src || !dst) return false;
+  struct stat s {}, d {};
+  if (::lstat(src->c_str(), &s) != 0) return false;
+  // As on DOS an existing target is never overwritten; the same entry under another case
+  // is a change of case and allowed.
+  if (::lstat(dst->c_str(), &d) == 0 && !(s.st_dev == d.st_dev && s.st_ino == d.st_ino))
+    return false;
+  return ::rename(src->c_str(), dst->c_str()) == 0;
+}
+
+bool read_all(std::string_view path, std::string& out) {
+  auto p = resolve(path);
+  if (!p) return false;
+  struct Closer {
+    void operator()(FILE* f) const { fclose(f); }
+  };
+  std::unique_ptr<FILE, Closer> f(std::fopen(p->c_str(), "rb"));
+  if (!f) return false;
+  struct stat st {};
+  if (::fstat(fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  std::string data;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) data.append(buf, n);
+  if (std::ferror(f.get())) return false;
+  out = std::move(data);
+  return true;
+}
+
+}  // namespace dos

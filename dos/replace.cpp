@@ -1,0 +1,172 @@
+// Safe replacement: write beside the target, fsync, copy the permission bits, rename over.
+// The target is touched only by the final rename, so every earlier failure leaves it whole.
+#include "dos/replace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "dos/path.h"
+#include "dos/tempfile.h"
+#include "dos/write_fault.h"
+
+namespace dos {
+namespace {
+
+using Failure = ReplaceResult::Failure;
+
+ReplaceResult fail(Failure f, std::string_view target, const std::string& why) {
+  ReplaceResult r;
+  r.ok = false;
+  r.failure = f;
+  r.error = "cannot write " + full_path(target) + ": " + why;
+  return r;
+}
+
+std::string errno_text(int e) { return std::strerror(e); }
+
+// Where the new content is written and where it goes in the end.
+struct Plan {
+  std::string target;  // Linux path renamed over (a symbolic link's destination)
+  std::string temp;    // temporary file beside it
+  mode_t mode = 0644;
+};
+
+mode_t default_mode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+ReplaceResult plan(std::string_view target, Plan& p) {
+  auto linux_path = resolve(target);
+  if (!linux_path) return fail(Failure::NoDrive, target, "drive not present");
+  p.target = *linux_path;
+  struct stat st {};
+  if (::lstat(p.target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    // Replace the file the link points to, and keep the link.
+    if (char* real = ::realpath(p.target.c_str(), nullptr)) {
+      p.target = real;
+      std::free(real);
+    }
+  }
+  p.mode = ::stat(p.target.c_str(), &st) == 0 ? (st.st_mode & 07777) : default_mode();
+  size_t slash = p.target.find_last_of('/');
+  std::string dir = slash == 0 ? "/" : p.target.substr(0, slash);
+  auto temp = make_temp_file_in(dir);
+  if (!temp) return fail(Failure::CreateTemp, target, errno_text(errno));
+  p.temp = *temp;
+  return {};
+}
+
+// Writes all bytes to fd through the write-failure injection.
+bool write_fd(int fd, std::string_view bytes) {
+  size_t allowed = detail::write_allowance(bytes.size());
+  size_t done = 0;
+  while (done < allowed) {
+    ssize_t n = ::write(fd, bytes.data() + done, allowed - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (allowed < bytes.size()) {
+    errno = ENOSPC;
+    return false;
+  }
+  return true;
+}
+
+// Puts the finished temporary file in place.
+ReplaceResult finish(std::string_view target, const Plan& p) {
+  if (::chmod(p.temp.c_str(), p.mode) != 0 || ::rename(p.temp.c_str(), p.target.c_str()) != 0) {
+    int e = errno;
+    ::unlink(p.temp.c_str());
+    return fail(Failure::Rename, target, errno_text(e));
+  }
+  // The rename itself reaches the disk with the directory.
+  size_t slash = p.target.find_last_of('/');
+  std::string dir = slash == 0 ? "/" : p.target.substr(0, slash);
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return {};
+}
+
+ReplaceResult abort_with(Failure f, std::string_view target, const Plan& p, int e) {
+  ::unlink(p.temp.c_str());
+  return fail(f, target, errno_text(e));
+}
+
+// Fills the temporary file through `fill(fd)`, which returns the failure (None when done).
+template <class Fill>
+ReplaceResult replace_with(std::string_view target, Fill fill) {
+  Plan p;
+  if (ReplaceResult r = plan(target, p); !r) return r;
+  int fd = ::open(p.temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return abort_with(Failure::CreateTemp, target, p, errno);
+  Failure f = fill(fd);
+  int e = errno;
+  if (f == Failure::None && ::fsync(fd) != 0) {
+    f = Failure::Sync;
+    e = errno;
+  }
+  if (::close(fd) != 0 && f == Failure::None) {
+    f = Failure::Write;
+    e = errno;
+  }
+  if (f != Failure::None) return abort_with(f, target, p, e);
+  return finish(target, p);
+}
+
+}  // namespace
+
+ReplaceResult replace_text_file(std::string_view target,
+                                const std::function<bool(TextWriter&)>& produce) {
+  Plan p;
+  if (ReplaceResult r = plan(target, p); !r) return r;
+  TextWriter w(p.temp);
+  if (!w.is_open()) return abort_with(Failure::CreateTemp, target, p, w.error_code());
+  if (!produce(w)) {
+    w.close();
+    ::unlink(p.temp.c_str());
+    return fail(Failure::Abandoned, target, "abandoned, file left as it was");
+  }
+  Failure f = !w.ok() ? Failure::Write : !w.sync() ? Failure::Sync : Failure::None;
+  if (!w.close() && f == Failure::None) f = Failure::Write;
+  if (f != Failure::None) return abort_with(f, target, p, w.error_code());
+  return finish(target, p);
+}
+
+ReplaceResult replace_file_bytes(std::string_view target, std::string_view bytes) {
+  return replace_with(target, [&](int fd) {
+    return write_fd(fd, bytes) ? Failure::None : Failure::Write;
+  });
+}
+
+ReplaceResult replace_from_file(std::string_view target, const std::string& source_linux) {
+  int src = ::open(source_linux.c_str(), O_RDONLY | O_CLOEXEC);
+  if (src < 0) return fail(Failure::Source, target, source_linux + ": " + errno_text(errno));
+  ReplaceResult r = replace_with(target, [&](int fd) {
+    char buf[65536];
+    for (;;) {
+      ssize_t n = ::read(src, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return Failure::Source;
+      if (n == 0) return Failure::None;
+      if (!write_fd(fd, std::string_view(buf, static_cast<size_t>(n)))) return Failure::Write;
+    }
+  });
+  ::close(src);
+  return r;
+}
+
+}  // namespace dos
