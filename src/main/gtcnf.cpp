@@ -1,0 +1,63 @@
+// GT.CNF: BB and DD entries; GTPATH and the host locations at start-up.
+#include "main/gtcnf.h"
+
+#include <cstdlib>
+
+#include "dos/textfile.h"
+#include "main/echoday.h"
+#include "main/exit.h"
+#include "main/glob.h"
+#include "main/paths.h"
+
+namespace orv {
+
+bool split_setting_line(std::string_view piece, std::string& key, std::string& value) {
+  size_t start = piece.find_first_not_of('=');
+  if (start == std::string_view::npos) return false;
+  size_t eq = piece.find('=', start);
+  if (eq == std::string_view::npos) return false;
+  key.assign(piece.substr(start, eq - start));
+  std::string_view rest = piece.substr(eq + 1);
+  // The value runs to the line feed; a value that is only line feeds is no value.
+  size_t vstart = rest.find_first_not_of('\n');
+  if (vstart == std::string_view::npos) return false;
+  rest = rest.substr(vstart);
+  value.assign(rest.substr(0, rest.find('\n')));
+  return true;
+}
+
+std::optional<GtCnf> read_gt_cnf(std::string_view path) {
+  dos::TextReader in(path);
+  if (!in.is_open()) return std::nullopt;
+  GtCnf cnf;
+  std::string key, value;
+  while (auto piece = in.read_piece(128)) {
+    if (!split_setting_line(*piece, key, value)) continue;
+    std::string_view k(key);
+    if (k.substr(0, 2) == "BB")
+      cnf.bb = cut_to(strip_leading(value), 65);
+    else if (k.substr(0, 2) == "DD")
+      cnf.dd = cut_to(strip_leading(value), 65);
+  }
+  return cnf;
+}
+
+void init_host_locations() {
+  const char* gt = std::getenv("GTPATH");
+  if (!gt) {
+    error_exit(exit_code::NoGtPath);
+    return;
+  }
+  GTPath = gt;
+  GT_cnf = dos_join(GTPath, "gt.cnf");
+  std::optional<GtCnf> cnf = read_gt_cnf(GT_cnf);
+  if (!cnf) {
+    error_exit(exit_code::NoGtCnf);
+    return;
+  }
+  CbsBbs = cnf->bb.empty() ? GTPath : cnf->bb;
+  DDbase = cnf->dd;
+  EDayStrt = std::to_string(get_echo_day());
+}
+
+}  // namespace orv

@@ -1,0 +1,27 @@
+// The host's configuration file GT.CNF: the two entries the program needs (BB, the second
+// directory for host files; DD, the directory of display-screen variants), and the line
+// splitting it shares with ORV.CNF.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+// Splits one line piece as the host's files are split: the key is the text before the
+// first "=" (leading "=" skipped), the value the rest up to the line feed. False when the
+// line has no value (nothing after the "=", or no "=" at all).
+bool split_setting_line(std::string_view piece, std::string& key, std::string& value);
+
+struct GtCnf {
+  std::string bb;  // BB entry, leading blanks removed, at most 64 characters; empty if none
+  std::string dd;  // DD entry, the same
+};
+// Reads GT.CNF (pieces of 127 characters); nullopt when it cannot be opened.
+std::optional<GtCnf> read_gt_cnf(std::string_view path);
+
+// Start-up: GTPath from GTPATH (error_exit(4) when unset), GT_cnf, CbsBbs and DDbase from
+// GT.CNF (error_exit(5) when it cannot be opened; CbsBbs falls back to GTPath), EDayStrt.
+void init_host_locations();
+
+}  // namespace orv
