@@ -1,0 +1,247 @@
+// shell and its users: the DOS shell, the editors, the pager view, the table editors.
+// The terminal is handed to the child and taken back; the screen comes back exactly.
+#include "genrl/shell.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "dos/cp437.h"
+#include "dos/fileops.h"
+#include "dos/path.h"
+#include "dos/spawn.h"
+#include "dos/tempfile.h"
+#include "dos/textfile.h"
+#include "kit/input.h"
+#include "kit/session.h"
+#include "kit/window.h"
+#include "main/dialogs.h"
+#include "main/exit.h"
+#include "main/glob.h"
+#include "main/paths.h"
+
+namespace orv {
+namespace {
+
+std::function<void()>& handed_over_wait() {
+  static std::function<void()> fn;
+  return fn;
+}
+
+// After the child: ORVPAUSE keeps its last screen until Enter.
+void pause_if_asked() {
+  if (!std::getenv("ORVPAUSE")) return;
+  std::fputs("\nPress ENTER to continue", stdout);
+  std::fflush(stdout);
+  int c;
+  do {
+    c = std::getchar();
+  } while (c != '\n' && c != EOF);
+  std::clearerr(stdin);
+}
+
+void report_start_failure(const dos::SpawnResult& r, const std::string& word) {
+  using Status = dos::SpawnResult::Status;
+  switch (r.status) {
+    case Status::Ran:
+      return;
+    case Status::NotFound:
+      error_msg("\n <%s> could not be found", word.c_str());
+      return;
+    case Status::NotExecutable:
+      error_msg("\n <%s> is not an executable", word.c_str());
+      return;
+    case Status::NoMemory:
+      error_msg("\n Insufficient memory to run <%s>", word.c_str());
+      return;
+    case Status::Failed:
+      error_msg("\n <%s> could not be started:\n %.150s", word.c_str(), r.detail.c_str());
+      return;
+  }
+}
+
+// The terminal handed to a child and taken back, whatever happens in between.
+class HandOver {
+ public:
+  explicit HandOver(kit::Session& s) : s_(s) {}
+  ~HandOver() { take_back(); }
+  void give() {
+    if (given_) return;
+    given_ = true;
+    s_.terminal().suspend();
+  }
+  void take_back() {
+    if (!given_) return;
+    given_ = false;
+    s_.terminal().resume();
+  }
+
+ private:
+  kit::Session& s_;
+  bool given_ = false;
+};
+
+void editor_not_set(const std::string& editor) {
+  const char* which = &editor == &AnsiiEdit ? "ANSI editor (\"ANSII Editor:\")"
+                                            : "text editor (\"Editor:\")";
+  error_msg("\n No %s is set.\n Set it in General, Configure, File Paths.", which);
+}
+
+// The menu commands that edit one of the host's section files named by a setting.
+void edit_section(const std::string& setting, const char* what) {
+  if (trimmed(setting).empty()) {
+    error_msg("\n No file name is set for the %s section.\n Set it in General, Configure, "
+              "File Paths.", what);
+    return;
+  }
+  edit(setting);
+}
+
+}  // namespace
+
+void set_handed_over_key_wait(std::function<void()> wait) { handed_over_wait() = std::move(wait); }
+
+void shell(std::string_view command, std::optional<std::string_view> path) {
+  kit::Session& s = kit::Session::current();
+  bool mouse_was = kit::mouse_visible();
+  if (mouse_was) kit::mouse_show(false);
+  s.show_cursor(true);
+  kit::Screen::Cells saved = s.screen().save();
+  int drive = dos::current_drive();
+  std::optional<std::string> dir = drive >= 0 ? dos::current_dir(drive) : std::nullopt;
+
+  std::vector<std::string> words = dos::split_words(command);
+  dos::SpawnOptions options;
+  if (path) {
+    std::string workdir = dos::child_dir(*path);
+    if (dos::is_directory(workdir)) options.workdir = workdir;
+  }
+  HandOver hand(s);
+  options.before = [&] { hand.give(); };
+  options.after = [&] {
+    pause_if_asked();
+    hand.take_back();
+  };
+  dos::SpawnResult r;
+  if (words.empty())
+    r.status = dos::SpawnResult::Status::NotFound;
+  else
+    r = dos::spawn(words, options);
+  hand.take_back();
+
+  if (drive >= 0) {
+    dos::set_current_drive(drive);
+    if (dir) dos::change_dir(std::string(1, char('A' + drive)) + ":\\" + *dir);
+  }
+  s.screen().restore(saved);
+  s.show_cursor(false);
+  if (mouse_was) kit::mouse_show(true);
+  s.refresh();
+  report_start_failure(r, words.empty() ? std::string() : words[0]);
+}
+
+void os_shell() { shell("COMMAND"); }
+
+void do_edit(const std::string& editor, std::string_view file) {
+  std::string cmd = trimmed(editor);
+  if (cmd.empty()) {
+    editor_not_set(editor);
+    return;
+  }
+  std::string f = trimmed(file);
+  shell(cmd + " " + f, f);
+}
+
+void edit(std::string_view name) { do_edit(EditPath, host_file(name)); }
+
+void do_view(std::optional<std::string_view> path) {
+  if (!path) return;
+  std::string file(*path);
+  kit::Session& s = kit::Session::current();
+  if (!dos::exists(file) || dos::is_directory(file)) {
+    kit::Window w =
+        kit::Window::open({9, 10, 13, 70, kit::Border::Single, 0x3F, 0x3F}, add_shadow);
+    if (!w) error_exit(exit_code::Kit);
+    w.printf("\n File <%s>\n does not exist ... \x07", file.c_str());
+    s.refresh();
+    kit::wait_key(91);
+    return;
+  }
+  kit::Window w = kit::Window::open({0, 0, 23, 79, kit::Border::None, 0x0F, 0x0F});
+  if (!w) error_exit(exit_code::Kit);
+  std::function<void()> hook = std::move(s.idle_hook);
+  s.idle_hook = nullptr;
+  s.refresh();
+
+  // The pager gets the text as the terminal shows it: DOS line ends and the Ctrl-Z end
+  // taken off, code page 437 turned into UTF-8.
+  std::optional<std::string> temp = dos::make_temp_file();
+  bool converted = false;
+  if (temp) {
+    dos::TextReader in(file);
+    std::string text;
+    while (auto line = in.read_line()) {
+      text += *line;
+      text += '\n';
+    }
+    std::string utf8 = dos::cp437_to_utf8(text);
+    if (FILE* f = std::fopen(temp->c_str(), "wb")) {
+      converted = std::fwrite(utf8.data(), 1, utf8.size(), f) == utf8.size();
+      converted = (std::fclose(f) == 0) && converted;
+    }
+  }
+  if (!converted) {
+    if (temp) std::remove(temp->c_str());
+    error_msg("\n Cannot prepare <%s> for viewing", file.c_str());
+  } else {
+    const char* pager_env = std::getenv("PAGER");
+    std::vector<std::string> pager = dos::split_words(pager_env && *pager_env ? pager_env : "more");
+    HandOver hand(s);
+    bool waited = false;
+    dos::SpawnOptions options;
+    options.stdin_file = *temp;
+    options.before = [&] { hand.give(); };
+    options.after = [&] {
+      // On a real terminal the last page stays visible under "-- EOF --".
+      if (handed_over_wait()) {
+        std::fputs("\x1b[24;1H\x1b[0;1;37;40m-- EOF --\x1b[0m", stdout);
+        std::fflush(stdout);
+        handed_over_wait()();
+        waited = true;
+      }
+      hand.take_back();
+    };
+    dos::SpawnResult r = dos::spawn(pager, options);
+    hand.take_back();
+    std::remove(temp->c_str());
+    if (r.status != dos::SpawnResult::Status::Ran) {
+      report_start_failure(r, pager[0]);
+    } else if (!waited) {
+      kit::print_screen(23, 0, 0x0F, "-- EOF --");
+      s.refresh();
+      kit::get_key();
+    }
+  }
+  w.close();
+  s.idle_hook = std::move(hook);
+  s.refresh();
+}
+
+void ed_gtmdir() { edit("gtmdir.bbs"); }
+void ed_schedule() { edit("schedule.bbs"); }
+void ed_routing() { edit_section(Routing, "routing"); }
+void ed_consol() { edit_section(Consol, "consolidation"); }
+void ed_distrib() { edit_section(Distrib, "distribution"); }
+void ed_inbound() { edit_section(Inbound, "inbound"); }
+void ed_outbound() { edit_section(Outbound, "outbound"); }
+void ed_windows() { edit_section(Windows, "windows"); }
+
+void ed_file() {
+  std::string cmd = trimmed(EditPath);
+  if (cmd.empty()) {
+    editor_not_set(EditPath);
+    return;
+  }
+  shell(cmd);
+}
+
+}  // namespace orv
