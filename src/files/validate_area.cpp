@@ -1,0 +1,207 @@
+// Validation of one file area: directory table, matching, placement, sorting, rewrite.
+#include "files/validate_area.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "dos/replace.h"
+#include "files/dos_text.h"
+#include "files/listing_sort.h"
+#include "files/size_date.h"
+
+namespace orv {
+
+namespace {
+
+constexpr std::string_view kSysopUpload = "Uploaded by: Sysop";
+
+bool is_listing_file(std::string_view name) {
+  std::string up(name);
+  for (char& c : up) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return up == "FILES.BBS" || up == "FILES.CBS" || up == "FILES.BAK";
+}
+
+std::string run_date(const std::tm& t) { return date_text(t.tm_mon + 1, t.tm_mday, t.tm_year + 1900); }
+
+// The rows not yet taken, found by name: for each name the rows that carry it in scan
+// order, and how many of them are used up. A row is taken only through its own name, so
+// the first row not used up of a name is the first of that name still in the table.
+class row_index {
+ public:
+  explicit row_index(const std::vector<dir_row>& rows) {
+    by_name_.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      by_name_[rows[i].name].rows.push_back(i);
+      longest_ = std::max(longest_, rows[i].name.size());
+    }
+  }
+  // The first row in scan order whose name is the beginning of `name`; npos when none.
+  size_t find(std::string_view name) {
+    size_t best = npos;
+    size_t top = std::min(name.size(), longest_);
+    for (size_t len = 1; len <= top; ++len) {
+      key_.assign(name.substr(0, len));
+      auto it = by_name_.find(key_);
+      if (it == by_name_.end()) continue;
+      bucket& b = it->second;
+      if (b.used < b.rows.size()) best = std::min(best, b.rows[b.used]);
+    }
+    return best;
+  }
+  void take(const std::string& name) { ++by_name_[name].used; }
+  static constexpr size_t npos = static_cast<size_t>(-1);
+
+ private:
+  struct bucket {
+    std::vector<size_t> rows;
+    size_t used = 0;
+  };
+  std::unordered_map<std::string, bucket> by_name_;
+  size_t longest_ = 0;
+  std::string key_;
+};
+
+// The rows not yet taken, scanned in order for every entry.
+class row_scan {
+ public:
+  explicit row_scan(const std::vector<dir_row>& rows) : rows_(rows), taken_(rows.size(), false) {}
+  size_t find(std::string_view name) {
+    for (size_t i = 0; i < rows_.size(); ++i)
+      if (!taken_[i] && name.substr(0, rows_[i].name.size()) == rows_[i].name &&
+          name.size() >= rows_[i].name.size())
+        return i;
+    return npos;
+  }
+  void take_row(size_t i) { taken_[i] = true; }
+  static constexpr size_t npos = static_cast<size_t>(-1);
+
+ private:
+  const std::vector<dir_row>& rows_;
+  std::vector<bool> taken_;
+};
+
+fbbs_entry new_entry(const dir_row& row, const std::string& today) {
+  fbbs_entry e = new_fbbs();
+  fbbs_alloc_space(e);
+  e.name = row.name;
+  e.size = size_text(row.size);
+  e.ul_date = today;
+  e.file_date = row.date;
+  e.flag = ' ';
+  e.desc = kSysopUpload;
+  return e;
+}
+
+template <class Finder, class Take>
+validate_counts run_validation(fbbs_listing& listing, const std::vector<dir_row>& rows,
+                               const validate_options& opt, Finder& finder, Take take) {
+  validate_counts counts;
+  const std::string today = run_date(opt.run_time);
+  std::vector<bool> taken(rows.size(), false);
+  bool any_entry = false;
+  for (fbbs_section& s : listing.sections) {
+    for (fbbs_entry& e : s.entries) {
+      any_entry = true;
+      size_t i = finder.find(e.name);
+      if (i == Finder::npos) {
+        e.flag = '*';
+        ++counts.offline;
+        continue;
+      }
+      const dir_row& row = rows[i];
+      if (e.flag == '*') {
+        e.flag = ' ';
+        e.name = row.name;
+        e.ul_date = today;
+        e.file_date = row.date;
+        e.desc = kSysopUpload;
+        ++counts.returned;
+      }
+      e.size = size_text(row.size);
+      ++counts.matched;
+      taken[i] = true;
+      take(i);
+    }
+  }
+
+  char place = opt.placement >= 'a' && opt.placement <= 'z' ? opt.placement - 32 : opt.placement;
+  if (!any_entry) place = 'E';
+  std::vector<fbbs_entry> added;
+  if (place == 'F' || place == 'L' || place == 'E')
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (!taken[i]) added.push_back(new_entry(rows[i], today));
+  counts.added = static_cast<int>(added.size());
+  if (!added.empty()) {
+    if (place == 'E' || listing.sections.empty()) {
+      fbbs_section s;
+      s.entries = std::move(added);
+      listing.sections.push_back(std::move(s));
+    } else {
+      auto& target = place == 'F' ? listing.sections.front().entries : listing.sections.back().entries;
+      std::move(added.begin(), added.end(), std::back_inserter(target));
+    }
+  }
+  if (opt.vSort != 0) sort_fbbs(listing, opt.vSort);
+  return counts;
+}
+
+}  // namespace
+
+dir_table make_dir_table(const std::vector<dos::FindEntry>& entries, int skipped) {
+  dir_table t;
+  t.skipped = skipped;
+  t.rows.reserve(entries.size());
+  for (const dos::FindEntry& f : entries) {
+    if (f.attrib & (dos::attr::Directory | dos::attr::Hidden | dos::attr::System)) continue;
+    if (is_listing_file(f.name)) continue;
+    t.rows.push_back({f.name, f.size, date_text(f.time.month, f.time.day, f.time.year)});
+  }
+  return t;
+}
+
+dir_table scan_area(std::string_view dir) {
+  std::string pattern(dir);
+  pattern += "\\*.*";
+  dos::FindResult r = dos::find_files(pattern, dos::attr::Normal);
+  return make_dir_table(r.entries, r.skipped);
+}
+
+validate_counts validate_listing(fbbs_listing& listing, std::vector<dir_row> rows,
+                                 const validate_options& opt) {
+  row_index index(rows);
+  return run_validation(listing, rows, opt, index,
+                        [&](size_t i) { index.take(rows[i].name); });
+}
+
+validate_counts validate_listing_plain(fbbs_listing& listing, std::vector<dir_row> rows,
+                                       const validate_options& opt) {
+  row_scan scan(rows);
+  return run_validation(listing, rows, opt, scan, [&](size_t i) { scan.take_row(i); });
+}
+
+area_result validate_area(std::string_view dir, const validate_options& opt,
+                          const fbbs_write_options& write_opt) {
+  area_result result;
+  dir_table table = scan_area(dir);
+  result.no_files = table.rows.empty();
+  result.skipped = table.skipped;
+  fbbs_listing listing = read_fbbs(dir);
+  result.counts = validate_listing(listing, std::move(table.rows), opt);
+
+  fbbs_write_options wo = write_opt;
+  wo.run_time = opt.run_time;
+  std::string text;
+  write_fbbs(text, listing, wo);
+  std::string bytes;
+  append_crlf(bytes, text);
+  std::string target(dir);
+  target += "\\files.bbs";
+  dos::ReplaceResult r = dos::replace_file_bytes(target, bytes);
+  if (!r) {
+    result.ok = false;
+    result.error = r.error.empty() ? "cannot rewrite " + target : r.error;
+  }
+  return result;
+}
+
+}  // namespace orv

@@ -1,0 +1,70 @@
+// Validation of one file area without the screen: the directory table from the area's
+// directory, matching the listing's entries against it (offline marks, returned files,
+// refreshed sizes), new entries placed as the sysop chose, sorting, and the rewrite of
+// FILES.BBS through safe replacement.
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/find.h"
+#include "files/listing.h"
+
+namespace orv {
+
+// One file of the area's directory.
+struct dir_row {
+  std::string name;  // DOS form, upper case
+  uint32_t size = 0;
+  std::string date;  // MM-DD-YY of the last modification
+};
+
+struct dir_table {
+  std::vector<dir_row> rows;  // in the order the directory listing returns them
+  int skipped = 0;            // names passed over because they are not DOS 8.3 names
+};
+
+// The files of "<dir>\*.*" with the normal attribute (read-only and archived included),
+// except FILES.BBS, FILES.CBS and FILES.BAK.
+dir_table scan_area(std::string_view dir);
+// The same table from directory entries already listed (for tests and benchmarks).
+dir_table make_dir_table(const std::vector<dos::FindEntry>& entries, int skipped = 0);
+
+// Where new files go: 'F' end of the first section, 'L' end of the last, 'E' a new section
+// after the last; anything else (0: the question was left) leaves them out.
+struct validate_options {
+  char placement = 'E';  // the answer as given; upper case is taken
+  int vSort = 0;
+  std::tm run_time{};
+};
+
+struct validate_counts {
+  int matched = 0, offline = 0, returned = 0, added = 0;
+};
+
+// Brings the listing in line with the directory table (whose rows are used up). An empty
+// listing (no entries) gets its new files in a new section whatever the placement says.
+validate_counts validate_listing(fbbs_listing& listing, std::vector<dir_row> rows,
+                                 const validate_options& opt);
+
+// The same matching done the plain way, by scanning the remaining rows for every entry;
+// kept as the reference the indexed matching is measured and checked against.
+validate_counts validate_listing_plain(fbbs_listing& listing, std::vector<dir_row> rows,
+                                       const validate_options& opt);
+
+struct area_result {
+  bool ok = true;
+  std::string error;  // what failed, when the listing could not be rewritten
+  bool no_files = false;
+  int skipped = 0;
+  validate_counts counts;
+};
+
+// Validates the area in `dir`: scans it, reads "<dir>\files.bbs", matches, places, sorts
+// and rewrites the listing. When the rewrite fails the old listing stays as it was.
+area_result validate_area(std::string_view dir, const validate_options& opt,
+                          const fbbs_write_options& write_opt);
+
+}  // namespace orv
