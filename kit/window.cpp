@@ -104,8 +104,12 @@ class WindowImpl {
 
   bool is_active() { return session.active_window() == this; }
 
+  // The cursor as shown: after a wrap past the bottom it stays on the last cell.
+  int shown_row() const { return std::min(row, rows - 1); }
+  int shown_col() const { return row >= rows ? cols - 1 : col; }
+
   void follow_cursor() {
-    if (is_active()) session.set_cursor(top + std::min(row, rows - 1), left + col);
+    if (is_active()) session.set_cursor(top + shown_row(), left + shown_col());
   }
 
   // Scrolls the pending wrap past the bottom into view.
@@ -237,6 +241,7 @@ class WindowImpl {
   }
 };
 
+Window::Window() = default;
 Window::~Window() { close(); }
 
 Window::Window(Window&& other) noexcept : impl_(std::move(other.impl_)) {
@@ -396,8 +401,8 @@ void Window::gotoxy(int row, int col) {
   impl_->follow_cursor();
 }
 
-int Window::row() const { return impl_ ? std::min(impl_->row, impl_->rows - 1) : 0; }
-int Window::col() const { return impl_ ? impl_->col : 0; }
+int Window::row() const { return impl_ ? impl_->shown_row() : 0; }
+int Window::col() const { return impl_ ? impl_->shown_col() : 0; }
 void Window::set_attr(uint8_t attr) {
   if (impl_) impl_->attr = attr;
 }
@@ -433,8 +438,7 @@ void Window::scroll_down(int count) {
 
 void Window::place_cursor() {
   if (!impl_) return;
-  impl_->session.set_cursor(impl_->top + std::min(impl_->row, impl_->rows - 1),
-                            impl_->left + impl_->col);
+  impl_->session.set_cursor(impl_->top + impl_->shown_row(), impl_->left + impl_->shown_col());
 }
 
 Window* active_window() {

@@ -42,7 +42,7 @@ class Window {
   // Hook run right after a window is opened (the program passes add_shadow).
   using OpenHook = std::function<void(Window&)>;
 
-  Window() = default;  // an empty handle
+  Window();  // an empty handle
   ~Window();           // closes the window if still open
   Window(Window&&) noexcept;
   Window& operator=(Window&&) noexcept;
