@@ -1,0 +1,54 @@
+// Temporary files: TMP, then TEMP, then /tmp; mkstemp names with the prefix "orv".
+#include "dos/tempfile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "dos/path.h"
+#include "tree.h"
+
+namespace {
+
+using dostest::EnvVar;
+using dostest::TempTree;
+
+TEST(TempFile, DirectoryFromTmpThenTemp) {
+  TempTree t;
+  t.dir("c/Tmp");
+  t.dir("temp");
+  dos::init_drives("C=" + t.path("c"), t.path("c"));
+  struct Case {
+    std::optional<std::string> tmp, temp;
+    std::string dir;
+  };
+  const Case cases[] = {
+      {t.path("c/Tmp"), t.path("temp"), t.path("c/Tmp")},
+      {"C:\\TMP", std::nullopt, t.path("c/Tmp")},  // a DOS path
+      {t.path("none"), t.path("temp"), t.path("temp")},
+      {"", t.path("temp"), t.path("temp")},
+      {t.path("none"), std::nullopt, "/tmp"},
+      {std::nullopt, std::nullopt, "/tmp"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.dir);
+    EnvVar tmp("TMP", k.tmp), temp("TEMP", k.temp);
+    EXPECT_EQ(dos::temp_dir(), k.dir);
+    auto a = dos::make_temp_file();
+    auto b = dos::make_temp_file();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(*a, *b);
+    for (const std::string& p : {*a, *b}) {
+      EXPECT_EQ(p.substr(0, k.dir.size() + 4), k.dir + "/orv");
+      struct stat st {};
+      ASSERT_EQ(::stat(p.c_str(), &st), 0);
+      EXPECT_EQ(st.st_size, 0);
+      EXPECT_EQ(st.st_mode & 0777, 0600u);
+      ::unlink(p.c_str());
+    }
+  }
+  EXPECT_FALSE(dos::make_temp_file_in(t.path("none")).has_value());
+}
+
+}  // namespace
