@@ -1,0 +1,255 @@
+// The text-line picker: set-up, the reading loop and the key table. One record and one
+// window are shared by all calls, so a persistent list resumes where it was left.
+#include "pktxt/orvpicktxt.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "kit/input.h"
+#include "kit/session.h"
+#include "pktxt/pickdraw.h"
+#include "pktxt/pickmouse.h"
+
+namespace orv {
+namespace {
+
+PickState g_state;
+std::optional<kit::Window> g_window;  // the picker's window while open
+int g_error = kPickOk;
+bool g_mouse = true;
+
+kit::Border border_for(int btype) {
+  switch (btype) {
+    case kPickNoBorder: return kit::Border::None;
+    case kPickDoubleLine: return kit::Border::Double;
+    default: return kit::Border::Single;
+  }
+}
+
+void set_result_error(int code) {
+  g_error = code;
+  kit::Session* session = kit::Session::find_current();
+  if (!session) return;
+  switch (code) {
+    case kPickOk: session->set_error(kit::Error::None, ""); break;
+    case kPickEsc: session->set_error(kit::Error::Esc, "Esc"); break;
+    case kPickTooWide:
+      session->set_error(kit::Error::BadPosition, "list item wider than its window");
+      break;
+    default: break;  // the window's own reason stays
+  }
+}
+
+// The scroll arrows and the two border texts, in screen coordinates on the border.
+void decorate(int srow, int scol, int erow, int ecol, uint8_t battr) {
+  kit::print_screen(srow + 1, ecol, battr, std::string(1, '\x18'));
+  kit::print_screen(erow - 1, ecol, battr, std::string(1, '\x19'));
+  const uint8_t bright = static_cast<uint8_t>(battr | 0x0F);
+  if (ecol - scol + 2 > 9) kit::print_screen(srow, scol + 2, bright, "[Select]");
+  if (ecol - scol + 2 > 14) kit::print_screen(erow, ecol - 14, bright, " [Esc]=Quit ");
+}
+
+// Opens the window and makes the layout; kPickOk or the error code.
+int set_up(int srow, int scol, int erow, int ecol, int btype, uint8_t battr, uint8_t wattr,
+           uint8_t sattr, const std::vector<std::string>& items, const PickOpenHook& open) {
+  g_window.reset();  // a new layout loses the previous one (its window closes)
+  PickState s;
+  s.count = static_cast<int>(items.size());
+  for (const std::string& item : items) s.width = std::max(s.width, static_cast<int>(item.size()));
+  const int border = btype == kPickNoBorder ? 0 : 1;
+  if (ecol == -1) ecol = scol + s.width + 2 * border - 1;
+  s.rows = erow - srow + 1 - 2 * border;
+  s.inner_width = ecol - scol + 1 - 2 * border;
+  // A window without an interior row could show nothing: refused like a too-narrow one.
+  if (s.inner_width < s.width || s.rows < 1) return kPickTooWide;
+  s.item_attr = wattr;
+  s.current_attr = sattr;
+
+  if (g_mouse) kit::mouse_show(false);
+  kit::Window win = kit::Window::open({srow, scol, erow, ecol, border_for(btype), battr, wattr});
+  if (!win) {
+    if (g_mouse) kit::mouse_show(true);
+    return kPickNoWindow;
+  }
+  if (g_mouse && btype != kPickNoBorder && srow + 2 < erow) {
+    decorate(srow, scol, erow, ecol, battr);
+    s.arrows = 1;
+  }
+  if (g_mouse) kit::mouse_show(true);
+  if (open) open(win);
+  if (g_mouse) kit::mouse_show(true);
+
+  make_layout(s);
+  g_state = s;
+  g_window.emplace(std::move(win));
+  return kPickOk;
+}
+
+// The letter jump: the next item after current (wrapping round to the start) whose first
+// character matches the key's, without regard to case; the current item never matches.
+void letter_jump(PickRun& r, kit::Key key) {
+  PickState& s = r.s;
+  const int ch = std::toupper(kit::key_char(key));
+  if (ch == 0 || s.count == 0) return;
+  auto matches = [&](int i) {
+    const std::string& item = r.items[static_cast<size_t>(i)];
+    return !item.empty() && std::toupper(static_cast<unsigned char>(item[0])) == ch;
+  };
+  int found = -1;
+  for (int i = s.current + 1; i <= s.last && found < 0; ++i)
+    if (matches(i)) found = i;
+  for (int i = 0; i < s.current && found < 0; ++i)
+    if (matches(i)) found = i;
+  if (found < 0) return;
+  if (on_page(s, found)) {
+    draw_current(r, false);
+    s.current = found;
+    draw_current(r, true);
+    return;
+  }
+  s.lastshown = page_end(s, row_start(s, found));
+  s.first = page_start(s, s.lastshown);
+  s.current = found;
+  draw_page(r);
+}
+
+void move_highlight(PickRun& r, int to) {
+  draw_current(r, false);
+  r.s.current = to;
+  draw_current(r, true);
+}
+
+// Acts on one key other than Enter and Esc.
+void act(PickRun& r, kit::Key key) {
+  PickState& s = r.s;
+  if (s.count == 0) return;  // an empty list has nothing to move to
+  switch (key) {
+    case kit::keys::Left:
+      if (s.current == 0) return;
+      draw_current(r, false);
+      if (s.current == s.first) scroll_up(r, 0);
+      --s.current;
+      draw_current(r, true);
+      return;
+    case kit::keys::Right:
+      if (s.current == s.last) return;
+      draw_current(r, false);
+      if (s.current == s.lastshown) scroll_down(r, 0);
+      ++s.current;
+      draw_current(r, true);
+      return;
+    case kit::keys::Up:
+      if (s.current - s.cols < s.first)
+        scroll_up(r, 2);
+      else
+        move_highlight(r, s.current - s.cols);
+      return;
+    case kit::keys::Down:
+      if (s.current + s.cols > s.lastshown)
+        scroll_down(r, s.current + s.cols > s.last ? 0 : 2);
+      else
+        move_highlight(r, s.current + s.cols);
+      return;
+    case kit::keys::PgUp: {
+      if (s.first == 0) return;
+      const int offset = s.current - s.first;
+      s.first = page_start(s, s.first - 1);
+      s.lastshown = page_end(s, s.first);
+      s.current = s.first + offset;
+      draw_page(r);
+      return;
+    }
+    case kit::keys::PgDn: {
+      if (s.lastshown == s.last) return;
+      const int offset = s.current - s.first;
+      s.lastshown = page_end(s, s.lastshown + 1);
+      s.first = page_start(s, s.lastshown);
+      s.current = s.first + offset;
+      if (s.current > s.last) s.current -= s.cols;
+      // In a one-row window that leaves the page: take the last item instead.
+      if (s.current < s.first) s.current = s.last;
+      draw_page(r);
+      return;
+    }
+    case kit::keys::Home:
+      if (s.current == 0) return;
+      if (s.first == 0) {
+        move_highlight(r, 0);
+        return;
+      }
+      s.current = s.first = 0;
+      s.lastshown = page_end(s, 0);
+      draw_page(r);
+      return;
+    case kit::keys::End:
+      if (s.current == s.last) return;
+      if (s.lastshown == s.last) {
+        move_highlight(r, s.last);
+        return;
+      }
+      s.current = s.lastshown = s.last;
+      s.first = page_start(s, s.last);
+      draw_page(r);
+      return;
+    default:
+      letter_jump(r, key);
+      return;
+  }
+}
+
+int finish(int& flags, int result, int code) {
+  if (g_mouse) kit::mouse_show(false);
+  if (flags & kPickCloseOnEnd) {
+    g_window.reset();
+    flags &= ~kPickIsOpen;  // a reused flags word then starts afresh
+  }
+  set_result_error(code);
+  return result;
+}
+
+}  // namespace
+
+int orvpicktxt(int srow, int scol, int erow, int ecol, int btype, uint8_t battr, uint8_t wattr,
+               uint8_t sattr, const std::vector<std::string>& items, const PickOpenHook& open,
+               int& flags) {
+  const bool resume = (flags & kPickIsOpen) && g_window && g_window->is_open() &&
+                      g_state.count == static_cast<int>(items.size());
+  if (!resume) {
+    flags &= ~kPickIsOpen;
+    const int code = set_up(srow, scol, erow, ecol, btype, battr, wattr, sattr, items, open);
+    if (code != kPickOk) {
+      g_error = code;
+      set_result_error(code);
+      return -1;
+    }
+    flags |= kPickIsOpen;
+  }
+
+  PickRun run{g_state, *g_window, items, g_mouse};
+  draw_page(run);
+  for (;;) {
+    const kit::Key key = g_mouse ? watch_mouse(run) : kit::get_key();
+    if (key == kit::keys::Enter) {
+      // An empty list offers nothing to choose: Enter leaves it as Esc does.
+      if (g_state.count == 0) return finish(flags, -1, kPickEsc);
+      return finish(flags, g_state.current, kPickOk);
+    }
+    if (key == kit::keys::Esc) return finish(flags, -1, kPickEsc);
+    act(run, key);
+  }
+}
+
+int picktxt_error() { return g_error; }
+
+void close_picktxt(int& flags) {
+  g_window.reset();
+  flags &= ~kPickIsOpen;
+}
+
+const PickState& pick_state() { return g_state; }
+
+void set_pick_mouse(bool on) { g_mouse = on; }
+bool pick_mouse() { return g_mouse; }
+
+}  // namespace orv
