@@ -81,8 +81,8 @@ void error_exit(int code) {
 std::string error_text(int code) {
   switch (code) {
     case exit_code::Kit: {
-      std::string text = kit::Session::current().error_text();
-      return text;
+      kit::Session* s = kit::Session::find_current();
+      return s ? s->error_text() : std::string();
     }
     case exit_code::Syntax:
       return "Syntax:  ORV [-switches]\n\n\t -c = CGA snow reduction\n\t -b = BIOS screen "
@@ -99,6 +99,7 @@ std::string error_text(int code) {
 }
 
 void add_exit_hook(std::function<void()> hook) { hooks().push_back(std::move(hook)); }
+void clear_exit_hooks() { hooks().clear(); }
 void set_screen_restore(std::function<void()> restore) { screen_restore() = std::move(restore); }
 void set_process_exit(std::function<void(int)> exit_fn) { process_exit() = std::move(exit_fn); }
 void set_exit_printer(std::function<void(const std::string&)> print) {

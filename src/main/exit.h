@@ -39,5 +39,7 @@ void set_screen_restore(std::function<void()> restore);
 void set_process_exit(std::function<void(int)> exit_fn);
 // Where the exit text is printed (standard output unless a test replaces it).
 void set_exit_printer(std::function<void(const std::string&)> print);
+// Forgets every exit hook (tests).
+void clear_exit_hooks();
 
 }  // namespace orv

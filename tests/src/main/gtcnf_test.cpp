@@ -1,0 +1,109 @@
+// GT.CNF: line splitting, the BB and DD entries, and the start-up that reads them.
+#include "main/gtcnf.h"
+
+#include <gtest/gtest.h>
+
+#include "main/orv_fixture.h"
+
+namespace {
+
+using orvtest::ExitCalled;
+
+TEST(SplitSettingLine, KeysAndValues) {
+  struct Case {
+    const char* line;
+    bool has_value;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"BB=C:\\GT\\BBS\n", true, "BB", "C:\\GT\\BBS"},
+      {"==BB=x", true, "BB", "x"},          // leading "=" skipped
+      {"RRS=COPY A=B\n", true, "RRS", "COPY A=B"},
+      {"KEY=  two words \n", true, "KEY", "  two words "},
+      {"BB=\n", false, "", ""},             // nothing after "="
+      {"BB=", false, "", ""},
+      {"no equals sign\n", false, "", ""},
+      {"====", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string key, value;
+    EXPECT_EQ(orv::split_setting_line(c.line, key, value), c.has_value) << c.line;
+    if (c.has_value) {
+      EXPECT_EQ(key, c.key) << c.line;
+      EXPECT_EQ(value, c.value) << c.line;
+    }
+  }
+}
+
+class GtCnfTest : public orvtest::OrvTest {};
+
+TEST_F(GtCnfTest, BbAndDdEntries) {
+  struct Case {
+    const char* content;
+    const char* bb;
+    const char* dd;
+  } cases[] = {
+      {"BBS=   C:\\GT\\BBS\r\nDD=C:\\GT\\DD\r\n", "C:\\GT\\BBS", "C:\\GT\\DD"},
+      {"BB=\r\nDDX=D:\\SCR \r\n", "", "D:\\SCR "},          // BB with "=" alone ignored
+      {"BB=A\r\nBB=B\r\nbb=C\r\nXBB=D\r\n", "B", ""},         // later wins; case matters
+      {"NAME=Board\r\n\r\nDD\r\n", "", ""},
+  };
+  for (const Case& c : cases) {
+    orvtest::write_file(drive_c / "GT" / "GT.CNF", c.content);
+    auto cnf = orv::read_gt_cnf("C:\\GT\\gt.cnf");
+    ASSERT_TRUE(cnf) << c.content;
+    EXPECT_EQ(cnf->bb, c.bb) << c.content;
+    EXPECT_EQ(cnf->dd, c.dd) << c.content;
+  }
+}
+
+TEST_F(GtCnfTest, LongValuesAreCutAndLongLinesSplit) {
+  std::string long_value(100, 'x');
+  // A line longer than 127 characters: its second piece is read as a line of its own.
+  std::string tail = std::string(130, 'y') + "DD=Z:\\TAIL";
+  orvtest::write_file(drive_c / "GT" / "GT.CNF", "BB=" + long_value + "\r\nQ" + tail + "\r\n");
+  auto cnf = orv::read_gt_cnf("C:\\GT\\GT.CNF");
+  ASSERT_TRUE(cnf);
+  EXPECT_EQ(cnf->bb, std::string(64, 'x'));
+  EXPECT_EQ(cnf->dd, "");  // the piece holding "DD=" begins with y's: key "yyy...DD"
+  orvtest::write_file(drive_c / "GT" / "GT.CNF",
+                      std::string(127, 'q') + "DD=C:\\AFTER\r\n");
+  cnf = orv::read_gt_cnf("C:\\GT\\GT.CNF");
+  ASSERT_TRUE(cnf);
+  EXPECT_EQ(cnf->dd, "C:\\AFTER");
+}
+
+TEST_F(GtCnfTest, StartUpReadsHostLocations) {
+  orvtest::write_file(drive_c / "GT" / "GT.CNF", "DD=C:\\GT\\DD\r\n");
+  setenv("GTPATH", "C:\\GT", 1);
+  orv::init_host_locations();
+  EXPECT_EQ(orv::GTPath, "C:\\GT");
+  EXPECT_EQ(orv::GT_cnf, "C:\\GT\\gt.cnf");
+  EXPECT_EQ(orv::CbsBbs, "C:\\GT");  // no BB entry: the host directory itself
+  EXPECT_EQ(orv::DDbase, "C:\\GT\\DD");
+  EXPECT_FALSE(orv::EDayStrt.empty());
+  EXPECT_EQ(orv::EDayStrt, std::to_string(std::stoi(orv::EDayStrt)));  // plain decimal
+}
+
+TEST_F(GtCnfTest, StartUpFailuresExitWithTheirCodes) {
+  unsetenv("GTPATH");
+  try {
+    orv::init_host_locations();
+    FAIL() << "no exit without GTPATH";
+  } catch (const ExitCalled& e) {
+    EXPECT_EQ(e.code, 4);
+    EXPECT_EQ(printed, "\nGTPATH not set\n");
+  }
+  printed.clear();
+  setenv("GTPATH", "C:\\NOWHERE", 1);
+  try {
+    orv::init_host_locations();
+    FAIL() << "no exit without GT.CNF";
+  } catch (const ExitCalled& e) {
+    EXPECT_EQ(e.code, 5);
+    EXPECT_NE(printed.find("C:\\NOWHERE\\gt.cnf"), std::string::npos) << printed;
+  }
+  unsetenv("GTPATH");
+}
+
+}  // namespace

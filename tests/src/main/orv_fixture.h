@@ -1,0 +1,89 @@
+// What the program's screen tests share: a kit session on the memory terminal with a fake
+// clock, the settings and locations at their start-up values, the process exit replaced by
+// one that throws ExitCalled, and a scratch directory that is drive C: of the test.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "dos/path.h"
+#include "kit/clock.h"
+#include "kit/session.h"
+#include "main/exit.h"
+#include "main/glob.h"
+#include "term/memory.h"
+
+namespace orvtest {
+
+struct ExitCalled {
+  int code;
+};
+
+// A directory of its own, removed afterwards.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string templ = (std::filesystem::temp_directory_path() / "orvtestXXXXXX").string();
+    if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp");
+    path_ = templ;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Writes raw bytes to a file, making its directory.
+inline void write_file(const std::filesystem::path& p, const std::string& bytes) {
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
+inline std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A shell script at `p`, made executable.
+inline void write_script(const std::filesystem::path& p, const std::string& body) {
+  write_file(p, "#!/bin/sh\n" + body);
+  std::filesystem::permissions(p, std::filesystem::perms::owner_all);
+}
+
+class OrvTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    orv::reset_settings();
+    orv::reset_locations();
+    orv::clear_exit_hooks();
+    orv::set_process_exit([](int code) { throw ExitCalled{code}; });
+    orv::set_exit_printer([this](const std::string& s) { printed += s; });
+    orv::set_screen_restore(nullptr);
+    drive_c = scratch.path() / "c";
+    std::filesystem::create_directories(drive_c);
+    dos::init_drives("C=" + drive_c.string(), drive_c.string());
+  }
+  void TearDown() override {
+    orv::set_process_exit(nullptr);
+    orv::set_exit_printer(nullptr);
+    orv::clear_exit_hooks();
+  }
+
+  kit::FakeClock clock;
+  term::MemoryTerminal term{&clock};
+  kit::Session session{term, clock};
+  ScratchDir scratch;
+  std::filesystem::path drive_c;
+  std::string printed;  // what an exit printed
+};
+
+}  // namespace orvtest
