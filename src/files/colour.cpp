@@ -1,0 +1,106 @@
+// Colour sequences and the FILES.CBS text.
+#include "files/colour.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "dos/fileops.h"
+#include "dos/replace.h"
+#include "files/dos_text.h"
+#include "files/listing.h"
+
+namespace orv {
+
+namespace {
+
+constexpr std::string_view kReset = "\x1b[0m";
+
+// The decimal number at the start of a setting text (blanks first), as atoi reads it.
+long setting_number(std::string_view s) {
+  std::string t(s.substr(0, 16));
+  return std::strtol(t.c_str(), nullptr, 10);
+}
+
+std::string_view field(std::string_view line, size_t from, size_t len) {
+  if (from >= line.size()) return {};
+  return line.substr(from, len);
+}
+
+void padded(std::string& out, std::string_view s, size_t width) {
+  out.append(s);
+  if (s.size() < width) out.append(width - s.size(), ' ');
+}
+
+}  // namespace
+
+int gtmap(std::string_view setting) {
+  static constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return ansi[setting_number(setting) & 7];
+}
+
+std::string colour_sequence(std::string_view fg, std::string_view bg) {
+  char buf[32];
+  snprintf(buf, sizeof buf, "\x1b[%s%2d;%2dm", (setting_number(fg) & 8) ? "1;" : "",
+           30 + gtmap(fg), 40 + gtmap(bg));
+  return buf;
+}
+
+void colourise_line(std::string& out, std::string_view line, const colour_set& c) {
+  if (line.empty() || std::isspace(static_cast<unsigned char>(line.front()))) {
+    out.append(isorvdesc(line) ? c.desc : c.heading);
+    out.append(line);
+    out.append(kReset);
+    return;
+  }
+  out.append(c.name);
+  padded(out, field(line, 0, 12), 12);
+  out.push_back(' ');
+  out.append(c.size);
+  padded(out, field(line, 13, 8), 8);
+  out.push_back(' ');
+  out.append(c.ul_date);
+  padded(out, field(line, 23, 8), 8);
+  out.push_back(' ');
+  out.append(c.file_date);
+  padded(out, field(line, 33, 8), 8);
+  out.append(c.offline);
+  out.push_back(line.size() > 41 ? line[41] : ' ');
+  out.push_back(' ');
+  out.append(c.desc);
+  if (line.size() > 43) out.append(line.substr(43));
+  out.append(kReset);
+}
+
+std::string colourise_text(std::string_view bbs_bytes, const colour_set& c) {
+  std::string out;
+  out.reserve(bbs_bytes.size() * 2 + 16);
+  for (std::string_view line : dos_text_lines(bbs_bytes)) {
+    colourise_line(out, line, c);
+    out.append("\r\n");
+  }
+  out.append(kReset);
+  out.append("\r\n");
+  return out;
+}
+
+colourise_result colourise_area(std::string_view dir, const colour_set& c) {
+  colourise_result result;
+  std::string bbs(dir), cbs(dir);
+  bbs += "\\files.bbs";
+  cbs += "\\files.cbs";
+  std::string bytes;
+  if (!dos::read_all(bbs, bytes)) {
+    result.found = false;
+    result.ok = false;
+    return result;
+  }
+  dos::ReplaceResult r = dos::replace_file_bytes(cbs, colourise_text(bytes, c));
+  if (!r) {
+    result.ok = false;
+    result.error = r.error.empty() ? "cannot write " + cbs : r.error;
+  }
+  return result;
+}
+
+}  // namespace orv

@@ -1,0 +1,54 @@
+// A scratch file area for the file-area tests: a Linux temporary directory used through
+// its absolute path (a DOS path beginning with "/"), removed at the end of the test.
+#pragma once
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace orv::test {
+
+class area_dir {
+ public:
+  area_dir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "orvfilesXXXXXX").string();
+    if (!mkdtemp(tmpl.data())) std::abort();
+    path_ = tmpl;
+  }
+  ~area_dir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  area_dir(const area_dir&) = delete;
+  area_dir& operator=(const area_dir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Writes a file of `bytes`; with a date, its modification time is that local day at noon.
+  void put(const std::string& name, const std::string& bytes, int y = 0, int m = 0, int d = 0) const {
+    std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+    if (y) {
+      std::tm t{};
+      t.tm_year = y - 1900;
+      t.tm_mon = m - 1;
+      t.tm_mday = d;
+      t.tm_hour = 12;
+      t.tm_isdst = -1;
+      utimbuf times{std::mktime(&t), std::mktime(&t)};
+      utime((path_ + "/" + name).c_str(), &times);
+    }
+  }
+  std::string get(const std::string& name) const {
+    std::ifstream in(path_ + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool has(const std::string& name) const { return std::filesystem::exists(path_ + "/" + name); }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace orv::test
