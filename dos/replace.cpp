@@ -135,7 +135,8 @@ ReplaceResult replace_text_file(std::string_view target,
   if (ReplaceResult r = plan(target, p); !r) return r;
   TextWriter w(p.temp);
   if (!w.is_open()) return abort_with(Failure::CreateTemp, target, p, w.error_code());
-  if (!produce(w)) {
+  bool produced = produce(w);
+  if (!produced && w.ok()) {  // a producer that stops after a failed write reports that
     w.close();
     ::unlink(p.temp.c_str());
     return fail(Failure::Abandoned, target, "abandoned, file left as it was");

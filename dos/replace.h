@@ -30,7 +30,8 @@ struct ReplaceResult {
 };
 
 // Writes the file through `produce`, which writes text (DOS text mode) to the writer and
-// returns false to abandon. Target is a DOS path.
+// returns false to abandon (a failed write of the writer is reported as Write, whatever
+// `produce` returns). Target is a DOS path; a symbolic link stays and its file is replaced.
 ReplaceResult replace_text_file(std::string_view target,
                                 const std::function<bool(TextWriter&)>& produce);
 // Replaces the target with raw bytes.

@@ -1,0 +1,148 @@
+// Safe replacement: the new content lands whole or the old file stays byte for byte.
+#include "dos/replace.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "dos/path.h"
+#include "tree.h"
+
+namespace {
+
+using dostest::TempTree;
+using Failure = dos::ReplaceResult::Failure;
+
+const std::string old_bytes = "old line 1\r\nold line 2\r\n\x1a";
+
+class ReplaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t.file("c/Gt/Files.Bbs", old_bytes, 0640);
+    t.file("new.src", big);
+    dos::init_drives("C=" + t.path("c"), t.path("c"));
+  }
+  void TearDown() override { dos::inject_write_failure_after(-1); }
+  mode_t mode_of(const std::string& rel) {
+    struct stat st {};
+    return ::stat(t.path(rel).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+  }
+  TempTree t;
+  const std::string big = std::string(5000, 'n') + "\r\n";
+};
+
+// Each way of replacing, with the bytes it should leave.
+struct Way {
+  const char* name;
+  std::function<dos::ReplaceResult(std::string_view target, const TempTree&)> run;
+  std::string expected;
+};
+
+std::vector<Way> ways(const std::string& big) {
+  std::string text(big.substr(0, big.size() - 2));
+  return {
+      {"text",
+       [text](std::string_view target, const TempTree&) {
+         return dos::replace_text_file(target, [&](dos::TextWriter& w) {
+           return w.write(text) && w.write("\n");
+         });
+       },
+       big},
+      {"bytes",
+       [big](std::string_view target, const TempTree&) { return dos::replace_file_bytes(target, big); },
+       big},
+      {"copy",
+       [](std::string_view target, const TempTree& t) {
+         return dos::replace_from_file(target, t.path("new.src"));
+       },
+       big},
+  };
+}
+
+TEST_F(ReplaceTest, ReplacesWholeAndKeepsPermissions) {
+  for (const Way& w : ways(big)) {
+    SCOPED_TRACE(w.name);
+    t.file("c/Gt/Files.Bbs", old_bytes, 0640);
+    dos::ReplaceResult r = w.run("C:\\GT\\FILES.BBS", t);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.failure, Failure::None);
+    EXPECT_EQ(t.read("c/Gt/Files.Bbs"), w.expected);
+    EXPECT_EQ(mode_of("c/Gt/Files.Bbs"), 0640u);
+    EXPECT_EQ(t.list("c/Gt"), std::vector<std::string>{"Files.Bbs"});  // no temp file left
+  }
+  EXPECT_EQ(t.read("new.src"), big);  // the source of a copy stays
+}
+
+TEST_F(ReplaceTest, NewTargetKeepsGivenCase) {
+  ASSERT_TRUE(dos::replace_file_bytes("C:\\GT\\New.Dat", "abc"));
+  EXPECT_EQ(t.read("c/Gt/New.Dat"), "abc");
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(mode_of("c/Gt/New.Dat"), 0666u & ~mask);
+}
+
+TEST_F(ReplaceTest, FailedWriteLeavesTargetByteForByte) {
+  for (const Way& w : ways(big)) {
+    for (long after : {0L, 3L, 4999L}) {
+      SCOPED_TRACE(std::string(w.name) + " after " + std::to_string(after));
+      dos::inject_write_failure_after(after);
+      dos::ReplaceResult r = w.run("C:\\GT\\FILES.BBS", t);
+      dos::inject_write_failure_after(-1);
+      EXPECT_FALSE(r.ok);
+      EXPECT_EQ(r.failure, Failure::Write);
+      EXPECT_NE(r.error.find("C:\\GT\\FILES.BBS"), std::string::npos) << r.error;
+      EXPECT_NE(r.error.find("No space left"), std::string::npos) << r.error;
+      EXPECT_EQ(t.read("c/Gt/Files.Bbs"), old_bytes);
+      EXPECT_EQ(mode_of("c/Gt/Files.Bbs"), 0640u);
+      EXPECT_EQ(t.list("c/Gt"), std::vector<std::string>{"Files.Bbs"});
+    }
+  }
+}
+
+TEST_F(ReplaceTest, OtherFailuresLeaveTargetAlone) {
+  t.dir("c/Gt/ADIR");
+  struct Case {
+    const char* name;
+    std::function<dos::ReplaceResult()> run;
+    Failure failure;
+  };
+  const Case cases[] = {
+      {"abandoned",
+       [] {
+         return dos::replace_text_file("C:\\GT\\FILES.BBS",
+                                       [](dos::TextWriter& w) { return w.write("half\n") && false; });
+       },
+       Failure::Abandoned},
+      {"source missing",
+       [&] { return dos::replace_from_file("C:\\GT\\FILES.BBS", t.path("none.src")); },
+       Failure::Source},
+      {"absent drive", [] { return dos::replace_file_bytes("Q:\\FILES.BBS", "x"); },
+       Failure::NoDrive},
+      {"missing directory", [] { return dos::replace_file_bytes("C:\\NODIR\\FILES.BBS", "x"); },
+       Failure::CreateTemp},
+      {"target is a directory", [] { return dos::replace_file_bytes("C:\\GT\\ADIR", "x"); },
+       Failure::Rename},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    dos::ReplaceResult r = k.run();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failure, k.failure);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(t.read("c/Gt/Files.Bbs"), old_bytes);
+    EXPECT_EQ(t.list("c/Gt"), (std::vector<std::string>{"ADIR", "Files.Bbs"}));
+  }
+}
+
+TEST_F(ReplaceTest, SymbolicLinkStaysAndItsFileIsReplaced) {
+  t.file("c/real.bbs", old_bytes);
+  ASSERT_EQ(::symlink(t.path("c/real.bbs").c_str(), t.path("c/Gt/LINK.BBS").c_str()), 0);
+  ASSERT_TRUE(dos::replace_file_bytes("C:\\GT\\LINK.BBS", "fresh"));
+  struct stat st {};
+  ASSERT_EQ(::lstat(t.path("c/Gt/LINK.BBS").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(t.read("c/real.bbs"), "fresh");
+}
+
+}  // namespace
