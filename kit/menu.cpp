@@ -127,7 +127,7 @@ Outcome run_vertical(Menu& m, const Window* bar_w, const Menu* bar) {
   if (!w) return {Outcome::Failure};
   Session& s = Session::current();
   const int n = static_cast<int>(m.items.size());
-  int sel = std::clamp(m.current >= 0 ? m.current : m.start, 0, n - 1);
+  int sel = std::clamp(m.remember && m.current >= 0 ? m.current : m.start, 0, n - 1);
   for (int i = 0; i < n; ++i) draw_item(w, m, i, i == sel);
   for (;;) {
     s.item_category = m.items[static_cast<size_t>(sel)].help;

@@ -19,7 +19,9 @@
 //   the neighbouring bar item's pull-down, Esc closes it and returns to the bar. A vertical
 //   menu run on its own takes the pull-down keys; Esc ends its run, Left/Right do nothing.
 // - A pull-down opens on the item last chosen in it during this run of the tree (Menu::current,
-//   which starts at Menu::start); the bar starts on its Menu::start item.
+//   which starts at Menu::start), or always on Menu::start when Menu::remember is false; the
+//   bar starts on its Menu::start item. Items may leave rows empty (explicit MenuItem::row);
+//   Up and Down go from item to item.
 // - Mouse: a left click on an item chooses it (on a bar item: opens its pull-down); a right
 //   click is Esc.
 // - A window that cannot be opened, or a menu without items, ends the run with
@@ -64,6 +66,7 @@ struct Menu {
   std::vector<MenuItem> items{};
   int start = 0;                // item the bar starts on
   int current = -1;             // item last chosen (-1: none yet, use start)
+  bool remember = true;         // opens on the item last chosen; false: always on start
 
   // Appends an item and returns it for further settings.
   MenuItem& add(MenuItem item) {

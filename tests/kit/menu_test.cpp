@@ -206,6 +206,28 @@ TEST_F(MenuTest, CommandReturnsToItsEntryAndPulldownsRememberTheLastChosen) {
   EXPECT_EQ(seen.back(), "Validate      ");
 }
 
+TEST_F(MenuTest, EmptyRowsAndPulldownsThatAlwaysOpenOnTheirStart) {
+  Menu bar = main_menu();
+  // Users with a gap on its second row; Execute always opening on its first entry.
+  bar.items[0].pulldown = pulldown(5, 1, 9, 5, {{"Scan", 'c', 75, 0}, {"Other", 'O', 76, 2}});
+  bar.items[3].pulldown->remember = false;
+  std::vector<std::string> rows;
+  std::string exec_bar;
+  term.key(ch('u')).action([&] {
+    for (int r = 2; r <= 4; ++r) rows.push_back(term.row_text(r, 3, 7));
+  });
+  term.mouse({.row = 3, .col = 4, .left = false, .right = false, .left_released = true});  // the empty row
+  term.keys({keys::Down, keys::Enter, keys::Esc});
+  term.keys({ch('e'), keys::Down, keys::Enter, keys::Esc, keys::Enter}).action([&] {
+    exec_bar = term.attr(2, 58) == 0x71 ? "Backup" : "Zip";
+  });
+  term.keys({keys::Esc, keys::Esc});
+  EXPECT_EQ(kit::run_menu(bar).end, MenuEnd::Esc);
+  EXPECT_EQ(rows, (std::vector<std::string>{"Scan ", "     ", "Other"}));
+  EXPECT_EQ(ran, (std::vector<std::string>{"Other", "Zip"}));
+  EXPECT_EQ(exec_bar, "Backup");
+}
+
 TEST_F(MenuTest, EscInAPulldownGivesBackTheScreen) {
   Menu bar = main_menu();
   kit::print_screen(3, 20, 0x4E, "underneath");
