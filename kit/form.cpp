@@ -24,7 +24,9 @@ std::string fit(const std::string& text, int width) {
   return out;
 }
 
-uint8_t upper(uint8_t ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<uint8_t>(ch - 'a' + 'A') : ch; }
+uint8_t upper(uint8_t ch) {
+  return (ch >= 'a' && ch <= 'z') ? static_cast<uint8_t>(ch - 'a' + 'A') : ch;
+}
 
 }  // namespace
 

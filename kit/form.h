@@ -45,16 +45,16 @@ namespace kit {
 enum class Conversion { None, Upper, Numeric };  // none, "U", "9"
 
 struct FieldSpec {
-  int row = 0, col = 0;        // window position of the field's first cell
+  int row = 0, col = 0;  // window position of the field's first cell
   std::string* buffer = nullptr;
-  std::string templ{};         // template, e.g. "FFFFFFFFFFFF", "HHHH'-'HHHH", "A':'"
+  std::string templ{};  // template, e.g. "FFFFFFFFFFFF", "HHHH'-'HHHH", "A':'"
   Conversion conversion = Conversion::None;
-  int mode = 1;                // start mode 0, 1 or 2
+  int mode = 1;                                             // start mode 0, 1 or 2
   std::function<int(const std::string& text)> validator{};  // 0 accepts
-  int help = 0;                // help category
-  std::function<void()> before{};  // before the cursor enters the field
-  std::function<void()> after{};   // after the cursor leaves the field
-  bool password = false;         // typed characters are shown as blanks
+  int help = 0;                                             // help category
+  std::function<void()> before{};                           // before the cursor enters the field
+  std::function<void()> after{};                            // after the cursor leaves the field
+  bool password = false;                                    // typed characters are shown as blanks
 };
 
 enum class FormResult { Accepted = 0, Esc = 1, Failure = 2 };
@@ -95,7 +95,7 @@ class Form {
   struct Field {
     FieldSpec spec;
     Template tmpl;
-    std::string text;  // edited text, tmpl.width() characters
+    std::string text;    // edited text, tmpl.width() characters
     bool fresh = false;  // mode 2: not typed into yet during this read
   };
 

@@ -12,7 +12,9 @@ namespace kit {
 
 namespace {
 
-uint8_t upper(uint8_t ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<uint8_t>(ch - 'a' + 'A') : ch; }
+uint8_t upper(uint8_t ch) {
+  return (ch >= 'a' && ch <= 'z') ? static_cast<uint8_t>(ch - 'a' + 'A') : ch;
+}
 
 int item_row(const Menu& m, int i) {
   const MenuItem& it = m.items[static_cast<size_t>(i)];
@@ -26,7 +28,8 @@ int item_col(const Menu& m, int i) {
 }
 
 int item_width(const Menu& m, int i) {
-  return m.bar_width > 0 ? m.bar_width : static_cast<int>(m.items[static_cast<size_t>(i)].label.size());
+  return m.bar_width > 0 ? m.bar_width
+                         : static_cast<int>(m.items[static_cast<size_t>(i)].label.size());
 }
 
 void draw_item(Window& w, const Menu& m, int i, bool selected) {
@@ -53,7 +56,8 @@ int item_at(const Window& w, const Menu& m, int srow, int scol) {
   const int inset = spec.border == Border::None ? 0 : 1;
   const int row = srow - spec.srow - inset, col = scol - spec.scol - inset;
   for (int i = 0; i < static_cast<int>(m.items.size()); ++i) {
-    if (row == item_row(m, i) && col >= item_col(m, i) && col < item_col(m, i) + item_width(m, i)) return i;
+    if (row == item_row(m, i) && col >= item_col(m, i) && col < item_col(m, i) + item_width(m, i))
+      return i;
   }
   return -1;
 }
@@ -66,7 +70,20 @@ bool fail_empty(const Menu& m) {
 
 // What the user did, as the loops see it.
 struct Action {
-  enum Kind { None, Esc, Left, Right, Up, Down, Home, End, Enter, Letter, Click, BarClick } kind = None;
+  enum Kind {
+    None,
+    Esc,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    Enter,
+    Letter,
+    Click,
+    BarClick
+  } kind = None;
   int index = -1;  // Letter, Click, BarClick: the item
 };
 
@@ -88,15 +105,24 @@ Action next_action(const Window& w, const Menu& m, const Window* bar_w, const Me
   }
   if (ev->kind != InputEvent::Kind::Key) return {};
   switch (ev->key) {
-    case keys::Esc: return {Action::Esc};
-    case keys::Left: return {Action::Left};
-    case keys::Right: return {Action::Right};
-    case keys::Up: return {Action::Up};
-    case keys::Down: return {Action::Down};
-    case keys::Home: return {Action::Home};
-    case keys::End: return {Action::End};
-    case keys::Enter: return {Action::Enter};
-    default: break;
+    case keys::Esc:
+      return {Action::Esc};
+    case keys::Left:
+      return {Action::Left};
+    case keys::Right:
+      return {Action::Right};
+    case keys::Up:
+      return {Action::Up};
+    case keys::Down:
+      return {Action::Down};
+    case keys::Home:
+      return {Action::Home};
+    case keys::End:
+      return {Action::End};
+    case keys::Enter:
+      return {Action::Enter};
+    default:
+      break;
   }
   const uint8_t ch = key_char(ev->key);
   if (ch >= 0x20) {
@@ -135,18 +161,31 @@ Outcome run_vertical(Menu& m, const Window* bar_w, const Menu* bar) {
     int moved = sel;
     bool choose = false;
     switch (a.kind) {
-      case Action::None: break;
-      case Action::Esc: return {Outcome::Esc};
+      case Action::None:
+        break;
+      case Action::Esc:
+        return {Outcome::Esc};
       case Action::Left:
       case Action::Right:
         if (bar != nullptr) return {a.kind == Action::Left ? Outcome::Left : Outcome::Right};
         break;
-      case Action::BarClick: return {Outcome::BarClick, a.index};
-      case Action::Up: moved = (sel + n - 1) % n; break;
-      case Action::Down: moved = (sel + 1) % n; break;
-      case Action::Home: moved = 0; break;
-      case Action::End: moved = n - 1; break;
-      case Action::Enter: choose = true; break;
+      case Action::BarClick:
+        return {Outcome::BarClick, a.index};
+      case Action::Up:
+        moved = (sel + n - 1) % n;
+        break;
+      case Action::Down:
+        moved = (sel + 1) % n;
+        break;
+      case Action::Home:
+        moved = 0;
+        break;
+      case Action::End:
+        moved = n - 1;
+        break;
+      case Action::Enter:
+        choose = true;
+        break;
       case Action::Letter:
       case Action::Click:
         moved = a.index;
@@ -196,12 +235,25 @@ MenuResult run_bar(Menu& bar) {
       if (item.pulldown) {
         const Outcome o = run_vertical(*item.pulldown, &w, &bar);
         switch (o.kind) {
-          case Outcome::Esc: break;
-          case Outcome::Left: move_to((sel + n - 1) % n); open = by_arrow = true; break;
-          case Outcome::Right: move_to((sel + 1) % n); open = by_arrow = true; break;
-          case Outcome::BarClick: move_to(o.value); open = true; by_arrow = false; break;
-          case Outcome::Chosen: return {MenuEnd::Chosen, o.value};
-          case Outcome::Failure: return {MenuEnd::Failure};
+          case Outcome::Esc:
+            break;
+          case Outcome::Left:
+            move_to((sel + n - 1) % n);
+            open = by_arrow = true;
+            break;
+          case Outcome::Right:
+            move_to((sel + 1) % n);
+            open = by_arrow = true;
+            break;
+          case Outcome::BarClick:
+            move_to(o.value);
+            open = true;
+            by_arrow = false;
+            break;
+          case Outcome::Chosen:
+            return {MenuEnd::Chosen, o.value};
+          case Outcome::Failure:
+            return {MenuEnd::Failure};
         }
       } else if (!by_arrow) {
         if (item.command) {
@@ -215,16 +267,31 @@ MenuResult run_bar(Menu& bar) {
     const Action a = next_action(w, bar, nullptr, nullptr);
     by_arrow = false;
     switch (a.kind) {
-      case Action::Esc: return {MenuEnd::Esc};
-      case Action::Left: move_to((sel + n - 1) % n); break;
-      case Action::Right: move_to((sel + 1) % n); break;
-      case Action::Home: move_to(0); break;
-      case Action::End: move_to(n - 1); break;
+      case Action::Esc:
+        return {MenuEnd::Esc};
+      case Action::Left:
+        move_to((sel + n - 1) % n);
+        break;
+      case Action::Right:
+        move_to((sel + 1) % n);
+        break;
+      case Action::Home:
+        move_to(0);
+        break;
+      case Action::End:
+        move_to(n - 1);
+        break;
       case Action::Enter:
-      case Action::Down: open = true; break;
+      case Action::Down:
+        open = true;
+        break;
       case Action::Letter:
-      case Action::Click: move_to(a.index); open = true; break;
-      default: break;
+      case Action::Click:
+        move_to(a.index);
+        open = true;
+        break;
+      default:
+        break;
     }
   }
 }
@@ -254,7 +321,9 @@ MenuResult run_menu(Menu& menu) {
     result = run_bar(menu);
   } else {
     const Outcome o = run_vertical(menu, nullptr, nullptr);
-    result.end = o.kind == Outcome::Chosen ? MenuEnd::Chosen : (o.kind == Outcome::Failure ? MenuEnd::Failure : MenuEnd::Esc);
+    result.end = o.kind == Outcome::Chosen
+                     ? MenuEnd::Chosen
+                     : (o.kind == Outcome::Failure ? MenuEnd::Failure : MenuEnd::Esc);
     result.value = o.value;
   }
   s.item_category = category;

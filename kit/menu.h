@@ -41,12 +41,12 @@ struct Menu;
 
 struct MenuItem {
   std::string label{};
-  char letter = 0;                  // selection letter; 0: none
-  int help = 0;                     // help category
-  int row = -1;                     // window row; -1: bar row 0, else the item's index
-  int col = -1;                     // window column; -1: column 1 (bar items give theirs)
-  std::function<void()> command{};  // run when chosen; the menu carries on
-  int value = 0;                    // returned when chosen and there is no command
+  char letter = 0;                   // selection letter; 0: none
+  int help = 0;                      // help category
+  int row = -1;                      // window row; -1: bar row 0, else the item's index
+  int col = -1;                      // window column; -1: column 1 (bar items give theirs)
+  std::function<void()> command{};   // run when chosen; the menu carries on
+  int value = 0;                     // returned when chosen and there is no command
   std::shared_ptr<Menu> pulldown{};  // bar items: the menu this item opens
 };
 
@@ -59,14 +59,14 @@ struct MenuColours {
 struct Menu {
   enum class Kind { Bar, Vertical };
   Kind kind = Kind::Vertical;
-  WindowSpec window{};          // where the menu's window goes, border, attributes
+  WindowSpec window{};  // where the menu's window goes, border, attributes
   MenuColours colours{};
-  int bar_width = 0;            // width of the selection bar; 0: as wide as the label
-  Window::OpenHook open_hook{}; // run when the menu's window has opened (add_shadow)
+  int bar_width = 0;             // width of the selection bar; 0: as wide as the label
+  Window::OpenHook open_hook{};  // run when the menu's window has opened (add_shadow)
   std::vector<MenuItem> items{};
-  int start = 0;                // item the bar starts on
-  int current = -1;             // item last chosen (-1: none yet, use start)
-  bool remember = true;         // opens on the item last chosen; false: always on start
+  int start = 0;         // item the bar starts on
+  int current = -1;      // item last chosen (-1: none yet, use start)
+  bool remember = true;  // opens on the item last chosen; false: always on start
 
   // Appends an item and returns it for further settings.
   MenuItem& add(MenuItem item) {

@@ -60,7 +60,9 @@ bool Template::accepts(int pos, uint8_t ch) const {
 int Template::first_mismatch(const std::string& text, bool blanks_ok) const {
   if (text.find_first_not_of(' ') == std::string::npos) return -1;
   for (int pos = 0; pos < width(); ++pos) {
-    uint8_t ch = pos < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[static_cast<size_t>(pos)]) : ' ';
+    uint8_t ch = pos < static_cast<int>(text.size())
+                     ? static_cast<uint8_t>(text[static_cast<size_t>(pos)])
+                     : ' ';
     if (blanks_ok && ch == ' ') continue;
     if (!accepts(pos, ch)) return pos;
   }

@@ -60,15 +60,18 @@ TEST_F(FormTest, TypingThroughTemplatesConversionsAndModes) {
       {"digits refuse a letter", "%%", Conversion::None, 0, "", K("a"), "  ", 1},
       {"upper case", "***", Conversion::Upper, 0, "", K("abc"), "ABC", 0},
       {"numeric width 1 left blank", "%", Conversion::Numeric, 0, "", {}, "0", 0},
-      {"numeric moves digits, blanks zeros", "%%%%%", Conversion::Numeric, 0, "", K("07"), "    7", 0},
+      {"numeric moves digits, blanks zeros", "%%%%%", Conversion::Numeric, 0, "", K("07"), "    7",
+       0},
       {"numeric all zeros", "%%%", Conversion::Numeric, 1, "000", {}, "  0", 0},
       {"mode 1 cuts a long buffer", "*****", Conversion::None, 1, "ABCDEFGHIJ", {}, "ABCDE", 0},
       {"mode 1 pads a short buffer", "*****", Conversion::None, 1, "AB", {}, "AB   ", 0},
       {"mode 0 clears", "***", Conversion::None, 0, "XYZ", {}, "   ", 0},
       {"mode 1 overwrites", "*****", Conversion::None, 1, "12345", K("9"), "92345", 0},
       {"mode 2 first character clears", "*****", Conversion::None, 2, "12345", K("9"), "9    ", 0},
-      {"mode 2 refused character keeps text", "%%%%%", Conversion::None, 2, "12345", K("x"), "12345", 1},
-      {"quoted literal not stored", "HHHH'-'HHHH", Conversion::Upper, 0, "", K("1234abcd"), "1234ABCD", 0},
+      {"mode 2 refused character keeps text", "%%%%%", Conversion::None, 2, "12345", K("x"),
+       "12345", 1},
+      {"quoted literal not stored", "HHHH'-'HHHH", Conversion::Upper, 0, "", K("1234abcd"),
+       "1234ABCD", 0},
       {"colon literal", "A':'", Conversion::Upper, 0, "", K("c"), "C", 0},
       {"file name refuses wildcards", "FFFF", Conversion::Upper, 0, "", K("a*b?"), "AB  ", 2},
       {"yes/no", "Y", Conversion::Upper, 1, "N", K("xy"), "Y", 1},
@@ -77,10 +80,24 @@ TEST_F(FormTest, TypingThroughTemplatesConversionsAndModes) {
        cat({keys::Right, keys::Insert}, K("x")), "AxBC ", 0},
       {"insert into a full field refused", "***", Conversion::None, 1, "ABC",
        cat({keys::Insert}, K("x")), "ABC", 1},
-      {"delete shifts left", "*****", Conversion::None, 1, "ABCDE", {keys::Right, keys::Delete}, "ACDE ", 0},
-      {"backspace deletes left", "*****", Conversion::None, 1, "ABCDE",
-       {keys::End, keys::Left, keys::Backspace}, "ABDE ", 0},
-      {"end goes past the text", "*****", Conversion::None, 1, "AB", cat({keys::End}, K("c")), "ABc  ", 0},
+      {"delete shifts left",
+       "*****",
+       Conversion::None,
+       1,
+       "ABCDE",
+       {keys::Right, keys::Delete},
+       "ACDE ",
+       0},
+      {"backspace deletes left",
+       "*****",
+       Conversion::None,
+       1,
+       "ABCDE",
+       {keys::End, keys::Left, keys::Backspace},
+       "ABDE ",
+       0},
+      {"end goes past the text", "*****", Conversion::None, 1, "AB", cat({keys::End}, K("c")),
+       "ABc  ", 0},
       {"home back to the start", "*****", Conversion::None, 1, "ABC",
        cat({keys::Right, keys::Right, keys::Home}, K("z")), "zBC  ", 0},
   };
@@ -89,7 +106,12 @@ TEST_F(FormTest, TypingThroughTemplatesConversionsAndModes) {
     std::string buffer = c.initial;
     const int bells = term.bells();
     kit::Form form(win, 0x1E, 0x7F);
-    form.add({.row = 1, .col = 20, .buffer = &buffer, .templ = c.templ, .conversion = c.conv, .mode = c.mode});
+    form.add({.row = 1,
+              .col = 20,
+              .buffer = &buffer,
+              .templ = c.templ,
+              .conversion = c.conv,
+              .mode = c.mode});
     for (kit::Key k : c.script) term.key(k);
     term.key(keys::Enter);
     EXPECT_EQ(form.read(), FormResult::Accepted);
@@ -110,7 +132,8 @@ TEST_F(FormTest, FieldsAreDrawnWithLiteralsAndAttributes) {
   std::string crc = "1234ABCD", pass = "SECRET", other = "xy";
   kit::Form form(win, 0x1E, 0x7F);
   form.add({.row = 2, .col = 23, .buffer = &crc, .templ = "HHHH'-'HHHH", .mode = 1});
-  form.add({.row = 3, .col = 23, .buffer = &pass, .templ = "********", .mode = 1, .password = true});
+  form.add(
+      {.row = 3, .col = 23, .buffer = &pass, .templ = "********", .mode = 1, .password = true});
   form.add({.row = 4, .col = 23, .buffer = &other, .templ = "**", .mode = 1});
   session.refresh();
   EXPECT_EQ(term.row_text(kTop + 2, kLeft + 23, kLeft + 31), "1234-ABCD");
@@ -119,7 +142,8 @@ TEST_F(FormTest, FieldsAreDrawnWithLiteralsAndAttributes) {
   std::string during_attr, during_pass;
   int cursor_row = -1, cursor_col = -1;
   term.key(keys::Tab).text("ab").action([&] {
-    during_attr = term.attr_hex(kTop + 2, kLeft + 23, kLeft + 24) + term.attr_hex(kTop + 3, kLeft + 23, kLeft + 24);
+    during_attr = term.attr_hex(kTop + 2, kLeft + 23, kLeft + 24) +
+                  term.attr_hex(kTop + 3, kLeft + 23, kLeft + 24);
     during_pass = term.row_text(kTop + 3, kLeft + 23, kLeft + 30);
     cursor_row = term.cursor_row();
     cursor_col = term.cursor_col();
@@ -171,7 +195,10 @@ TEST_F(FormTest, MovingBetweenFields) {
       {"down to the nearest row", {keys::Down, keys::Down}, 4, 0},
       {"up at the top stays", {keys::Up}, 0, 0},
       {"up from the bottom", {keys::ShiftTab, keys::Up}, 2, 0},
-      {"home twice to the first field", {keys::Tab, keys::Tab, keys::Right, keys::Home, keys::Home}, 0, 0},
+      {"home twice to the first field",
+       {keys::Tab, keys::Tab, keys::Right, keys::Home, keys::Home},
+       0,
+       0},
       {"end twice to the last field", {keys::End, keys::End}, 4, 2},
   };
   for (const Case& c : cases) {
@@ -179,7 +206,8 @@ TEST_F(FormTest, MovingBetweenFields) {
     std::string bufs[5] = {"ab ", "cd ", "ef ", "gh ", "ij "};
     kit::Form form(win, 0x1E, 0x7F);
     const int pos[5][2] = {{0, 5}, {0, 20}, {1, 5}, {1, 20}, {3, 5}};
-    for (int i = 0; i < 5; ++i) form.add({.row = pos[i][0], .col = pos[i][1], .buffer = &bufs[i], .templ = "***"});
+    for (int i = 0; i < 5; ++i)
+      form.add({.row = pos[i][0], .col = pos[i][1], .buffer = &bufs[i], .templ = "***"});
     int field = -1, at = -1;
     for (kit::Key k : c.script) term.key(k);
     term.action([&] {
@@ -221,8 +249,13 @@ TEST_F(FormTest, ValidatorsKeepTheCursorAndReadFieldsByPosition) {
     return (sponsored == empty) ? 1 : 0;
   };
   kit::Form form(win, 0x1E, 0x7F);
-  form.add({.row = 2, .col = 23, .buffer = &hub, .templ = "*******", .conversion = Conversion::Upper});
-  form.add({.row = 2, .col = 49, .buffer = &crc, .templ = "HHHH'-'HHHH", .conversion = Conversion::Upper,
+  form.add(
+      {.row = 2, .col = 23, .buffer = &hub, .templ = "*******", .conversion = Conversion::Upper});
+  form.add({.row = 2,
+            .col = 49,
+            .buffer = &crc,
+            .templ = "HHHH'-'HHHH",
+            .conversion = Conversion::Upper,
             .validator = crc_check});
   form.add({.row = 3, .col = 23, .buffer = &dir, .templ = "****"});
   int field_after_refusal = -1;
@@ -242,14 +275,28 @@ TEST_F(FormTest, HooksRunAroundFieldsAndSeeEditedText) {
   std::string access = "10", style = "0", root = "C:\\ECHO";
   std::vector<std::string> log;
   auto show = [&](const char* when) {
-    return [&, when] { log.push_back(std::string(when) + ":" + kit::field_text(1, 25) + "|" + kit::field_text(2, 25)); };
+    return [&, when] {
+      log.push_back(std::string(when) + ":" + kit::field_text(1, 25) + "|" +
+                    kit::field_text(2, 25));
+    };
   };
   kit::Form form(win, 0x1E, 0x7F);
   form.add({.row = 0, .col = 25, .buffer = &access, .templ = "**", .before = show("before")});
-  form.add({.row = 1, .col = 25, .buffer = &style, .templ = "%", .conversion = Conversion::Numeric,
+  form.add({.row = 1,
+            .col = 25,
+            .buffer = &style,
+            .templ = "%",
+            .conversion = Conversion::Numeric,
             .after = show("after")});
-  form.add({.row = 2, .col = 25, .buffer = &root, .templ = "********", .conversion = Conversion::Upper});
-  term.key(keys::Tab).text("2").key(keys::Tab).text("d").key(keys::ShiftTab).key(keys::ShiftTab).key(keys::Esc);
+  form.add(
+      {.row = 2, .col = 25, .buffer = &root, .templ = "********", .conversion = Conversion::Upper});
+  term.key(keys::Tab)
+      .text("2")
+      .key(keys::Tab)
+      .text("d")
+      .key(keys::ShiftTab)
+      .key(keys::ShiftTab)
+      .key(keys::Esc);
   EXPECT_EQ(form.read(), FormResult::Esc);
   const std::vector<std::string> expected = {
       "before:0|C:\\ECHO ",  // on entering the first field, as soon as reading starts
@@ -264,11 +311,19 @@ TEST_F(FormTest, ReadingAgainStartsFromTheValuesJustTyped) {
   std::string name, count = "5";
   kit::Form form(win, 0x1E, 0x7F);
   form.add({.row = 0, .col = 3, .buffer = &name, .templ = "*****", .mode = 0});
-  form.add({.row = 1, .col = 3, .buffer = &count, .templ = "%%%", .conversion = Conversion::Numeric, .mode = 2});
+  form.add({.row = 1,
+            .col = 3,
+            .buffer = &count,
+            .templ = "%%%",
+            .conversion = Conversion::Numeric,
+            .mode = 2});
   std::string shown_again;
   int asked = 0;
   term.text("abc").key(keys::Enter).text("42").key(keys::Enter);  // first read
-  term.action([&] { shown_again = term.row_text(kTop, kLeft + 3, kLeft + 7) + "|" + term.row_text(kTop + 1, kLeft + 3, kLeft + 5); });
+  term.action([&] {
+    shown_again = term.row_text(kTop, kLeft + 3, kLeft + 7) + "|" +
+                  term.row_text(kTop + 1, kLeft + 3, kLeft + 5);
+  });
   term.key(keys::Tab).text("7").key(keys::CtrlEnter);  // second read: mode 2 clears on typing again
   const FormResult r = form.read_confirmed([&] { return ++asked == 2; });
   EXPECT_EQ(r, FormResult::Accepted);
@@ -294,7 +349,7 @@ TEST_F(FormTest, HelpKeyShowsTheFieldsCategory) {
   term.key(keys::F1).key(keys::Tab).key(keys::F1).text("q").key(keys::CtrlEnter);
   ASSERT_EQ(form.read(), FormResult::Accepted);
   EXPECT_EQ(shown, (std::vector<int>{69, 68}));
-  EXPECT_EQ(b, "q");  // F1 typed nothing
+  EXPECT_EQ(b, "q");                          // F1 typed nothing
   EXPECT_EQ(session.category_in_force(), 1);  // the field's category ends with the form
 }
 

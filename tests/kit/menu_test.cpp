@@ -36,7 +36,8 @@ class MenuTest : public ::testing::Test {
   kit::Session session{term, clock};
   std::vector<std::string> ran;  // labels of the commands run, in order
 
-  std::shared_ptr<Menu> pulldown(int erow, int scol, int ecol, int bar_width, const std::vector<Entry>& entries) {
+  std::shared_ptr<Menu> pulldown(int erow, int scol, int ecol, int bar_width,
+                                 const std::vector<Entry>& entries) {
     auto m = std::make_shared<Menu>();
     m->window = {1, scol, erow, ecol, kit::Border::Double, 0x17, 0x10};
     m->colours = {0x1E, 0x1B, 0x71};
@@ -44,7 +45,10 @@ class MenuTest : public ::testing::Test {
     m->open_hook = [](kit::Window& w) { w.shadow(); };
     for (const Entry& e : entries) {
       const std::string label = e.label;
-      m->add({.label = label, .letter = e.letter, .help = e.help, .row = e.row,
+      m->add({.label = label,
+              .letter = e.letter,
+              .help = e.help,
+              .row = e.row,
               .command = [this, label] { ran.push_back(label); }});
     }
     return m;
@@ -56,19 +60,38 @@ class MenuTest : public ::testing::Test {
     bar.kind = Menu::Kind::Bar;
     bar.window = {0, 0, 0, 79, kit::Border::None, 0x13, 0x13};
     bar.colours = {0x1E, 0x1F, 0x71};
-    bar.add({.label = "Users", .letter = 'U', .help = 2, .col = 1,
+    bar.add({.label = "Users",
+             .letter = 'U',
+             .help = 2,
+             .col = 1,
              .pulldown = pulldown(4, 1, 9, 5, {{"Scan", 'c', 75, 0}})});
-    bar.add({.label = "Files", .letter = 'F', .help = 10, .col = 16,
+    bar.add({.label = "Files",
+             .letter = 'F',
+             .help = 10,
+             .col = 16,
              .pulldown = pulldown(6, 16, 33, 14,
-                                  {{"Validate", 'V', 11}, {"Colourise", 'C', 12}, {"Edit FILES.BBS", 'F', 36},
+                                  {{"Validate", 'V', 11},
+                                   {"Colourise", 'C', 12},
+                                   {"Edit FILES.BBS", 'F', 36},
                                    {"Edit GTDIR.BBS", 'G', 36}})});
-    bar.add({.label = "General", .letter = 'G', .help = 38, .col = 48,
+    bar.add({.label = "General",
+             .letter = 'G',
+             .help = 38,
+             .col = 48,
              .pulldown = pulldown(7, 48, 66, 15,
-                                  {{"Configure", 'f', 35}, {"Dos Shell", 'S', 37}, {"Edit any File", 'E', 44},
+                                  {{"Configure", 'f', 35},
+                                   {"Dos Shell", 'S', 37},
+                                   {"Edit any File", 'E', 44},
                                    {"Edit CONSOL", 'C', 36}})});
-    bar.add({.label = "Execute", .letter = 'E', .help = 9, .col = 56,
+    bar.add({.label = "Execute",
+             .letter = 'E',
+             .help = 9,
+             .col = 56,
              .pulldown = pulldown(4, 56, 68, 9, {{"Backup", 'Z', 9}, {"Zip", 'Z', 9}})});
-    bar.add({.label = "Exit", .letter = 'x', .help = 1, .col = 75,
+    bar.add({.label = "Exit",
+             .letter = 'x',
+             .help = 1,
+             .col = 75,
              .pulldown = pulldown(3, 67, 77, 7, {{"Confirm", 'C', 77}})});
     bar.start = 4;
     return bar;
@@ -82,7 +105,7 @@ TEST(MenuLetters, PositionAndChoice) {
     size_t pos;
   };
   const Case positions[] = {
-      {"Exit", 'x', 1}, {"Configure", 'f', 3}, {"Edit CONSOL", 'C', 5},
+      {"Exit", 'x', 1},      {"Configure", 'f', 3},           {"Edit CONSOL", 'C', 5},
       {"Colourise", 'C', 0}, {"Zip", 'z', std::string::npos}, {"Scan", 0, std::string::npos},
   };
   for (const Case& c : positions) {
@@ -90,12 +113,17 @@ TEST(MenuLetters, PositionAndChoice) {
   }
 
   Menu m;
-  for (auto [label, letter] : std::vector<std::pair<const char*, char>>{
-           {"Configure", 'f'}, {"Dos Shell", 'S'}, {"Edit CONSOL", 'C'}, {"Backup", 'Z'}, {"Zip", 'Z'}}) {
+  for (auto [label, letter] : std::vector<std::pair<const char*, char>>{{"Configure", 'f'},
+                                                                        {"Dos Shell", 'S'},
+                                                                        {"Edit CONSOL", 'C'},
+                                                                        {"Backup", 'Z'},
+                                                                        {"Zip", 'Z'}}) {
     m.add({.label = label, .letter = letter});
   }
-  const std::pair<char, int> choices[] = {{'f', 0}, {'F', 0}, {'s', 1}, {'c', 2}, {'z', 4}, {'Z', 4}, {'q', -1}};
-  for (auto [typed, index] : choices) EXPECT_EQ(kit::item_for_letter(m, static_cast<uint8_t>(typed)), index) << typed;
+  const std::pair<char, int> choices[] = {{'f', 0}, {'F', 0}, {'s', 1}, {'c', 2},
+                                          {'z', 4}, {'Z', 4}, {'q', -1}};
+  for (auto [typed, index] : choices)
+    EXPECT_EQ(kit::item_for_letter(m, static_cast<uint8_t>(typed)), index) << typed;
 }
 
 TEST_F(MenuTest, BarLooksAsDefined) {
@@ -153,19 +181,31 @@ TEST_F(MenuTest, KeysRunTheRightCommands) {
       {"x on the bar opens Exit", {ch('x'), keys::Enter, keys::Esc, keys::Esc}, {"Confirm"}},
       {"X on the bar opens Exit", {ch('X'), ch('c'), keys::Esc, keys::Esc}, {"Confirm"}},
       {"duplicate letter picks the lowest", {ch('e'), ch('z'), keys::Esc, keys::Esc}, {"Zip"}},
-      {"enter opens the highlighted entry", {keys::Enter, keys::Enter, keys::Esc, keys::Esc}, {"Confirm"}},
+      {"enter opens the highlighted entry",
+       {keys::Enter, keys::Enter, keys::Esc, keys::Esc},
+       {"Confirm"}},
       {"down opens too", {keys::Down, keys::Enter, keys::Esc, keys::Esc}, {"Confirm"}},
-      {"right wraps from Exit to Users", {keys::Right, keys::Enter, keys::Enter, keys::Esc, keys::Esc}, {"Scan"}},
-      {"left in a pull-down opens the neighbour", {ch('f'), keys::Left, keys::Enter, keys::Esc, keys::Esc}, {"Scan"}},
-      {"right in a pull-down opens the neighbour", {ch('f'), keys::Right, keys::Down, keys::Enter, keys::Esc, keys::Esc},
+      {"right wraps from Exit to Users",
+       {keys::Right, keys::Enter, keys::Enter, keys::Esc, keys::Esc},
+       {"Scan"}},
+      {"left in a pull-down opens the neighbour",
+       {ch('f'), keys::Left, keys::Enter, keys::Esc, keys::Esc},
+       {"Scan"}},
+      {"right in a pull-down opens the neighbour",
+       {ch('f'), keys::Right, keys::Down, keys::Enter, keys::Esc, keys::Esc},
        {"Dos Shell"}},
-      {"up wraps to the last entry", {ch('f'), keys::Up, keys::Enter, keys::Esc, keys::Esc}, {"Edit GTDIR.BBS"}},
-      {"end and home", {ch('f'), keys::End, keys::Enter, keys::Home, keys::Enter, keys::Esc, keys::Esc},
+      {"up wraps to the last entry",
+       {ch('f'), keys::Up, keys::Enter, keys::Esc, keys::Esc},
+       {"Edit GTDIR.BBS"}},
+      {"end and home",
+       {ch('f'), keys::End, keys::Enter, keys::Home, keys::Enter, keys::Esc, keys::Esc},
        {"Edit GTDIR.BBS", "Validate"}},
-      {"esc in a pull-down returns to the bar", {ch('f'), keys::Esc, keys::Left, keys::Enter, keys::Enter, keys::Esc, keys::Esc},
+      {"esc in a pull-down returns to the bar",
+       {ch('f'), keys::Esc, keys::Left, keys::Enter, keys::Enter, keys::Esc, keys::Esc},
        {"Scan"}},
       {"letters of other menus do nothing", {ch('f'), ch('x'), ch('s'), keys::Esc, keys::Esc}, {}},
-      {"a command keeps the pull-down open", {ch('f'), ch('v'), ch('c'), keys::Enter, keys::Esc, keys::Esc},
+      {"a command keeps the pull-down open",
+       {ch('f'), ch('v'), ch('c'), keys::Enter, keys::Esc, keys::Esc},
        {"Validate", "Colourise", "Colourise"}},
   };
   for (const Case& c : cases) {
@@ -187,17 +227,18 @@ TEST_F(MenuTest, CommandReturnsToItsEntryAndPulldownsRememberTheLastChosen) {
     return std::string("none");
   };
   std::vector<std::string> seen;
-  term.keys({ch('f'), keys::Down, keys::Enter});          // runs Colourise
-  term.action([&] { seen.push_back(highlighted()); });      // back on its entry
-  term.keys({keys::Down, keys::Esc});                        // moves on, closes
-  term.action([&] { seen.push_back(highlighted()); });      // pull-down gone
-  term.key(keys::Enter);                                     // reopens on the last chosen
+  term.keys({ch('f'), keys::Down, keys::Enter});        // runs Colourise
+  term.action([&] { seen.push_back(highlighted()); });  // back on its entry
+  term.keys({keys::Down, keys::Esc});                   // moves on, closes
+  term.action([&] { seen.push_back(highlighted()); });  // pull-down gone
+  term.key(keys::Enter);                                // reopens on the last chosen
   term.action([&] { seen.push_back(highlighted()); });
-  term.keys({keys::Right, keys::Left});                      // away and back
+  term.keys({keys::Right, keys::Left});  // away and back
   term.action([&] { seen.push_back(highlighted()); });
   term.keys({keys::Esc, keys::Esc});
   EXPECT_EQ(kit::run_menu(bar).end, MenuEnd::Esc);
-  EXPECT_EQ(seen, (std::vector<std::string>{"Colourise     ", "none", "Colourise     ", "Colourise     "}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Colourise     ", "none", "Colourise     ",
+                                            "Colourise     "}));
 
   // A tree built afresh opens every pull-down on its first entry.
   Menu fresh = main_menu();
@@ -216,7 +257,8 @@ TEST_F(MenuTest, EmptyRowsAndPulldownsThatAlwaysOpenOnTheirStart) {
   term.key(ch('u')).action([&] {
     for (int r = 2; r <= 4; ++r) rows.push_back(term.row_text(r, 3, 7));
   });
-  term.mouse({.row = 3, .col = 4, .left = false, .right = false, .left_released = true});  // the empty row
+  term.mouse(
+      {.row = 3, .col = 4, .left = false, .right = false, .left_released = true});  // the empty row
   term.keys({keys::Down, keys::Enter, keys::Esc});
   term.keys({ch('e'), keys::Down, keys::Enter, keys::Esc, keys::Enter}).action([&] {
     exec_bar = term.attr(2, 58) == 0x71 ? "Backup" : "Zip";
@@ -253,7 +295,13 @@ TEST_F(MenuTest, HelpCategoryFollowsTheSelectionBar) {
   std::vector<int> seen;
   auto note = [&] { seen.push_back(session.category_in_force()); };
   bar.items[2].pulldown->items[0].command = [&] { note(); };  // Configure
-  term.action(note).key(keys::Left).action(note).key(ch('g')).action(note).key(keys::Down).action(note);
+  term.action(note)
+      .key(keys::Left)
+      .action(note)
+      .key(ch('g'))
+      .action(note)
+      .key(keys::Down)
+      .action(note);
   term.keys({keys::Up, keys::Enter, keys::Esc}).action(note).key(keys::Esc);
   kit::run_menu(bar);
   note();
@@ -264,7 +312,8 @@ TEST_F(MenuTest, HelpCategoryFollowsTheSelectionBar) {
 TEST_F(MenuTest, MouseClicksChooseAndRightClickIsEsc) {
   Menu bar = main_menu();
   auto click = [](int row, int col) {
-    return kit::MouseEvent{.row = row, .col = col, .left = false, .right = false, .left_released = true};
+    return kit::MouseEvent{
+        .row = row, .col = col, .left = false, .right = false, .left_released = true};
   };
   kit::MouseEvent right{};
   right.right_released = true;
@@ -286,8 +335,9 @@ TEST_F(MenuTest, VerticalMenuOnItsOwn) {
   conf.window = {3, 53, 11, 69, kit::Border::Double, 0x1F, 0x10};
   conf.colours = {0x1E, 0x1F, 0x71};
   conf.bar_width = 13;
-  const std::pair<const char*, char> entries[] = {{"File Paths", 'F'}, {"Colourisation", 'C'}, {"Message Base", 'M'},
-                                                  {"Execute Menu", 'E'}, {"Board Address", 'B'}, {"Other options", 'O'}};
+  const std::pair<const char*, char> entries[] = {{"File Paths", 'F'},    {"Colourisation", 'C'},
+                                                  {"Message Base", 'M'},  {"Execute Menu", 'E'},
+                                                  {"Board Address", 'B'}, {"Other options", 'O'}};
   for (auto [label, letter] : entries) {
     const std::string l = label;
     conf.add({.label = l, .letter = letter, .command = [this, l] { ran.push_back(l); }});
@@ -301,7 +351,10 @@ TEST_F(MenuTest, VerticalMenuOnItsOwn) {
   term.keys({ch('o'), keys::Esc});
   EXPECT_EQ(kit::run_menu(conf).end, MenuEnd::Esc);
   EXPECT_EQ(row4, " Colourisation ");  // still open on the same entry after its dialog
-  EXPECT_EQ(bar_attrs, "10" "71717171717171717171717171" "10");  // a bar of 13 at column 1
+  EXPECT_EQ(bar_attrs,
+            "10"
+            "71717171717171717171717171"
+            "10");  // a bar of 13 at column 1
   EXPECT_EQ(ran, (std::vector<std::string>{"Colourisation", "Other options"}));
 
   term.key(ch('s'));

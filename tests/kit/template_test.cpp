@@ -23,9 +23,11 @@ TEST(TemplateChar, AcceptsAndRefuses) {
   };
   for (const Case& c : cases) {
     for (char ch : c.yes)
-      EXPECT_TRUE(kit::template_char_accepts(c.templ, static_cast<uint8_t>(ch))) << c.templ << " '" << ch << "'";
+      EXPECT_TRUE(kit::template_char_accepts(c.templ, static_cast<uint8_t>(ch)))
+          << c.templ << " '" << ch << "'";
     for (char ch : c.no)
-      EXPECT_FALSE(kit::template_char_accepts(c.templ, static_cast<uint8_t>(ch))) << c.templ << " '" << ch << "'";
+      EXPECT_FALSE(kit::template_char_accepts(c.templ, static_cast<uint8_t>(ch)))
+          << c.templ << " '" << ch << "'";
   }
 }
 
