@@ -1,0 +1,138 @@
+// The shared dialogs on the memory terminal: the question's geometry and answers, the error
+// box, the message window, do_nothing and the data-entry frame.
+#include "main/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "kit/input.h"
+#include "kit/keys.h"
+#include "main/orv_fixture.h"
+
+namespace {
+
+namespace keys = kit::keys;
+
+class DialogsTest : public orvtest::OrvTest {
+ protected:
+  // The screen as it was while the first key of the script was awaited.
+  void capture() {
+    term.action([this] {
+      seen = term.screen();
+      cursor = {term.cursor_row(), term.cursor_col()};
+    });
+  }
+  std::string seen_row(int row, int scol, int ecol) const { return seen.row_text(row, scol, ecol); }
+  kit::Screen seen;
+  std::pair<int, int> cursor;
+};
+
+TEST_F(DialogsTest, AskGeometryAndAnswers) {
+  const char* q = "\n Is this information correct";  // 29 characters
+  struct Case {
+    std::vector<kit::Key> keys;
+    char answer;
+  } cases[] = {
+      {{keys::Enter}, 'N'},
+      {{kit::key_for_char('y')}, 'Y'},
+      {{kit::key_for_char('N')}, 'N'},
+      {{keys::Esc}, 0},
+      {{kit::key_for_char('x'), keys::F2, kit::key_for_char('Y')}, 'Y'},  // others ignored
+  };
+  for (const Case& c : cases) {
+    kit::Screen before = session.screen();
+    capture();
+    for (kit::Key k : c.keys) term.key(k);
+    EXPECT_EQ(orv::ask(q), c.answer);
+    // Window at rows 2-6, columns 23-56, single line, 0x3F.
+    EXPECT_EQ(seen.get(2, 23).ch, 0xDA);
+    EXPECT_EQ(seen.get(6, 56).ch, 0xD9);
+    EXPECT_EQ(seen.get(2, 23).attr, 0x3F);
+    EXPECT_EQ(seen.get(2, 57).ch, ' ');  // nothing of the window right of column 56
+    EXPECT_EQ(seen_row(4, 24, 55), " Is this information correct? N ");
+    // The default N is highlighted and the cursor stands on it.
+    EXPECT_EQ(seen.get(4, 54).attr, 0x3E);
+    EXPECT_EQ(seen.get(4, 53).attr, 0x3F);
+    EXPECT_EQ(cursor, std::make_pair(4, 54));
+    // Closed again: the screen is as before.
+    EXPECT_TRUE(session.screen().cells() == before.cells());
+  }
+}
+
+TEST_F(DialogsTest, AskIgnoresTypeAhead) {
+  term.type_ahead(kit::key_for_char('y'));
+  term.key(keys::Enter);
+  EXPECT_EQ(orv::ask("\n Delete it"), 'N');
+}
+
+TEST_F(DialogsTest, ErrorBoxShowsTextErrnoAndPrompt) {
+  capture();
+  term.key(keys::Enter);
+  errno = 2;
+  orv::error_msg("\n Cannot open %s", "C:\\GT\\X.BBS");
+  EXPECT_EQ(seen.get(6, 22).ch, 0xDA);
+  EXPECT_EQ(seen.get(12, 77).ch, 0xD9);
+  EXPECT_EQ(seen.get(8, 30).attr, 0x4F);
+  EXPECT_EQ(seen_row(6, 23, 31), "[ Error ]");
+  EXPECT_EQ(seen_row(8, 23, 46), " Cannot open C:\\GT\\X.BBS");
+  EXPECT_EQ(seen_row(9, 23, 31), " Error 2 ");
+  EXPECT_EQ(seen_row(10, 23, 47), " Any key to continue ... ");
+  EXPECT_EQ(term.bells(), 1);
+  EXPECT_EQ(seen.get(7, 79).attr, 0x07);  // the shadow
+}
+
+TEST_F(DialogsTest, ErrorBoxScrollsLongTextAndEndsWithPrompt) {
+  capture();
+  term.key(keys::Enter);
+  errno = 0;
+  orv::error_msg("\n one\n two\n three\n four\n five\n six");
+  EXPECT_EQ(seen_row(10, 23, 30), " Error 0");
+  EXPECT_EQ(seen_row(11, 23, 46), " Any key to continue ...");
+  EXPECT_EQ(seen_row(9, 23, 27), " six ");
+}
+
+TEST_F(DialogsTest, ErrorBoxGoesAwayAfterTenSecondsWithoutKey) {
+  int64_t start = clock.now_ms();
+  orv::error_msg("\n Timed");
+  EXPECT_GE(clock.now_ms() - start, kit::ticks_to_ms(182));
+  EXPECT_FALSE(term.contains("Timed"));
+}
+
+TEST_F(DialogsTest, MessageWindowStaysUntilClosed) {
+  {
+    kit::Window w = orv::orvMessage("\n Working on %s", "AREA 1");
+    orv::orvMessageC("\n line %d", 2);
+    EXPECT_EQ(term.row_text(4, 11, 28), " Working on AREA 1");
+    EXPECT_EQ(term.row_text(5, 11, 18), " line 2 ");
+    EXPECT_EQ(term.ch(2, 10), 0xDA);
+    EXPECT_EQ(term.ch(6, 60), 0xD9);
+    EXPECT_EQ(term.attr(3, 12), 0x3F);
+  }
+  session.refresh();
+  EXPECT_FALSE(term.contains("Working"));
+}
+
+TEST_F(DialogsTest, DoNothingSaysSo) {
+  capture();
+  term.key(keys::Esc);
+  orv::do_nothing();
+  EXPECT_EQ(seen_row(8, 23, 60), " Sorry - Function not implemented yet!");
+}
+
+TEST_F(DialogsTest, DataDialogFrame) {
+  session.push_category(1);
+  {
+    orv::DataDialog d(4, 8, 20, 49, "[ File Path Data ]");
+    session.refresh();
+    EXPECT_EQ(term.ch(4, 8), 0xC9);  // double line
+    EXPECT_EQ(term.attr(4, 8), 0x1B);
+    EXPECT_EQ(term.row_text(4, 9, 26), "[ File Path Data ]");
+    EXPECT_EQ(term.row_text(20, 37, 48), " [Esc]=Quit ");
+    EXPECT_EQ(session.category_in_force(), 26);
+  }
+  EXPECT_EQ(session.category_in_force(), 1);
+  EXPECT_FALSE(session.cursor_visible());
+}
+
+}  // namespace
