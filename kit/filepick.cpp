@@ -44,6 +44,13 @@ std::string parent(const std::string& dir) {
   return up;
 }
 
+// DOS paths are shown and returned in upper case, as directory search gives the names.
+std::string dos_case(std::string dir) {
+  if (!linux_form(dir))
+    for (char& c : dir) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return dir;
+}
+
 // The directory a drive's listing starts in: its current directory.
 std::string drive_dir(int drive) {
   std::string d(1, static_cast<char>('A' + drive));
@@ -96,7 +103,7 @@ Layout layout_for(const std::vector<Entry>& entries, int rows, int inner) {
 class FilePicker {
  public:
   FilePicker(const FilePickSpec& spec, Window& win, std::string dir, std::string pattern)
-      : spec_(spec), win_(win), dir_(std::move(dir)), pattern_(std::move(pattern)) {
+      : spec_(spec), win_(win), dir_(dos_case(std::move(dir))), pattern_(std::move(pattern)) {
     const Screen& screen = Session::current().screen();
     for (int c = spec_.scol; c <= spec_.ecol; ++c) top_border_.push_back(screen.get(spec_.srow, c));
   }
@@ -156,7 +163,7 @@ class FilePicker {
   }
 
   void go_to(std::string dir) {
-    dir_ = std::move(dir);
+    dir_ = dos_case(std::move(dir));
     load();
   }
 
