@@ -309,6 +309,20 @@ TEST_F(MenuTest, HelpCategoryFollowsTheSelectionBar) {
   EXPECT_EQ(seen, (std::vector<int>{1, 9, 35, 37, 1, 38, 1}));
 }
 
+TEST_F(MenuTest, AfterHelpTheSameEntryIsActive) {
+  Menu bar = main_menu();
+  std::vector<int> asked;
+  session.hot_keys[keys::F1] = [&] {  // a viewer that covers the pull-down and goes away
+    asked.push_back(session.category_in_force());
+    kit::Window help = kit::Window::open({3, 8, 21, 71, kit::Border::Single, 0x4E, 0x4F});
+    session.refresh();
+  };
+  term.keys({ch('f'), keys::Down, keys::Down, keys::F1, keys::Enter, keys::Esc, keys::Esc});
+  EXPECT_EQ(kit::run_menu(bar).end, MenuEnd::Esc);
+  EXPECT_EQ(asked, std::vector<int>{36});
+  EXPECT_EQ(ran, std::vector<std::string>{"Edit FILES.BBS"});
+}
+
 TEST_F(MenuTest, MouseClicksChooseAndRightClickIsEsc) {
   Menu bar = main_menu();
   auto click = [](int row, int col) {
