@@ -1,0 +1,305 @@
+// The ncursesw backend. Screen rows and columns from 0, drawn at the terminal's top left.
+#include "term/curses.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <ncursesw/curses.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#include "dos/cp437.h"
+
+namespace term {
+
+namespace {
+
+// PC colour number (blue = 1, red = 4) to the curses one (red = 1, blue = 4).
+constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// A lone ESC waits this long for the rest of a sequence.
+constexpr int kEscapeWaitMs = 40;
+
+CursesTerminal* g_active = nullptr;
+int g_winch_pipe[2] = {-1, -1};
+
+void restore_terminal_now() {
+  if (g_active != nullptr && !isendwin()) {
+    static const char off[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+    endwin();
+    ssize_t ignored = ::write(1, off, sizeof off - 1);
+    (void)ignored;
+  }
+}
+
+void on_fatal_signal(int sig) {
+  restore_terminal_now();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void on_winch(int) {
+  const int saved = errno;
+  if (g_winch_pipe[1] >= 0) {
+    char c = 'w';
+    ssize_t ignored = ::write(g_winch_pipe[1], &c, 1);
+    (void)ignored;
+  }
+  errno = saved;
+}
+
+void at_exit_restore() { restore_terminal_now(); }
+
+}  // namespace
+
+CursesTerminal::CursesTerminal(const CursesOptions& options) : opt_(options) {
+  if (std::strcmp(std::setlocale(LC_CTYPE, nullptr), "C") == 0) std::setlocale(LC_ALL, "");
+  out_ = opt_.out != nullptr ? opt_.out : stdout;
+  for (int b = 0; b < 256; ++b) glyphs_[b] = static_cast<wchar_t>(dos::cp437_glyph(static_cast<unsigned char>(b)));
+  if (opt_.signals) {
+    if (g_winch_pipe[0] < 0 && ::pipe(g_winch_pipe) == 0) {
+      for (int fd : g_winch_pipe) {
+        int fl = ::fcntl(fd, F_GETFL);
+        ::fcntl(fd, F_SETFL, fl | O_NONBLOCK);
+      }
+    }
+    struct sigaction sa {};
+    sa.sa_handler = on_winch;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGWINCH, &sa, nullptr);  // before ncurses, which then leaves it alone
+    for (int sig : {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGQUIT}) ::signal(sig, on_fatal_signal);
+    static bool registered = false;
+    if (!registered) {
+      std::atexit(at_exit_restore);
+      registered = true;
+    }
+  }
+  in_file_ = ::fdopen(::dup(opt_.in_fd), "r");
+  scr_ = newterm(opt_.term, out_, in_file_);
+  if (scr_ == nullptr) {
+    std::fprintf(stderr, "Cannot use the terminal (TERM=%s)\n", opt_.term ? opt_.term : std::getenv("TERM"));
+    std::exit(1);
+  }
+  set_term(scr_);
+  g_active = this;
+  active_ = true;
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);
+  meta(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  leaveok(stdscr, TRUE);
+  curs_set(0);
+  if (has_colors() && start_color() == OK) {
+    bright16_ = COLORS >= 16 && COLOR_PAIRS >= 129;
+    colour_ = bright16_ || COLOR_PAIRS >= 65;
+    if (colour_) {
+      for (short bg = 0; bg < 8; ++bg)
+        for (short fg = 0; fg < (bright16_ ? 16 : 8); ++fg) {
+          short cfg = static_cast<short>(kPcToCurses[fg & 7] + (fg & 8));
+          init_pair(static_cast<short>(1 + bg * (bright16_ ? 16 : 8) + fg), cfg, kPcToCurses[bg]);
+        }
+    }
+  }
+  mouse_reporting(true);
+  handle_resize();
+}
+
+CursesTerminal::~CursesTerminal() {
+  if (active_) {
+    mouse_reporting(false);
+    endwin();
+  }
+  if (g_active == this) g_active = nullptr;
+  delscreen(scr_);
+  if (in_file_ != nullptr) std::fclose(in_file_);
+}
+
+void CursesTerminal::mouse_reporting(bool on) {
+  if (!opt_.mouse) return;
+  std::fputs(on ? "\x1b[?1000h\x1b[?1002h\x1b[?1006h" : "\x1b[?1006l\x1b[?1002l\x1b[?1000l", out_);
+  std::fflush(out_);
+}
+
+int CursesTerminal::attr_of(uint8_t pc, short* pair) const {
+  int a = A_NORMAL;
+  if (pc & 0x80) a |= A_BLINK;
+  const int fg = pc & 0x0F, bg = (pc >> 4) & 0x07;
+  if (colour_) {
+    if (bright16_) {
+      *pair = static_cast<short>(1 + bg * 16 + fg);
+    } else {
+      *pair = static_cast<short>(1 + bg * 8 + (fg & 7));
+      if (fg & 8) a |= A_BOLD;
+    }
+    return a;
+  }
+  // Without colours: the monochrome attributes the kit maps everything to.
+  *pair = 0;
+  if (bg == 7) return a | A_REVERSE;
+  if (fg & 8) a |= A_BOLD;
+  if ((fg & 7) == 1 && bg == 0) a |= A_UNDERLINE;
+  if (fg == 0 && bg == 0) a |= A_INVIS;
+  return a;
+}
+
+void CursesTerminal::draw_cell(int row, int col, const kit::Cell& cell) {
+  short pair = 0;
+  const int a = attr_of(cell.attr, &pair);
+  wchar_t text[2] = {glyphs_[cell.ch], L'\0'};
+  cchar_t cc;
+  setcchar(&cc, text, static_cast<attr_t>(a), pair, nullptr);
+  mvadd_wch(row, col, &cc);
+}
+
+void CursesTerminal::present(const kit::Screen& screen) {
+  wanted_.restore(screen.cells());
+  if (!active_) return;
+  if (too_small_) {
+    draw_too_small();
+    return;
+  }
+  const auto& want = screen.cells();
+  const auto& have = drawn_.cells();
+  for (int r = 0; r < kit::kRows; ++r)
+    for (int c = 0; c < kit::kCols; ++c) {
+      const kit::Cell& cell = want[r * kit::kCols + c];
+      if (!valid_ || !(have[r * kit::kCols + c] == cell)) draw_cell(r, c, cell);
+    }
+  drawn_.restore(want);
+  valid_ = true;
+  flush();
+}
+
+void CursesTerminal::flush() {
+  if (!too_small_) {
+    leaveok(stdscr, cur_visible_ ? FALSE : TRUE);
+    if (cur_visible_) move(cur_row_, cur_col_);
+    curs_set(cur_visible_ ? 1 : 0);
+  }
+  refresh();
+}
+
+void CursesTerminal::set_cursor(int row, int col, bool visible) {
+  if (row == cur_row_ && col == cur_col_ && visible == cur_visible_) return;
+  cur_row_ = std::clamp(row, 0, kit::kRows - 1);
+  cur_col_ = std::clamp(col, 0, kit::kCols - 1);
+  cur_visible_ = visible;
+  if (active_) flush();
+}
+
+void CursesTerminal::draw_too_small() {
+  erase();
+  attrset(A_NORMAL);
+  mvaddstr(0, 0, "Orvane needs a terminal of at least 80x25.");
+  char size[64];
+  std::snprintf(size, sizeof size, "This one is %dx%d: please make it larger.", COLS, LINES);
+  mvaddstr(1, 0, size);
+  curs_set(0);
+  refresh();
+  valid_ = false;
+}
+
+void CursesTerminal::handle_resize() {
+  struct winsize ws {};
+  int fd = ::fileno(out_);
+  if (fd >= 0 && ::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    resizeterm(ws.ws_row, ws.ws_col);
+  too_small_ = LINES < kit::kRows || COLS < kit::kCols;
+  if (too_small_) {
+    draw_too_small();
+    return;
+  }
+  erase();
+  clearok(curscr, TRUE);
+  valid_ = false;
+  present(wanted_);
+}
+
+std::optional<kit::InputEvent> CursesTerminal::poll(int timeout_ms) {
+  for (;;) {
+    if (auto ev = decoder_.next(false)) {
+      if (too_small_) continue;  // keys typed on a screen the sysop cannot see
+      return ev;
+    }
+    const bool partial = decoder_.pending();
+    int wait = timeout_ms;
+    if (partial && (wait < 0 || wait > kEscapeWaitMs)) wait = kEscapeWaitMs;
+    struct pollfd fds[2] = {{opt_.in_fd, POLLIN, 0}, {g_winch_pipe[0], POLLIN, 0}};
+    const int n = ::poll(fds, g_winch_pipe[0] >= 0 ? 2 : 1, wait);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (n == 0) {
+      if (partial) {
+        if (auto ev = decoder_.next(true)) {
+          if (!too_small_) return ev;
+        }
+        if (timeout_ms >= 0 && timeout_ms <= kEscapeWaitMs) return std::nullopt;
+        continue;
+      }
+      return std::nullopt;
+    }
+    if (g_winch_pipe[0] >= 0 && (fds[1].revents & POLLIN)) {
+      char drain[64];
+      while (::read(g_winch_pipe[0], drain, sizeof drain) > 0) {
+      }
+      const bool was_small = too_small_;
+      handle_resize();
+      if (!too_small_ || was_small != too_small_)
+        return kit::InputEvent{kit::InputEvent::Kind::Resize, 0, {}};
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      char buf[256];
+      const ssize_t got = ::read(opt_.in_fd, buf, sizeof buf);
+      if (got > 0) {
+        decoder_.feed(std::string_view(buf, static_cast<size_t>(got)));
+      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+        // The terminal is gone: nothing will come; behave as a wait that times out.
+        if (timeout_ms < 0) {
+          restore_terminal_now();
+          std::exit(1);
+        }
+        ::poll(nullptr, 0, timeout_ms);
+        return std::nullopt;
+      }
+    }
+  }
+}
+
+void CursesTerminal::beep() { ::beep(); }
+
+void CursesTerminal::suspend() {
+  if (!active_) return;
+  mouse_reporting(false);
+  endwin();
+  active_ = false;
+  // The child gets a clean screen in light grey on black.
+  std::fputs("\x1b[0m", out_);
+  const char* clear = tigetstr("clear");
+  if (clear != nullptr && clear != reinterpret_cast<char*>(-1)) std::fputs(clear, out_);
+  std::fflush(out_);
+}
+
+void CursesTerminal::resume() {
+  if (active_) return;
+  active_ = true;
+  reset_prog_mode();
+  mouse_reporting(true);
+  handle_resize();
+}
+
+}  // namespace term

@@ -1,0 +1,72 @@
+// The ncursesw backend: shows the kit's Screen on a real terminal (16 colours or bold,
+// blink, code page 437 as Unicode), pushes only the cells that changed, reads keys and
+// xterm mouse reports through the InputDecoder, follows resizes (at least 80x25 is needed;
+// a larger terminal is drawn at the top left) and hands the terminal to child programs.
+// The terminal is put back as it was when the backend ends, exits or dies from a signal.
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include "kit/screen.h"
+#include "kit/terminal.h"
+#include "term/input_decoder.h"
+
+struct screen;  // ncurses' SCREEN
+
+namespace term {
+
+struct CursesOptions {
+  FILE* out = nullptr;       // default: stdout
+  int in_fd = 0;             // terminal input
+  const char* term = nullptr;  // terminal type, default: TERM
+  bool mouse = true;         // xterm mouse reporting
+  bool signals = true;       // restore the terminal on fatal signals and SIGWINCH handling
+};
+
+class CursesTerminal final : public kit::Terminal {
+ public:
+  explicit CursesTerminal(const CursesOptions& options = {});
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  void present(const kit::Screen& screen) override;
+  void set_cursor(int row, int col, bool visible) override;
+  std::optional<kit::InputEvent> poll(int timeout_ms) override;
+  void beep() override;
+  bool has_colour() const override { return colour_; }
+  void suspend() override;
+  void resume() override;
+
+  // Whether the terminal is at least 80x25 now.
+  bool big_enough() const { return !too_small_; }
+  // Re-reads the terminal size (as after SIGWINCH) and redraws.
+  void handle_resize();
+  // Forces the next present() to send every cell.
+  void invalidate() { valid_ = false; }
+
+ private:
+  void draw_cell(int row, int col, const kit::Cell& cell);
+  void draw_too_small();
+  void flush();
+  void mouse_reporting(bool on);
+  int attr_of(uint8_t pc, short* pair) const;
+
+  CursesOptions opt_;
+  FILE* out_ = nullptr;
+  FILE* in_file_ = nullptr;
+  ::screen* scr_ = nullptr;
+  bool colour_ = false;
+  bool bright16_ = false;  // bright foregrounds as colours 8-15
+  bool active_ = false;    // in curses mode
+  bool too_small_ = false;
+  bool valid_ = false;     // drawn_ matches the terminal
+  kit::Screen wanted_;     // the last screen presented
+  kit::Screen drawn_;      // what the terminal shows
+  int cur_row_ = 0, cur_col_ = 0;
+  bool cur_visible_ = false;
+  InputDecoder decoder_;
+  wchar_t glyphs_[256]{};
+};
+
+}  // namespace term
