@@ -42,8 +42,9 @@ class Converter {
         dst_left = out.size() - used;
         continue;
       }
-      // EILSEQ: a character without a form in the target; EINVAL: cut off at the end.
-      size_t n = errno == EINVAL ? src_left : skip(std::string_view(src, src_left));
+      // EILSEQ: a character without a form in the target, or a broken one; EINVAL: a
+      // character cut off at the end.
+      size_t n = skip(std::string_view(src, src_left));
       src += n;
       src_left -= n;
       if (dst_left == 0) {
@@ -71,6 +72,16 @@ size_t utf8_length(std::string_view s) {
   for (size_t i = 1; i < n; ++i)
     if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 1;
   return n;
+}
+
+// How many bytes a "?" stands for where iconv stopped: a whole character, or the longest
+// start of one that is cut off or broken (a stray byte alone).
+size_t utf8_skip(std::string_view s) {
+  auto b = static_cast<unsigned char>(s[0]);
+  size_t n = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+  size_t i = 1;
+  while (i < n && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  return i;
 }
 
 Converter& to_utf8() {
@@ -123,7 +134,7 @@ std::string cp437_to_utf8(std::string_view cp437) {
 }
 
 std::string utf8_to_cp437(std::string_view utf8) {
-  return from_utf8().run(utf8, utf8_length);
+  return from_utf8().run(utf8, utf8_skip);
 }
 
 char32_t cp437_glyph(unsigned char byte) {
