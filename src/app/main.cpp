@@ -1,0 +1,68 @@
+// ORV: start-up in the order the program needs it (terminal and screen, Alt-X and F1, the
+// host's locations, the switches, background, settings, title), then the main menu, which
+// never returns. Every way out goes through normal_exit or error_exit.
+#include <csignal>
+#include <memory>
+
+#include "app/main_menu.h"
+#include "app/startup.h"
+#include "app/tty_wait.h"
+#include "dos/path.h"
+#include "genrl/config.h"
+#include "genrl/shell.h"
+#include "kit/clock.h"
+#include "kit/help.h"
+#include "kit/session.h"
+#include "main/background.h"
+#include "main/cmdline.h"
+#include "main/dialogs.h"
+#include "main/exit.h"
+#include "main/glob.h"
+#include "main/gtcnf.h"
+#include "main/quit.h"
+#include "main/title.h"
+#include "term/curses.h"
+
+namespace {
+
+// The real terminal; giving it back at exit puts the sysop's screen back as it was.
+std::unique_ptr<term::CursesTerminal> terminal;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace orv;
+  MyPath = argc > 0 && argv[0] ? argv[0] : "ORV";
+
+  // Ctrl-C and Ctrl-\ must not end the program with the screen half drawn.
+  std::signal(SIGINT, SIG_IGN);
+  std::signal(SIGQUIT, SIG_IGN);
+
+  dos::init_drives_from_env();
+  terminal = std::make_unique<term::CursesTerminal>();
+  kit::SystemClock clock;
+  kit::Session session(*terminal, clock);
+  if (!terminal->has_colour()) session.set_monochrome(true);
+  set_screen_restore([] { terminal.reset(); });
+
+  session.hot_keys[kit::keys::AltX] = confirm_quit;
+  MyHelpPath = help_file_in(own_directory(MyPath));
+  kit::HelpConfig help;
+  help.file = MyHelpPath;
+  help.window_attr = 0x4E;
+  help.text_attr = 0x4F;
+  help.link_attr = 0x4F;
+  help.bar_attr = 0x74;
+  help.open_hook = add_shadow;
+  kit::help_install(help);
+
+  init_host_locations();
+  session.show_cursor(false);
+  parse_cmd_line(argc, argv);
+  set_handed_over_key_wait(wait_key_on_tty);
+
+  BackWindows back = open_back_wind();
+  get_config();
+  open_titl_wind();
+  main_menu();
+}
