@@ -1,0 +1,209 @@
+// ORV from start to exit in tmux on a fresh board: the title, the main menu bar in its
+// columns, the ways out (Alt-X and its question, Exit/Confirm) with exit status 0 and the
+// terminal given back, and the fatal exits with their status and text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+#include "hosttree.h"
+#include "tmux.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+class Spine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    if (!fs::exists(ORV_EXE)) GTEST_SKIP() << "ORV is not built yet (" << ORV_EXE << ")";
+    dir_ = fs::path(::testing::TempDir()) /
+           ("spine_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+  }
+  void TearDown() override {
+    session_.reset();
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  hosttree::Board make(const hosttree::Options& o = {}) {
+    return hosttree::make_board(dir_ / "board", o);
+  }
+
+  e2e::TmuxSession& start(const hosttree::Board& b, const std::vector<std::string>& args = {},
+                          e2e::Env env_changes = {}) {
+    e2e::Env env = b.env();
+    env.push_back({"LANG", "C.UTF-8"});
+    for (const auto& change : env_changes) {
+      auto it = std::find_if(env.begin(), env.end(),
+                             [&](const auto& e) { return e.first == change.first; });
+      if (it != env.end())
+        it->second = change.second;
+      else
+        env.push_back(change);
+    }
+    std::vector<std::string> argv = {ORV_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    session_ = std::make_unique<e2e::TmuxSession>(argv, env, b.gt.string());
+    return *session_;
+  }
+
+  // From the title window to the main menu.
+  ::testing::AssertionResult reach_menu(e2e::TmuxSession& s) {
+    if (!s.error().empty()) return ::testing::AssertionFailure() << s.error();
+    if (!s.wait_for("Any key to continue", 15s))
+      return ::testing::AssertionFailure() << "no title window:\n" << s.dump();
+    s.send_keys({"Space"});
+    if (!s.wait_gone("Any key to continue") || !s.wait_for("Bulletins"))
+      return ::testing::AssertionFailure() << "no main menu:\n" << s.dump();
+    return ::testing::AssertionSuccess();
+  }
+
+  static bool on_screen(const std::vector<std::string>& screen, const std::string& text) {
+    for (const auto& l : screen)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  fs::path dir_;
+  std::unique_ptr<e2e::TmuxSession> session_;
+};
+
+TEST_F(Spine, MenuBarShowsItsEntriesInTheirColumns) {
+  struct Entry {
+    const char* label;
+    size_t column;
+  };
+  struct Case {
+    const char* name;
+    hosttree::Options options;
+    std::vector<Entry> shown;
+    std::vector<Entry> missing;
+  };
+  hosttree::Options bare;
+  bare.sysop_exe = bare.delren_exe = false;
+  bare.exec.clear();
+  const Case cases[] = {
+      {"full board", {},
+       {{"Users", 1}, {"Messages", 7}, {"Files", 16}, {"Netmail", 22}, {"Bulletins", 30},
+        {"Screens", 40}, {"General", 48}, {"Execute", 56}, {"Exit", 75}},
+       {}},
+      {"no SYSOP.EXE, no DELREN.EXE, no Execute entries", bare,
+       {{"Users", 1}, {"Files", 16}, {"Netmail", 22}, {"Bulletins", 30}, {"Screens", 40},
+        {"General", 48}, {"Exit", 75}},
+       {{"Messages", 7}, {"Execute", 56}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    auto& s = start(make(c.options));
+    ASSERT_TRUE(reach_menu(s));
+    const std::string bar = s.screen()[0];
+    for (const auto& e : c.shown)
+      EXPECT_EQ(e2e::columns(bar, e.column, std::string(e.label).size()), e.label)
+          << "bar: [" << bar << "]";
+    for (const auto& e : c.missing) EXPECT_EQ(bar.find(e.label), std::string::npos) << bar;
+    s.send_keys({"M-x"});
+    ASSERT_TRUE(s.wait_for("Quit Orvane, are you sure?")) << s.dump();
+    s.send_keys({"y"});
+    EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+  }
+}
+
+TEST_F(Spine, LeavingEndsWithStatusZeroAndGivesTheTerminalBack) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> steps;  // keys to send, then text to wait for
+    std::vector<std::string> waits;
+  };
+  const Case cases[] = {
+      {"Alt-X, then Y", {{"M-x"}, {"y"}}, {"Quit Orvane, are you sure?", ""}},
+      {"Alt-X, then Enter takes the default Y", {{"M-x"}, {"Enter"}},
+       {"Quit Orvane, are you sure?", ""}},
+      // The bar starts on Exit: Enter opens its pull-down, C confirms.
+      {"Exit, Confirm", {{"Enter"}, {"C"}}, {"Confirm", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    auto& s = start(make());
+    ASSERT_TRUE(reach_menu(s));
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      s.send_keys(c.steps[i]);
+      if (!c.waits[i].empty()) {
+        ASSERT_TRUE(s.wait_for(c.waits[i])) << s.dump();
+      }
+    }
+    ASSERT_EQ(s.wait_exit(), 0) << s.dump();
+    auto screen = s.screen();
+    EXPECT_FALSE(on_screen(screen, "Bulletins")) << s.dump();
+    EXPECT_FALSE(on_screen(screen, "Quit Orvane")) << s.dump();
+  }
+}
+
+TEST_F(Spine, DecliningTheQuitQuestionReturnsToTheMenu) {
+  auto& s = start(make());
+  ASSERT_TRUE(reach_menu(s));
+  const auto before = s.screen();
+  for (const char* no : {"n", "Escape"}) {
+    SCOPED_TRACE(no);
+    s.send_keys({"M-x"});
+    ASSERT_TRUE(s.wait_for("Quit Orvane, are you sure?")) << s.dump();
+    s.send_keys({no});
+    ASSERT_TRUE(s.wait_gone("Quit Orvane")) << s.dump();
+    // Back exactly where Alt-X was pressed (the clock on the status line aside).
+    auto after = s.screen();
+    for (size_t row = 0; row < 23; ++row) EXPECT_EQ(after[row], before[row]) << "row " << row;
+  }
+  // A second Alt-X while the question is open opens no second question: one N closes it.
+  s.send_keys({"M-x"});
+  ASSERT_TRUE(s.wait_for("Quit Orvane, are you sure?")) << s.dump();
+  s.send_keys({"M-x"});
+  s.send_keys({"n"});
+  ASSERT_TRUE(s.wait_gone("Quit Orvane")) << s.dump();
+  s.send_keys({"M-x"});
+  ASSERT_TRUE(s.wait_for("Quit Orvane, are you sure?")) << s.dump();
+  s.send_keys({"y"});
+  EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+}
+
+TEST_F(Spine, FatalExitsPrintTheirTextOnTheRestoredTerminal) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    e2e::Env env;
+    int status;
+    std::string text;  // compared without regard to case
+  };
+  const fs::path empty = dir_ / "empty";
+  const Case cases[] = {
+      {"an argument without a switch sign", {"x"}, {}, 2, "Syntax:  ORV [-switches]"},
+      {"an unknown switch", {"-q"}, {}, 2, "-m = force monochrome text attributes"},
+      {"no GTPATH", {}, {{"GTPATH", e2e::kUnset}}, 4, "GTPATH not set"},
+      {"no GT.CNF in the GTPATH directory", {}, {{"GTPATH", empty.string()}}, 5, "gt.cnf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    auto b = make();
+    fs::create_directories(empty);
+    auto& s = start(b, c.args, c.env);
+    ASSERT_TRUE(s.error().empty()) << s.error();
+    ASSERT_EQ(s.wait_exit(15s), c.status) << s.dump();
+    std::string all;
+    for (const auto& l : s.screen()) all += l + "\n";
+    auto lower = [](std::string t) {
+      for (char& ch : t) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+      return t;
+    };
+    EXPECT_NE(lower(all).find(lower(c.text)), std::string::npos) << s.dump();
+    EXPECT_EQ(all.find("Bulletins"), std::string::npos) << s.dump();
+  }
+}
+
+}  // namespace
