@@ -11,6 +11,6 @@ orv_warnings(term_curses)
 
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/sampler.cpp)
   add_executable(kit-sampler sampler.cpp)
-  target_link_libraries(kit-sampler PRIVATE term_curses kit)
+  target_link_libraries(kit-sampler PRIVATE term_sampler term_curses kit)
   orv_warnings(kit-sampler)
 endif()
