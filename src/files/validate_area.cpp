@@ -181,8 +181,13 @@ validate_counts validate_listing_plain(fbbs_listing& listing, std::vector<dir_ro
 
 area_result validate_area(std::string_view dir, const validate_options& opt,
                           const fbbs_write_options& write_opt) {
+  return validate_scanned_area(dir, scan_area(dir), opt, write_opt);
+}
+
+area_result validate_scanned_area(std::string_view dir, dir_table table,
+                                  const validate_options& opt,
+                                  const fbbs_write_options& write_opt) {
   area_result result;
-  dir_table table = scan_area(dir);
   result.no_files = table.rows.empty();
   result.skipped = table.skipped;
   fbbs_listing listing = read_fbbs(dir);

@@ -62,8 +62,12 @@ struct area_result {
   validate_counts counts;
 };
 
-// Validates the area in `dir`: scans it, reads "<dir>\files.bbs", matches, places, sorts
+// Validates the area in `dir` with its directory table already scanned: reads "<dir>\files.bbs", matches, places, sorts
 // and rewrites the listing. When the rewrite fails the old listing stays as it was.
+area_result validate_scanned_area(std::string_view dir, dir_table table,
+                                  const validate_options& opt,
+                                  const fbbs_write_options& write_opt);
+// The same with the scan of the area's directory.
 area_result validate_area(std::string_view dir, const validate_options& opt,
                           const fbbs_write_options& write_opt);
 

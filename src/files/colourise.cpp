@@ -1,0 +1,36 @@
+// Files/Colourise on the screen.
+#include "files/colourise.h"
+
+#include "files/progress.h"
+#include "files/sel_file_area.h"
+#include "kit/session.h"
+#include "main/dialogs.h"
+#include "main/glob.h"
+
+namespace orv {
+
+colour_set colour_set_from_settings() {
+  return {colour_sequence(CNF, CNB), colour_sequence(CSF, CSB), colour_sequence(CUF, CUB),
+          colour_sequence(CDF, CDB), colour_sequence(COF, COB), colour_sequence(CTF, CTB),
+          colour_sequence(CHF, CHB)};
+}
+
+int do_colourise(const std::string& dir, const std::string& name) {
+  colour_set colours = colour_set_from_settings();
+  kit::Window w = open_progress("[ Colourising ]", name, dir);
+  colourise_result r = colourise_area(trimmed(dir), colours);
+  int result = 0;
+  if (!r.found) {
+    error_msg("\n FILES.BBS not found");
+    result = -1;
+  } else if (!r.ok) {
+    error_msg("\n FILES.CBS of %s was left as it was:\n %s", name.c_str(), r.error.c_str());
+  }
+  w.close();
+  kit::Session::current().refresh();
+  return result;
+}
+
+void colourise() { sel_file_area(do_colourise, kAreaAll); }
+
+}  // namespace orv

@@ -1,0 +1,21 @@
+// Editing a file area's listing and the list of file areas.
+#include "files/files_bbs_edit.h"
+
+#include "files/colourise.h"
+#include "files/sel_file_area.h"
+#include "genrl/shell.h"
+#include "main/glob.h"
+
+namespace orv {
+
+int files_bbs_edit(const std::string& dir, const std::string& name) {
+  do_edit(EditPath, trimmed(dir) + "\\files.bbs");
+  do_colourise(dir, name);
+  return 0;
+}
+
+void ed_files_bbs() { sel_file_area(files_bbs_edit, 0); }
+
+void ed_gtdir() { edit("gtdir.bbs"); }
+
+}  // namespace orv

@@ -1,0 +1,79 @@
+// The area picker over the host's area lists.
+#include "files/sel_file_area.h"
+
+#include "files/area_list.h"
+#include "kit/session.h"
+#include "main/dialogs.h"
+#include "main/exit.h"
+#include "main/paths.h"
+#include "pktxt/orvpicktxt.h"
+
+namespace orv {
+
+namespace {
+
+constexpr int kHelpAllAreas = 39;
+constexpr int kHelpOneArea = 42;
+
+// Pushes a help category for the picker's life and pops it afterwards.
+class help_scope {
+ public:
+  explicit help_scope(int cat) { kit::Session::current().push_category(cat); }
+  ~help_scope() { kit::Session::current().pop_category(); }
+  help_scope(const help_scope&) = delete;
+  help_scope& operator=(const help_scope&) = delete;
+};
+
+}  // namespace
+
+int sel_file_area(const area_action& action, int flags) {
+  const bool messages = flags & kAreaMessages;
+  const bool with_all = flags & kAreaAll;
+  const char* list_name = messages ? "GTMDIR.BBS" : "GTDIR.BBS";
+  std::optional<area_table> areas =
+      read_area_list(host_file(messages ? "gtmdir.bbs" : "gtdir.bbs"), with_all, messages);
+  if (!areas) {
+    error_msg("\n %s cannot be found", list_name);
+    return -1;
+  }
+  if (areas->size() == 0) {
+    error_msg("\n %s holds no areas", list_name);
+    return -1;
+  }
+
+  const int n = static_cast<int>(areas->size());
+  int top = 4, bottom = 20;
+  if (n <= 15) {
+    top = (24 - n) / 2;
+    bottom = top + n + 1;
+  }
+  help_scope help(with_all ? kHelpAllAreas : kHelpOneArea);
+
+  int pick_flags = 0;
+  int chosen = -1;
+  for (;;) {
+    int i = orvpicktxt(top, 4, bottom, -1, kPickDoubleLine, 0x7e, 0x7f, 0x1f, areas->names,
+                       add_shadow, pick_flags);
+    if (i < 0) {
+      if (picktxt_error() != kPickEsc) {
+        close_picktxt(pick_flags);
+        error_exit(exit_code::Kit);
+      }
+      chosen = -1;
+      break;
+    }
+    chosen = i;
+    int result = 0;
+    if (with_all && i == 0) {
+      for (int a = 1; a < n; ++a) result = action(areas->dirs[a], areas->names[a]);
+    } else {
+      result = action(areas->dirs[i], areas->names[i]);
+    }
+    if (result == -1) break;
+  }
+  close_picktxt(pick_flags);
+  kit::Session::current().refresh();
+  return chosen;
+}
+
+}  // namespace orv

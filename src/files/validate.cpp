@@ -1,0 +1,105 @@
+// Files/Validate on the screen.
+#include "files/validate.h"
+
+#include <cstdlib>
+
+#include "dos/clock.h"
+#include "files/listing_sort.h"
+#include "files/progress.h"
+#include "files/sel_file_area.h"
+#include "files/validate_area.h"
+#include "kit/input.h"
+#include "kit/menu.h"
+#include "kit/session.h"
+#include "main/dialogs.h"
+#include "main/exit.h"
+#include "main/glob.h"
+
+namespace orv {
+
+int vSort = 0;
+char NewFiles = 'E';
+
+int sort_menu() {
+  kit::Menu menu;
+  menu.kind = kit::Menu::Kind::Vertical;
+  menu.window = {3, 30, 8, 48, kit::Border::Double, 0x17, 0x1f};
+  menu.colours = {0x1e, 0x1b, 0x71};
+  menu.bar_width = 14;
+  menu.open_hook = add_shadow;
+  menu.add({.label = "Do Not Sort", .letter = 'N', .help = 87, .value = kSortNone});
+  menu.add({.label = "Alpha Sort", .letter = 'A', .help = 41, .value = kSortAlpha});
+  menu.add({.label = "U/L Date Sort", .letter = 'U', .help = 88, .value = kSortUlDate});
+  menu.add({.label = "File Date Sort", .letter = 'F', .help = 40, .value = kSortFileDate});
+  kit::MenuResult r = kit::run_menu(menu);
+  if (r.end == kit::MenuEnd::Failure) {
+    error_exit(exit_code::Kit);
+    return -1;
+  }
+  return r.end == kit::MenuEnd::Chosen ? r.value : -1;
+}
+
+char placement_question() {
+  kit::Window w = kit::Window::open({2, 10, 6, 50, kit::Border::Single, 0x3f, 0x3f}, add_shadow);
+  if (!w) {
+    error_exit(exit_code::Kit);
+    return 0;
+  }
+  w.puts(" Add new files to First section,\n Last section or at the End (F/L/E)? \x1b" "A>E\x08");
+  kit::Session& s = kit::Session::current();
+  bool was_visible = s.cursor_visible();
+  kit::clear_typeahead();
+  char answer = 0;
+  for (;;) {
+    w.place_cursor();
+    s.show_cursor(true);
+    s.refresh();
+    kit::Key k = kit::get_key();
+    if (k == kit::keys::Esc) break;
+    uint8_t c = k == kit::keys::Enter ? 'E' : kit::key_char(k);
+    if (c && std::string_view("FfLlEe").find(static_cast<char>(c)) != std::string_view::npos) {
+      w.putc(c);
+      s.refresh();
+      answer = static_cast<char>(c);
+      break;
+    }
+  }
+  s.show_cursor(was_visible);
+  w.close();
+  s.refresh();
+  return answer;
+}
+
+int do_validate(const std::string& dir, const std::string& name) {
+  validate_options opt;
+  opt.run_time = dos::local_now();
+  opt.placement = NewFiles;
+  opt.vSort = vSort;
+  fbbs_write_options wo;
+  wo.start_col = std::atoi(CSC.c_str());
+  wo.version = Version;
+
+  kit::Window w = open_progress("[ Validating ]", name, dir);
+  std::string target = trimmed(dir);
+  dir_table table = scan_area(target);
+  if (table.rows.empty()) w.puts("\n No Files Found in this area ...\a");
+  if (table.skipped > 0)
+    w.printf("\n %d name%s passed over (not DOS 8.3 names)", table.skipped,
+             table.skipped == 1 ? "" : "s");
+  kit::Session::current().refresh();
+  area_result r = validate_scanned_area(target, std::move(table), opt, wo);
+  if (!r.ok) error_msg("\n FILES.BBS of %s was left as it was:\n %s", name.c_str(), r.error.c_str());
+  w.close();
+  kit::Session::current().refresh();
+  return 0;
+}
+
+void validate() {
+  vSort = sort_menu();
+  if (vSort > 0 && ask("\n Sort into Descending order") == 'Y') vSort |= kSortDescending;
+  if (vSort == -1) return;
+  NewFiles = placement_question();
+  sel_file_area(do_validate, kAreaAll);
+}
+
+}  // namespace orv
