@@ -388,7 +388,11 @@ TEST(BoardOptions, ChangeWhatTheBoardHolds) {
   EXPECT_FALSE(fs::exists(b.gt / "DELREN.EXE"));
   EXPECT_EQ(slurp(b.gt / "MM" / "GTMDIR.BBS"), slurp(b.gt / "GTMDIR.BBS"));
   EXPECT_EQ(fs::path(b.gtpath), b.gt);
-  EXPECT_EQ(b.env()[1].second, "C=" + b.drive_c.string() + ";M=" + b.drive_m.string());
+  auto env = b.env();
+  ASSERT_EQ(env.size(), 4u);
+  EXPECT_EQ(env[0], std::make_pair(std::string("GTPATH"), b.gt.string()));
+  EXPECT_EQ(env[1].second, "C=" + b.drive_c.string() + ";M=" + b.drive_m.string());
+  EXPECT_EQ(env[3].second.substr(0, b.gt.string().size() + 1), b.gt.string() + ":");
   fs::remove_all(dir);
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -550,7 +551,11 @@ std::string shell_quote(const std::string& s) {
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> Board::env() const {
-  return {{"GTPATH", gtpath}, {"ORVDRIVES", orvdrives}, {"TMP", tmp.string()}};
+  const char* path = std::getenv("PATH");
+  return {{"GTPATH", gtpath},
+          {"ORVDRIVES", orvdrives},
+          {"TMP", tmp.string()},
+          {"PATH", gt.string() + ":" + (path ? path : "/usr/bin:/bin")}};
 }
 
 void write_stand_in(const fs::path& path, const std::string& label, const fs::path& log,

@@ -70,7 +70,8 @@ struct Board {
   std::vector<MessageArea> message_areas;  // in GTMDIR.BBS order
   std::filesystem::path netmail;           // the netmail area's directory
 
-  // GTPATH, ORVDRIVES and TMP for a child process.
+  // GTPATH, ORVDRIVES and TMP for a child process, and PATH with the host directory first
+  // (as a DOS board has C:\GT on its PATH, so that a bare DELREN is found).
   std::vector<std::pair<std::string, std::string>> env() const;
   // A file of the host directory by its name as written (gt / name).
   std::filesystem::path host_file(const std::string& name) const { return gt / name; }

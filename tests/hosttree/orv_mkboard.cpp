@@ -1,5 +1,6 @@
 // orv-mkboard: makes a fresh demo board in a directory and prints the environment that
-// points ORV at it, as shell export lines.
+// points ORV at it, as shell export lines (GTPATH, ORVDRIVES, TMP, and PATH with the
+// board's host directory in front).
 //   orv-mkboard [--editor CMD] [--ansi-editor CMD] [--mmr CMD] [--first-run] <dir>
 #include <cstdio>
 #include <exception>
@@ -53,8 +54,12 @@ int main(int argc, char** argv) {
   if (dir.empty()) return usage();
   try {
     hosttree::Board board = hosttree::make_board(dir, options);
-    for (const auto& [name, value] : board.env())
-      std::printf("export %s=%s\n", name.c_str(), quote(value).c_str());
+    for (const auto& [name, value] : board.env()) {
+      if (name == "PATH")  // the host directory ahead of the caller's own PATH
+        std::printf("export PATH=%s:\"$PATH\"\n", quote(board.gt.string()).c_str());
+      else
+        std::printf("export %s=%s\n", name.c_str(), quote(value).c_str());
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "orv-mkboard: %s\n", e.what());
     return 1;
