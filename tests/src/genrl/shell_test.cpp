@@ -1,0 +1,143 @@
+// shell, do_edit, edit and the table commands, with stand-in programs that record where
+// they ran and what they were given.
+#include "genrl/shell.h"
+
+#include <gtest/gtest.h>
+
+#include "dos/path.h"
+#include "kit/keys.h"
+#include "main/orv_fixture.h"
+
+namespace {
+
+namespace keys = kit::keys;
+
+class ShellTest : public orvtest::OrvTest {
+ protected:
+  void SetUp() override {
+    OrvTest::SetUp();
+    log = scratch.path() / "calls.log";
+    // C:\BIN\REC writes its directory and then each argument on a line of its own.
+    orvtest::write_script(drive_c / "BIN" / "rec",
+                          "{ echo \"[$PWD]\"; for a in \"$@\"; do echo \"<$a>\"; done; } >> '" +
+                              log.string() + "'\n");
+    std::filesystem::create_directories(drive_c / "GT" / "BBS");
+    std::filesystem::create_directories(drive_c / "BBS");
+    orv::GTPath = "C:\\GT";
+    orv::CbsBbs = "C:\\GT\\BBS";
+  }
+  // The calls recorded, as "[dir]" and "<arg>" lines.
+  std::string calls() const { return orvtest::read_file(log); }
+  std::string dir(const std::filesystem::path& p) const {
+    return "[" + std::filesystem::canonical(p).string() + "]\n";
+  }
+  // Runs fn with a key queued for an error box and returns the box's text rows.
+  template <typename Fn>
+  std::string box_after(Fn fn) {
+    std::string box;
+    term.action([&] {
+      for (int r = 7; r <= 11; ++r) box += term.row_text(r, 23, 76) + "\n";
+    });
+    term.key(keys::Enter);
+    fn();
+    return box;
+  }
+  std::filesystem::path log;
+};
+
+TEST_F(ShellTest, SplitsAtBlanksAndRestoresTheScreen) {
+  session.screen().fill(0, 0, 24, 79, 'x', 0x1E);
+  session.screen().put(5, 5, 'Q', 0x4F);
+  kit::Screen before = session.screen();
+  int drive = dos::current_drive();
+  auto cwd = dos::current_dir(drive);
+  orv::shell("  C:\\BIN\\REC   one    two  ");
+  EXPECT_EQ(calls(), dir(drive_c) + "<one>\n<two>\n");
+  EXPECT_TRUE(session.screen().cells() == before.cells());
+  EXPECT_FALSE(term.suspended());
+  EXPECT_FALSE(session.cursor_visible());
+  EXPECT_EQ(dos::current_drive(), drive);
+  EXPECT_EQ(dos::current_dir(drive), cwd);
+}
+
+TEST_F(ShellTest, WorkingPathChoosesTheChildsDirectory) {
+  std::filesystem::create_directories(scratch.path() / "d" / "SUB");
+  dos::init_drives("C=" + drive_c.string() + ";D=" + (scratch.path() / "d").string(),
+                   (scratch.path() / "d" / "SUB").string());
+  struct Case {
+    const char* path;
+    std::filesystem::path runs_in;
+  } cases[] = {
+      {"C:\\GT\\GTMDIR.BBS", drive_c / "GT"},
+      {"C:\\BBS\\GT", drive_c / "BBS"},               // no closing "\": the parent
+      {"D:\\X.TXT", scratch.path() / "d" / "SUB"},    // root file: D's current directory
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(log);
+    orv::shell("C:\\BIN\\REC", std::string_view(c.path));
+    EXPECT_EQ(calls(), dir(c.runs_in)) << c.path;
+  }
+  EXPECT_EQ(dos::current_dir(3), "SUB");  // the program's own directory is unchanged
+}
+
+TEST_F(ShellTest, EditorRunsInTheFilesDirectoryWithTheFileLast) {
+  orv::EditPath = "C:\\BIN\\REC -x   ";  // dialog fields keep trailing blanks
+  orv::do_edit(orv::EditPath, "C:\\GT\\GTMDIR.BBS");
+  EXPECT_EQ(calls(), dir(drive_c / "GT") + "<-x>\n<C:\\GT\\GTMDIR.BBS>\n");
+}
+
+TEST_F(ShellTest, HostFilesAreOpenedFromTheHostDirectoryElseTheSecond) {
+  orv::EditPath = "C:\\BIN\\REC";
+  orvtest::write_file(drive_c / "GT" / "GTMDIR.BBS", "");
+  orvtest::write_file(drive_c / "GT" / "BBS" / "ROUTING.BBS", "");
+  orv::Routing = "ROUTING.BBS ";
+  orv::Consol = "CONSOL.BBS";  // in neither: the second directory's name
+  orv::ed_gtmdir();
+  orv::ed_routing();
+  orv::ed_consol();
+  EXPECT_EQ(calls(), dir(drive_c / "GT") + "<C:\\GT\\gtmdir.bbs>\n" +
+                         dir(drive_c / "GT" / "BBS") + "<C:\\GT\\BBS\\ROUTING.BBS>\n" +
+                         dir(drive_c / "GT" / "BBS") + "<C:\\GT\\BBS\\CONSOL.BBS>\n");
+}
+
+TEST_F(ShellTest, StartFailuresNameTheProgramWord) {
+  orvtest::write_file(drive_c / "BIN" / "PLAIN.EXE", "not a program");
+  std::filesystem::permissions(drive_c / "BIN" / "PLAIN.EXE", std::filesystem::perms::owner_read |
+                                                                 std::filesystem::perms::owner_write);
+  struct Case {
+    const char* command;
+    const char* message;
+  } cases[] = {
+      {"C:\\BIN\\NOPE one", " <C:\\BIN\\NOPE> could not be found"},
+      {"C:\\BIN\\PLAIN.EXE", " <C:\\BIN\\PLAIN.EXE> is not an executable"},
+  };
+  for (const Case& c : cases) {
+    kit::Screen before = session.screen();
+    std::string box = box_after([&] { orv::shell(c.command); });
+    EXPECT_NE(box.find(c.message), std::string::npos) << box;
+    EXPECT_TRUE(session.screen().cells() == before.cells());
+  }
+}
+
+TEST_F(ShellTest, UnsetEditorsAndSectionNamesStartNothing) {
+  struct Case {
+    void (*command)();
+    const char* message;
+  } cases[] = {
+      {orv::ed_file, "No text editor"},
+      {orv::ed_gtmdir, "No text editor"},
+      {orv::ed_windows, "No file name is set for the windows section"},
+  };
+  orvtest::write_file(drive_c / "GT" / "GTMDIR.BBS", "");
+  for (const Case& c : cases) {
+    std::string box = box_after(c.command);
+    EXPECT_NE(box.find(c.message), std::string::npos) << box;
+    EXPECT_NE(box.find("Configure"), std::string::npos) << box;
+  }
+  orv::AnsiiEdit = "  ";
+  std::string box = box_after([] { orv::do_edit(orv::AnsiiEdit, "C:\\GT\\X.CBS"); });
+  EXPECT_NE(box.find("No ANSI editor"), std::string::npos) << box;
+  EXPECT_FALSE(std::filesystem::exists(log));
+}
+
+}  // namespace

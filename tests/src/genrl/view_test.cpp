@@ -1,0 +1,73 @@
+// do_view: the pager gets the file as UTF-8 text, "-- EOF --" waits on row 23 without the
+// clock, and a missing file only gets its notice.
+#include <gtest/gtest.h>
+
+#include "genrl/shell.h"
+#include "kit/keys.h"
+#include "main/orv_fixture.h"
+
+namespace {
+
+class ViewTest : public orvtest::OrvTest {
+ protected:
+  void SetUp() override {
+    OrvTest::SetUp();
+    paged = scratch.path() / "paged.txt";
+    orvtest::write_script(drive_c / "BIN" / "page", "cat > '" + paged.string() + "'\n");
+    setenv("PAGER", "C:\\BIN\\PAGE", 1);
+    session.idle_hook = [this] { ++idle_calls; };
+  }
+  void TearDown() override {
+    unsetenv("PAGER");
+    OrvTest::TearDown();
+  }
+  std::filesystem::path paged;
+  int idle_calls = 0;
+};
+
+TEST_F(ViewTest, PagerGetsUtf8AndEofWaitsOnRow23) {
+  orvtest::write_file(drive_c / "GT" / "BULL1.BBS",
+                      "\xB0\xC4 caf\x82 \xE1\r\nline 2\r\n\x1A" "after the end\r\n");
+  kit::Screen before = session.screen();
+  std::string row23;
+  uint8_t attr = 0;
+  int idle_while_waiting = -1;
+  term.action([&] {
+        row23 = term.row_text(23, 0, 9);
+        attr = term.attr(23, 0);
+        idle_while_waiting = idle_calls;
+      })
+      .key(kit::keys::Space, 3000);  // three seconds of waiting: no clock meanwhile
+  orv::do_view("C:\\GT\\BULL1.BBS");
+  EXPECT_EQ(orvtest::read_file(paged), "\u2591\u2500 caf\u00e9 \u00df\nline 2\n");
+  EXPECT_EQ(row23, "-- EOF -- ");
+  EXPECT_EQ(attr, 0x0F);
+  EXPECT_EQ(idle_while_waiting, 0);
+  EXPECT_EQ(idle_calls, 0);
+  ASSERT_TRUE(session.idle_hook);  // put back afterwards
+  EXPECT_TRUE(session.screen().cells() == before.cells());
+}
+
+TEST_F(ViewTest, MissingFileShowsOnlyTheNotice) {
+  kit::Screen before = session.screen();
+  orv::do_view(std::nullopt);
+  EXPECT_TRUE(session.screen().cells() == before.cells());
+
+  std::string text;
+  term.action([&] { text = term.row_text(11, 11, 69) + "|" + term.row_text(12, 11, 69); })
+      .key(kit::keys::Enter);
+  orv::do_view("C:\\GT\\NONE.BBS");
+  EXPECT_NE(text.find(" File <C:\\GT\\NONE.BBS>"), std::string::npos) << text;
+  EXPECT_NE(text.find("| does not exist ..."), std::string::npos) << text;
+  EXPECT_FALSE(std::filesystem::exists(paged));
+  EXPECT_TRUE(session.screen().cells() == before.cells());
+}
+
+TEST_F(ViewTest, MissingFileNoticeGoesAwayAfterFiveSeconds) {
+  int64_t start = clock.now_ms();
+  orv::do_view("C:\\GT\\NONE.BBS");
+  EXPECT_GE(clock.now_ms() - start, kit::ticks_to_ms(91));
+  EXPECT_LT(clock.now_ms() - start, kit::ticks_to_ms(182));
+}
+
+}  // namespace
