@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
+#include <memory>
 
 #include "kit/input.h"
 #include "kit/session.h"
@@ -15,7 +15,28 @@ namespace orv {
 namespace {
 
 PickState g_state;
-std::optional<kit::Window> g_window;  // the picker's window while open
+
+// The picker's window while open, with the session it was opened in. A window whose session
+// has gone (a run or test that ended without closing it) is let go, never touched.
+struct PickWindow {
+  std::unique_ptr<kit::Window> win;
+  kit::Session* session = nullptr;
+
+  bool live() const {
+    kit::Session* s = kit::Session::find_current();
+    if (!win || !win->is_open() || s == nullptr || s != session) return false;
+    const auto& stack = s->windows();
+    return std::find(stack.begin(), stack.end(), win->impl()) != stack.end();
+  }
+  void drop() {
+    if (live())
+      win.reset();
+    else
+      (void)win.release();  // nothing left to give back to
+  }
+  ~PickWindow() { drop(); }
+};
+PickWindow g_window;
 int g_error = kPickOk;
 bool g_mouse = true;
 
@@ -53,7 +74,7 @@ void decorate(int srow, int scol, int erow, int ecol, uint8_t battr) {
 // Opens the window and makes the layout; kPickOk or the error code.
 int set_up(int srow, int scol, int erow, int ecol, int btype, uint8_t battr, uint8_t wattr,
            uint8_t sattr, const std::vector<std::string>& items, const PickOpenHook& open) {
-  g_window.reset();  // a new layout loses the previous one (its window closes)
+  g_window.drop();  // a new layout loses the previous one (its window closes)
   PickState s;
   s.count = static_cast<int>(items.size());
   for (const std::string& item : items) s.width = std::max(s.width, static_cast<int>(item.size()));
@@ -82,7 +103,8 @@ int set_up(int srow, int scol, int erow, int ecol, int btype, uint8_t battr, uin
 
   make_layout(s);
   g_state = s;
-  g_window.emplace(std::move(win));
+  g_window.win = std::make_unique<kit::Window>(std::move(win));
+  g_window.session = kit::Session::find_current();
   return kPickOk;
 }
 
@@ -201,7 +223,7 @@ void act(PickRun& r, kit::Key key) {
 int finish(int& flags, int result, int code) {
   if (g_mouse) kit::mouse_show(false);
   if (flags & kPickCloseOnEnd) {
-    g_window.reset();
+    g_window.drop();
     flags &= ~kPickIsOpen;  // a reused flags word then starts afresh
   }
   set_result_error(code);
@@ -213,7 +235,7 @@ int finish(int& flags, int result, int code) {
 int orvpicktxt(int srow, int scol, int erow, int ecol, int btype, uint8_t battr, uint8_t wattr,
                uint8_t sattr, const std::vector<std::string>& items, const PickOpenHook& open,
                int& flags) {
-  const bool resume = (flags & kPickIsOpen) && g_window && g_window->is_open() &&
+  const bool resume = (flags & kPickIsOpen) && g_window.live() &&
                       g_state.count == static_cast<int>(items.size());
   if (!resume) {
     flags &= ~kPickIsOpen;
@@ -226,7 +248,7 @@ int orvpicktxt(int srow, int scol, int erow, int ecol, int btype, uint8_t battr,
     flags |= kPickIsOpen;
   }
 
-  PickRun run{g_state, *g_window, items, g_mouse};
+  PickRun run{g_state, *g_window.win, items, g_mouse};
   draw_page(run);
   for (;;) {
     const kit::Key key = g_mouse ? watch_mouse(run) : kit::get_key();
@@ -243,7 +265,7 @@ int orvpicktxt(int srow, int scol, int erow, int ecol, int btype, uint8_t battr,
 int picktxt_error() { return g_error; }
 
 void close_picktxt(int& flags) {
-  g_window.reset();
+  g_window.drop();
   flags &= ~kPickIsOpen;
 }
 

@@ -358,11 +358,13 @@ TEST_F(PickTest, Mouse) {
   click(0, 0, true);
   EXPECT_EQ(pick(items), -1);
   EXPECT_EQ(orv::picktxt_error(), orv::kPickEsc);
-  // Holding the down arrow scrolls row by row and leaves nothing highlighted.
+  // Holding the down arrow scrolls row by row and leaves nothing highlighted, also when the
+  // current item moves with the page into the new bottom row.
+  term.keys({keys::Down, keys::Down, keys::Down});
   term.mouse({kErow - 1, kEcol, true, false, false, false});
   term.mouse({kErow - 1, kEcol, false, false, true, false}, 200);
   script({});
-  EXPECT_EQ(pick(items), 10);  // two rows down, the current item moving with the page
+  EXPECT_EQ(pick(items), 25);  // two rows down, the current item moving with the page
   EXPECT_EQ(seen.first, 10);
   for (int i = seen.first; i <= seen.lastshown; ++i) {
     auto [row, col] = cell_of(i);
