@@ -64,12 +64,6 @@ class Spine : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  static bool on_screen(const std::vector<std::string>& screen, const std::string& text) {
-    for (const auto& l : screen)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
-
   fs::path dir_;
   std::unique_ptr<e2e::TmuxSession> session_;
 };
@@ -140,9 +134,9 @@ TEST_F(Spine, LeavingEndsWithStatusZeroAndGivesTheTerminalBack) {
       }
     }
     ASSERT_EQ(s.wait_exit(), 0) << s.dump();
-    auto screen = s.screen();
-    EXPECT_FALSE(on_screen(screen, "Bulletins")) << s.dump();
-    EXPECT_FALSE(on_screen(screen, "Quit Orvane")) << s.dump();
+    const std::string screen = s.text();
+    EXPECT_EQ(screen.find("Bulletins"), std::string::npos) << s.dump();
+    EXPECT_EQ(screen.find("Quit Orvane"), std::string::npos) << s.dump();
   }
 }
 
@@ -195,8 +189,7 @@ TEST_F(Spine, FatalExitsPrintTheirTextOnTheRestoredTerminal) {
     auto& s = start(b, c.args, c.env);
     ASSERT_TRUE(s.error().empty()) << s.error();
     ASSERT_EQ(s.wait_exit(15s), c.status) << s.dump();
-    std::string all;
-    for (const auto& l : s.screen()) all += l + "\n";
+    const std::string all = s.text();
     auto lower = [](std::string t) {
       for (char& ch : t) ch = char(std::tolower(static_cast<unsigned char>(ch)));
       return t;

@@ -41,6 +41,7 @@ std::pair<int, std::string> run(const std::vector<std::string>& argv,
     if (err >= 0) dup2(err, 2);
     int in = open("/dev/null", O_RDONLY);
     if (in >= 0) dup2(in, 0);
+    unsetenv("TMUX");  // also when the tests themselves run inside tmux
     std::vector<char*> args;
     std::vector<std::string> copy = argv;
     for (auto& a : copy) args.push_back(a.data());
@@ -152,6 +153,10 @@ std::vector<std::string> TmuxSession::screen() const {
   return lines;
 }
 
+std::string TmuxSession::text() const {
+  return tmux({"capture-pane", "-p", "-J", "-t", kSession}).out;
+}
+
 std::string TmuxSession::dump() const {
   std::string s;
   int row = 0;
@@ -166,8 +171,7 @@ std::string TmuxSession::dump() const {
 bool TmuxSession::wait_for(const std::string& text, std::chrono::milliseconds timeout) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    for (const auto& l : screen())
-      if (l.find(text) != std::string::npos) return true;
+    if (this->text().find(text) != std::string::npos) return true;
     if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(kPoll);
   }
@@ -176,9 +180,7 @@ bool TmuxSession::wait_for(const std::string& text, std::chrono::milliseconds ti
 bool TmuxSession::wait_gone(const std::string& text, std::chrono::milliseconds timeout) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    bool seen = false;
-    for (const auto& l : screen()) seen = seen || l.find(text) != std::string::npos;
-    if (!seen) return true;
+    if (this->text().find(text) == std::string::npos) return true;
     if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(kPoll);
   }

@@ -38,10 +38,13 @@ class TmuxSession {
 
   // The screen: 25 lines of text, trailing blanks removed.
   std::vector<std::string> screen() const;
-  // The screen as one string, lines joined with "\n", for failure messages.
+  // The screen's text with lines that the terminal wrapped joined again, rows separated by
+  // "\n": for finding a text wherever it wrapped.
+  std::string text() const;
+  // The screen with row numbers, for failure messages.
   std::string dump() const;
 
-  // Polls the screen until `text` appears on it; false when `timeout` passes first.
+  // Polls the screen until `text` appears in text(); false when `timeout` passes first.
   bool wait_for(const std::string& text,
                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Polls until `text` is gone from the screen.
