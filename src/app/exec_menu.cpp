@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "dos/spawn.h"
 #include "genrl/shell.h"
+#include "main/dialogs.h"
 #include "main/glob.h"
 
 namespace orv {
@@ -22,7 +24,24 @@ std::string exec_command_line(const std::string& command) {
 
 void execUserExec() {
   if (exec_chosen < 0 || exec_chosen >= kUserExecCount) return;
-  shell(exec_command_line(UserExec[exec_chosen].command));
+  std::string line = exec_command_line(UserExec[exec_chosen].command);
+  if (line.empty()) {
+    error_msg("\n No command is set for this entry.\n Set it in General, Configure, Execute Menu.");
+    return;
+  }
+  const std::string prefix = "COMMAND /C ";
+  if (line.rfind(prefix, 0) == 0) {
+    // The interpreter is a Linux shell: it gets the batch file by its Linux path.
+    std::vector<std::string> words = dos::split_words(line.substr(prefix.size()));
+    std::optional<std::string> batch = dos::find_program(words.at(0));
+    if (!batch) {
+      error_msg("\n <%s> could not be found", words[0].c_str());
+      return;
+    }
+    line = prefix + *batch;
+    for (size_t i = 1; i < words.size(); ++i) line += " " + words[i];
+  }
+  shell(line);
 }
 
 }  // namespace orv
