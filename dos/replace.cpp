@@ -35,6 +35,9 @@ struct Plan {
   std::string target;  // Linux path renamed over (a symbolic link's destination)
   std::string temp;    // temporary file beside it
   mode_t mode = 0644;
+  bool had_owner = false;  // the target existed: its owner and group are kept
+  uid_t uid = 0;
+  gid_t gid = 0;
 };
 
 mode_t default_mode() {
@@ -55,7 +58,14 @@ ReplaceResult plan(std::string_view target, Plan& p) {
       std::free(real);
     }
   }
-  p.mode = ::stat(p.target.c_str(), &st) == 0 ? (st.st_mode & 07777) : default_mode();
+  if (::stat(p.target.c_str(), &st) == 0) {
+    p.mode = st.st_mode & 07777;
+    p.had_owner = true;
+    p.uid = st.st_uid;
+    p.gid = st.st_gid;
+  } else {
+    p.mode = default_mode();
+  }
   size_t slash = p.target.find_last_of('/');
   std::string dir = slash == 0 ? "/" : p.target.substr(0, slash);
   auto temp = make_temp_file_in(dir);
@@ -85,6 +95,12 @@ bool write_fd(int fd, std::string_view bytes) {
 
 // Puts the finished temporary file in place.
 ReplaceResult finish(std::string_view target, const Plan& p) {
+  // The owner can be kept only with the right to give files away (root); otherwise the
+  // new file is the user's own, as any file the user writes.
+  if (p.had_owner) {
+    int ignored = ::chown(p.temp.c_str(), p.uid, p.gid);
+    (void)ignored;
+  }
   if (::chmod(p.temp.c_str(), p.mode) != 0 || ::rename(p.temp.c_str(), p.target.c_str()) != 0) {
     int e = errno;
     ::unlink(p.temp.c_str());

@@ -278,6 +278,24 @@ SpawnResult spawn(const std::vector<std::string>& argv, const SpawnOptions& opti
   }
   Fd rd(pipefd[0]), wr(pipefd[1]);
 
+  // A parent that ignores SIGCHLD would have its children reaped by the kernel and could
+  // not wait for the exit status.
+  struct sigaction old_chld {};
+  ::sigaction(SIGCHLD, nullptr, &old_chld);
+  bool chld_ignored = old_chld.sa_handler == SIG_IGN;
+  if (chld_ignored) {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    ::sigaction(SIGCHLD, &dfl, nullptr);
+  }
+  struct RestoreChld {
+    bool active;
+    struct sigaction old;
+    ~RestoreChld() {
+      if (active) ::sigaction(SIGCHLD, &old, nullptr);
+    }
+  } restore_chld{chld_ignored, old_chld};
+
   if (options.before) options.before();
   pid_t pid = ::fork();
   if (pid == 0) {

@@ -135,6 +135,17 @@ TEST_F(ReplaceTest, OtherFailuresLeaveTargetAlone) {
   }
 }
 
+TEST_F(ReplaceTest, OwnerAndGroupAreKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
+  ASSERT_EQ(::chown(t.path("c/Gt/Files.Bbs").c_str(), 12345, 23456), 0);
+  ASSERT_TRUE(dos::replace_file_bytes("C:\\GT\\FILES.BBS", "new"));
+  struct stat st {};
+  ASSERT_EQ(::stat(t.path("c/Gt/Files.Bbs").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 12345u);
+  EXPECT_EQ(st.st_gid, 23456u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
 TEST_F(ReplaceTest, SymbolicLinkStaysAndItsFileIsReplaced) {
   t.file("c/real.bbs", old_bytes);
   ASSERT_EQ(::symlink(t.path("c/real.bbs").c_str(), t.path("c/Gt/LINK.BBS").c_str()), 0);

@@ -2,6 +2,7 @@
 // redirections, hooks and the kinds of result. The children are small shell scripts.
 #include "dos/spawn.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -249,6 +250,36 @@ TEST_F(SpawnTest, ResultKinds) {
     EXPECT_EQ(after, before);
   }
   EXPECT_EQ(recorded(), Words{"batch:b1"});
+}
+
+TEST_F(SpawnTest, ExitStatusEvenWhenChildSignalsAreIgnored) {
+  struct sigaction ign {}, old {};
+  ign.sa_handler = SIG_IGN;
+  ::sigaction(SIGCHLD, &ign, &old);
+  dos::SpawnResult r = dos::spawn({"COMMAND", "/C", "exit 7"});
+  struct sigaction now {};
+  ::sigaction(SIGCHLD, &old, &now);
+  EXPECT_EQ(r.status, Status::Ran);
+  EXPECT_EQ(r.exit_code, 7);
+  EXPECT_EQ(now.sa_handler, SIG_IGN);  // the program's own setting is back
+}
+
+TEST_F(SpawnTest, ChildGetsDefaultSignalHandling) {
+  // The program ignores Ctrl-C for itself; its children must not inherit that.
+  struct sigaction ign {}, old_int {}, old_quit {};
+  ign.sa_handler = SIG_IGN;
+  ::sigaction(SIGINT, &ign, &old_int);
+  ::sigaction(SIGQUIT, &ign, &old_quit);
+  dos::SpawnResult r = dos::spawn(
+      {"COMMAND", "/C", "sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > \"$OUT\""});
+  ::sigaction(SIGINT, &old_int, nullptr);
+  ::sigaction(SIGQUIT, &old_quit, nullptr);
+  ASSERT_EQ(r.status, Status::Ran) << r.detail;
+  Words lines = recorded();
+  ASSERT_EQ(lines.size(), 1u);
+  unsigned long long ignored = std::stoull(lines[0], nullptr, 16);
+  EXPECT_EQ(ignored & (1ull << (SIGINT - 1)), 0u);
+  EXPECT_EQ(ignored & (1ull << (SIGQUIT - 1)), 0u);
 }
 
 TEST_F(SpawnTest, HooksRunAroundTheChild) {
