@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -115,6 +117,55 @@ TEST_F(FilePickTest, KeysChooseAFile) {
     EXPECT_TRUE(session.windows().empty());
     EXPECT_EQ(session.error(), c.path ? kit::Error::None : kit::Error::Esc);
   }
+}
+
+TEST_F(FilePickTest, PagesOfALongDirectory) {
+  // 100 files: with "..\" and two drives, 103 entries of width 7 in 5 columns of 13 rows.
+  fs::create_directories(root / "c/many");
+  for (int i = 0; i < 100; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%02d.bbs", i);
+    std::ofstream(root / "c/many" / name) << "x";
+  }
+  struct Case {
+    const char* name;
+    std::vector<kit::Key> keys;
+    const char* chosen;
+    const char* top_left;  // the first entry on the page
+  };
+  const Case cases[] = {
+      {"PgDn moves the bar a page, the page by rows", {keys::PgDn}, "F64.BBS", "F04.BBS"},
+      {"End then Home", {keys::End, keys::Home}, "..\\", "..\\"},
+      {"PgUp back to the top", {keys::PgDn, keys::PgUp}, "..\\", "..\\"},
+      {"a letter far down", {keys::End, ch('f')}, "F00.BBS", "..\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (kit::Key k : c.keys) term.key(k);
+    snapshot();
+    term.key(keys::Esc);
+    EXPECT_EQ(kit::pick_file("C:\\MANY\\*.*", spec), std::nullopt);
+    auto bar = shown.row_text(5, 11, 63);
+    std::string top = bar.substr(3, std::string(c.top_left).size());
+    EXPECT_EQ(top, c.top_left);
+    bool found = false;
+    for (int row = 5; row <= 17; ++row)
+      for (int col = 11; col <= 63; ++col)
+        if (shown.get(row, col).attr == 0x1F && shown.get(row, col - 1).attr != 0x1F) {
+          EXPECT_EQ(shown.row_text(row, col, col + 6).substr(0, std::string(c.chosen).size()),
+                    c.chosen);
+          found = true;
+        }
+    EXPECT_TRUE(found);
+  }
+  term.keys({keys::PgDn, keys::Enter});
+  EXPECT_EQ(kit::pick_file("C:\\MANY\\*.*", spec), "C:\\MANY\\F64.BBS");
+}
+
+TEST_F(FilePickTest, LinuxPathMask) {
+  const std::string dir = (root / "c" / "gt").string();
+  term.keys({ch('g'), keys::Enter});
+  EXPECT_EQ(kit::pick_file(dir + "/*.bbs", spec), dir + "/GTBYE.BBS");
 }
 
 TEST_F(FilePickTest, MouseClickChoosesRightClickLeaves) {

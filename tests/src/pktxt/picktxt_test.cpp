@@ -156,6 +156,26 @@ TEST_F(PickTest, WindowCellsAndBorderTexts) {
   }
 }
 
+TEST_F(PickTest, WithoutBorder) {
+  // btype 5: the interior is the whole window and no arrows are drawn on it.
+  const auto items = items_of(3);
+  const kit::Screen before = session.screen();
+  script({keys::Right});
+  int flags = orv::kPickCloseOnEnd;
+  EXPECT_EQ(orv::orvpicktxt(10, 20, 11, 39, orv::kPickNoBorder, 0x7E, 0x7F, 0x1F, items, {},
+                            flags),
+            1);
+  EXPECT_EQ(seen.inner_width, 20);
+  EXPECT_EQ(seen.rows, 2);
+  EXPECT_EQ(seen.arrows, 0);
+  // (20 - 2) / (8 + 2): one column; spare 12, gap 6, margin 0; two rows a page.
+  EXPECT_EQ(shown.row_text(10, 20, 39), "      A0000000      ");
+  EXPECT_EQ(shown.row_text(11, 20, 39), "      B0000001      ");
+  EXPECT_EQ(shown.get(11, 26).attr, 0x1F);
+  EXPECT_EQ(seen.lastshown, 1);
+  EXPECT_TRUE(session.screen().cells() == before.cells());
+}
+
 TEST_F(PickTest, WidthLimitsAndAutomaticWidth) {
   // An item as wide as the interior fits in one column; one wider is refused unopened.
   std::vector<std::string> fits = {std::string(60, 'x'), "y"};
