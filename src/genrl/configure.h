@@ -1,9 +1,36 @@
-// The configuration menu and its dialogs.
+// The configuration menu and its six dialogs. Every dialog edits the setting buffers of
+// main/glob.h in memory; nothing reaches ORV.CNF before "Save Data" (conf_save), and leaving
+// the menu reloads the file, so unsaved changes are dropped.
+//
+// Each dialog follows the confirmation pattern of the data-entry dialogs: its fields show the
+// settings cut or blank-padded to the field width (start mode 1), the form is read, and
+// after acceptance "Is this information correct" is asked; anything but Y reads the form
+// again with the values just typed, Esc leaves it with the buffers as they were when the
+// fields were defined.
 #pragma once
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace orv {
 
-// The configuration menu; returns after reloading the settings (get_config).
+// The configuration menu (rows 3-11, columns 53-69). Esc reloads the settings file and
+// recomputes the paths; as long as there is no settings file, the menu comes back.
 void configure();
+
+// The dialogs, run from the configuration menu.
+void conf_fpath();    // "[ File Path Data ]"
+void conf_colour();   // "[ Colourisation Data ]"
+void conf_msgs();     // "[ Message Menu Default Data ]"
+void conf_exec();     // "[ Execute Menu Data ]"
+void conf_netnode();  // "[ Board Address ]": the board's own net/node
+void conf_options();  // "[ Options ]"
+
+// Form hook of the Options dialog: shows at row 2, column 28 the sample echo directory
+// name made from the Echo Root Directory and Directory Name Style fields.
+void disp_style();
+// The sample directory name for a root and a style character ('0' to '3'), or nullopt
+// for any other style.
+std::optional<std::string> dir_style_sample(std::string_view root, char style);
 
 }  // namespace orv

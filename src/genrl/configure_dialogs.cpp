@@ -1,0 +1,222 @@
+// The six configuration dialogs. Each is a table of headings, labels and fields over the
+// setting buffers, run through one routine with the confirmation pattern.
+#include <string>
+#include <vector>
+
+#include "genrl/configure.h"
+#include "kit/form.h"
+#include "main/dialogs.h"
+#include "main/exit.h"
+#include "main/glob.h"
+
+namespace orv {
+namespace {
+
+using kit::Conversion;
+
+// A heading (0x12) or a label (0x1F) at a window position.
+struct ConfText {
+  int row = 0, col = 0;
+  const char* text = "";
+  bool heading = false;
+};
+
+// A dialog: window (screen rows and columns, border included), title, where " [Esc]=Quit "
+// starts in the bottom border, its texts and its fields in reading order.
+struct ConfDialog {
+  int srow = 0, scol = 0, erow = 0, ecol = 0;
+  const char* title = "";
+  int quit_offset = 29;
+  std::vector<ConfText> texts{};
+  std::vector<kit::FieldSpec> fields{};
+};
+
+ConfText heading(int row, int col, const char* text) { return {row, col, text, true}; }
+ConfText label(int row, int col, const char* text) { return {row, col, text, false}; }
+
+// A start-mode-1 field without validator.
+kit::FieldSpec field(int row, int col, std::string& setting, const char* templ,
+                     Conversion conv, int help) {
+  return kit::FieldSpec{.row = row,
+                        .col = col,
+                        .buffer = &setting,
+                        .templ = templ,
+                        .conversion = conv,
+                        .mode = 1,
+                        .help = help};
+}
+
+void run_conf_dialog(const ConfDialog& d) {
+  DataDialog dialog(d.srow, d.scol, d.erow, d.ecol, d.title, d.quit_offset);
+  kit::Window& w = dialog.window();
+  for (const ConfText& t : d.texts)
+    w.print_at(t.row, t.col, t.heading ? dialog_attr::Heading : dialog_attr::Label, t.text);
+  kit::Form form(w, dialog_attr::Field, dialog_attr::Edit);
+  for (const kit::FieldSpec& f : d.fields) form.add(f);
+  if (form.read_confirmed(info_correct) == kit::FormResult::Failure) error_exit(exit_code::Kit);
+}
+
+const std::string k12F(12, 'F');
+const std::string k24Any(24, '*');
+
+ConfDialog fpath_dialog() {
+  ConfDialog d{4, 8, 20, 49, "[ File Path Data ]"};
+  d.texts = {
+      heading(0, 1, "Filenames for ROUTING.BBS sections:"),
+      label(1, 3, "Routing:"),
+      label(2, 3, "Consolidation:"),
+      label(3, 3, "Distribution:"),
+      label(4, 3, "Inbound:"),
+      label(5, 3, "Outbound:"),
+      label(6, 3, "Windows:"),
+      heading(8, 1, "Utility Paths:"),
+      label(9, 3, "Editor:"),
+      label(10, 3, "ANSII Editor:"),
+      label(11, 3, "MMR:"),
+      label(12, 3, "Mail Drive:"),
+      label(13, 3, "Default Echo Source (HUB):"),
+  };
+  const char* f12 = k12F.c_str();
+  const char* any24 = k24Any.c_str();
+  d.fields = {
+      field(1, 20, Routing, f12, Conversion::Upper, 14),
+      field(2, 20, Consol, f12, Conversion::Upper, 15),
+      field(3, 20, Distrib, f12, Conversion::Upper, 16),
+      field(4, 20, Inbound, f12, Conversion::Upper, 17),
+      field(5, 20, Outbound, f12, Conversion::Upper, 18),
+      field(6, 20, Windows, f12, Conversion::Upper, 19),
+      field(9, 15, EditPath, any24, Conversion::Upper, 20),
+      field(10, 15, AnsiiEdit, any24, Conversion::Upper, 51),
+      field(11, 15, MMRPath, any24, Conversion::Upper, 21),
+      field(12, 15, MailDrive, "A':'", Conversion::Upper, 22),
+      field(13, 30, Hub, "*******", Conversion::None, 72),
+  };
+  return d;
+}
+
+ConfDialog colour_dialog() {
+  ConfDialog d{4, 8, 21, 50, "[ Colourisation Data ]"};
+  d.texts = {heading(0, 1, "Colourisation of files.cbs:"), heading(1, 13, "FG   BG")};
+  struct Pair {
+    int row;
+    const char* text;
+    std::string* fg;
+    std::string* bg;
+  };
+  const Pair pairs[] = {
+      {2, "Filename:", &CNF, &CNB}, {3, "Filesize:", &CSF, &CSB}, {4, "U/L Date:", &CUF, &CUB},
+      {5, "Filedate:", &CDF, &CDB}, {6, "Offline:", &COF, &COB},  {7, "U/L By:", &CPF, &CPB},
+      {8, "Desc.:", &CTF, &CTB},    {9, "Headings:", &CHF, &CHB},
+  };
+  for (const Pair& p : pairs) {
+    d.texts.push_back(label(p.row, 3, p.text));
+    d.fields.push_back(field(p.row, 13, *p.fg, "%%", Conversion::None, 64));
+    d.fields.push_back(field(p.row, 18, *p.bg, "%%", Conversion::None, 64));
+    if (p.fg == &CTF) {  // the description row also holds the continuation column
+      d.texts.push_back(label(8, 21, "Starting Col:"));
+      d.fields.push_back(field(8, 35, CSC, "%%", Conversion::None, 74));
+    }
+  }
+  d.texts.push_back(heading(11, 1, "Colourisation of \"gtbullet.cbs\""));
+  d.texts.push_back(heading(12, 1, " (on black background):"));
+  struct Bullet {
+    int row;
+    const char* left;
+    std::string* lset;
+    const char* right;
+    std::string* rset;
+  };
+  const Bullet bullets[] = {
+      {13, "Outline:", &CBB, "Subject:", &CBS},
+      {14, "Date:", &CBD, "Time:", &CBT},
+      {15, "Text:", &CBX, "Heading:", &CBH},
+  };
+  for (const Bullet& b : bullets) {
+    d.texts.push_back(label(b.row, 3, b.left));
+    d.texts.push_back(label(b.row, 20, b.right));
+    d.fields.push_back(field(b.row, 13, *b.lset, "%%", Conversion::None, 64));
+    d.fields.push_back(field(b.row, 30, *b.rset, "%%", Conversion::None, 64));
+  }
+  return d;
+}
+
+ConfDialog msgs_dialog() {
+  ConfDialog d{10, 8, 17, 50, "[ Message Menu Default Data ]"};
+  d.texts = {
+      heading(0, 1, "Delete Message Defaults:"), label(1, 3, "Maximum Age:"),
+      label(2, 3, "Maximum Number:"),            label(3, 3, "Delete Received:"),
+      heading(4, 1, "Renumber Message Defaults:"), label(5, 3, "Starting Number:"),
+  };
+  d.fields = {
+      field(1, 20, MaxAge, "%%%%%", Conversion::None, 69),
+      field(2, 20, MaxMsgs, "%%%%%", Conversion::None, 68),
+      field(3, 20, DelRx, "Y", Conversion::Upper, 70),
+      field(5, 20, MsgStart, "%%%%%", Conversion::None, 78),
+  };
+  return d;
+}
+
+const std::string k9Any(9, '*');
+const std::string k64Any(64, '*');
+
+// Rows 1 to 10 hold the ten records below the heading, and the command field runs to
+// window column 76: the window is one row taller and one column wider than rows 6-17,
+// columns 0-77, whose interior ends a row and a column short of them.
+ConfDialog exec_dialog() {
+  ConfDialog d{6, 0, 18, 78, "[ Execute Menu Data ]", 63};
+  d.texts = {heading(0, 1, "Item    Key Command")};
+  for (int n = 0; n < kUserExecCount; ++n) {
+    UserExecRec& rec = UserExec[static_cast<size_t>(n)];
+    d.fields.push_back(field(n + 1, 1, rec.name, k9Any.c_str(), Conversion::None, 79));
+    d.fields.push_back(field(n + 1, 11, rec.key, "*", Conversion::None, 80));
+    d.fields.push_back(field(n + 1, 13, rec.command, k64Any.c_str(), Conversion::None, 81));
+  }
+  return d;
+}
+
+ConfDialog netnode_dialog() {
+  ConfDialog d{15, 8, 20, 60, "[ Board Address ]"};
+  d.texts = {label(2, 1, "Net/Node of board:")};
+  d.fields = {field(2, 20, myNetNode, "*******", Conversion::None, 89)};
+  return d;
+}
+
+const std::string k32Any(32, '*');
+
+ConfDialog options_dialog() {
+  ConfDialog d{15, 8, 21, 70, "[ Options ]"};
+  d.texts = {
+      label(0, 1, "Default Access:"),      label(1, 1, "Issue GL Requests:"),
+      label(2, 1, "Directory Name Style:"), label(3, 1, "Echo Root Directory:"),
+      label(4, 1, "Retain Bag Days:"),
+  };
+  kit::FieldSpec access = field(0, 25, DefAccLvl, "**", Conversion::None, 90);
+  access.before = disp_style;
+  kit::FieldSpec style = field(2, 25, DnStyle, "%", Conversion::Numeric, 93);
+  style.after = disp_style;
+  kit::FieldSpec root = field(3, 25, EchoRootDir, k32Any.c_str(), Conversion::Upper, 92);
+  root.after = disp_style;
+  d.fields = {
+      access,
+      field(1, 25, IssueGL, "Y", Conversion::Upper, 91),
+      style,
+      root,
+      field(4, 25, defEchoBag, "%%", Conversion::None, 95),
+  };
+  return d;
+}
+
+}  // namespace
+
+void conf_fpath() { run_conf_dialog(fpath_dialog()); }
+void conf_colour() { run_conf_dialog(colour_dialog()); }
+void conf_msgs() { run_conf_dialog(msgs_dialog()); }
+void conf_exec() { run_conf_dialog(exec_dialog()); }
+void conf_netnode() { run_conf_dialog(netnode_dialog()); }
+
+void conf_options() {
+  if (DnStyle.empty()) DnStyle.assign(1, '0');
+  run_conf_dialog(options_dialog());
+}
+
+}  // namespace orv
