@@ -1,0 +1,36 @@
+// links: orv_files_core
+// FILES.BBS from outside: any bytes read as a listing, written back and read again give
+// the same model (sections, header blocks, entries, footer); colourising any bytes is safe.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "files/colour.h"
+#include "files/dos_text.h"
+#include "files/listing.h"
+#include "files/listing_sort.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  int start_col = size ? data[0] % 80 : 24;
+
+  orv::fbbs_listing first = orv::parse_fbbs(bytes);
+  first.existed = true;
+  orv::fbbs_write_options opt;
+  opt.start_col = start_col;
+  std::string text;
+  orv::write_fbbs(text, first, opt);
+  std::string crlf;
+  orv::append_crlf(crlf, text);
+  orv::fbbs_listing second = orv::parse_fbbs(crlf);
+  if (second.sections != first.sections || second.footer != first.footer ||
+      second.old_count != first.old_count)
+    std::abort();
+
+  orv::sort_fbbs(second, 1 + (size ? data[size - 1] : 0) % 3);
+  std::string cbs = orv::colourise_text(bytes, orv::colour_set{"N", "S", "U", "D", "O", "T", "H"});
+  (void)cbs;
+  return 0;
+}
