@@ -75,6 +75,12 @@ void push_component(Components& c, const std::string& part) {
   c.push_back(part);
 }
 
+// Whether the Linux path `p` is `root` or lies below it.
+bool inside(const std::string& p, const std::string& root) {
+  if (p == root || root == "/") return true;
+  return p.size() > root.size() && p.compare(0, root.size(), root) == 0 && p[root.size()] == '/';
+}
+
 std::string strip_trailing_slashes(std::string p) {
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   return p;
@@ -213,23 +219,27 @@ void init_drives(std::string_view spec, const std::string& cwd) {
   }
 
   // The current drive is the one whose directory holds the working directory (the
-  // deepest such mapping when several do).
-  size_t best = 0;
+  // deepest such mapping when several do). A mapping through a symbolic link also holds
+  // the working directory getcwd reports below the link's target.
+  size_t best = 0, prefix = 0;
   for (int d = 0; d < 26; ++d) {
     if (!s.root[d]) continue;
-    const std::string& root = *s.root[d];
-    bool inside = s.base == root ||
-                  (s.base.size() > root.size() && s.base.compare(0, root.size(), root) == 0 &&
-                   (root == "/" || s.base[root.size()] == '/'));
-    if (inside && (s.current < 0 || root.size() > best)) {
-      s.current = d;
-      best = root.size();
+    std::vector<std::string> forms{*s.root[d]};
+    if (char* real = ::realpath(s.root[d]->c_str(), nullptr)) {
+      if (forms[0] != real) forms.emplace_back(real);
+      std::free(real);
+    }
+    for (const std::string& root : forms) {
+      if (!inside(s.base, root)) continue;
+      if (s.current < 0 || root.size() > best) {
+        s.current = d;
+        best = root.size();
+        prefix = root == "/" ? 0 : root.size();
+      }
     }
   }
-  if (s.current >= 0) {
-    const std::string& root = *s.root[s.current];
-    s.cwd[s.current] = split_components(std::string_view(s.base).substr(root.size()));
-  }
+  if (s.current >= 0)
+    s.cwd[s.current] = split_components(std::string_view(s.base).substr(prefix));
 }
 
 void init_drives_from_env() {
@@ -286,13 +296,8 @@ bool change_dir(std::string_view path) {
   for (int d = 0; d < 26; ++d) {
     if (!s.root[d]) continue;
     const std::string& root = *s.root[d];
-    if (r.linux_path == root) {
-      s.cwd[d].clear();
-      return true;
-    }
-    if (r.linux_path.size() > root.size() && r.linux_path.compare(0, root.size(), root) == 0 &&
-        (root == "/" || r.linux_path[root.size()] == '/')) {
-      s.cwd[d] = split_components(std::string_view(r.linux_path).substr(root.size()));
+    if (inside(r.linux_path, root)) {
+      s.cwd[d] = split_components(std::string_view(r.linux_path).substr(root == "/" ? 0 : root.size()));
       return true;
     }
   }

@@ -2,6 +2,8 @@
 // splitting of paths.
 #include "dos/path.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "tree.h"
@@ -42,7 +44,9 @@ TEST_F(PathTest, DriveMapFromSpecAndWorkingDirectory) {
       {"Q;1=/x;C=;F=" + d, "d", 5, 6, ""},             // bad entries are skipped
       {"", "c", -1, 0, std::nullopt},
       {"C=" + c + ";E=" + c + "/Gt", "c/Gt", 4, 5, ""},  // the deepest mapping wins
+      {"G=" + t.path("link"), "c/Gt", 6, 7, "Gt"},        // mapped through a link
   };
+  ASSERT_EQ(::symlink(c.c_str(), t.path("link").c_str()), 0);
   for (const Case& k : cases) {
     SCOPED_TRACE(k.spec + " in " + k.cwd_rel);
     dos::init_drives(k.spec, t.path(k.cwd_rel));
