@@ -3,6 +3,7 @@
 // never returns. Every way out goes through normal_exit or error_exit.
 #include <csignal>
 #include <memory>
+#include <new>
 
 #include "app/main_menu.h"
 #include "app/startup.h"
@@ -28,9 +29,7 @@ namespace {
 // The real terminal; giving it back at exit puts the sysop's screen back as it was.
 std::unique_ptr<term::CursesTerminal> terminal;
 
-}  // namespace
-
-int main(int argc, char** argv) {
+[[noreturn]] void run(int argc, char** argv) {
   using namespace orv;
   MyPath = argc > 0 && argv[0] ? argv[0] : "ORV";
 
@@ -65,4 +64,15 @@ int main(int argc, char** argv) {
   get_config();
   open_titl_wind();
   main_menu();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    orv::error_exit(orv::exit_code::Memory);
+  }
+  return orv::exit_code::Memory;
 }

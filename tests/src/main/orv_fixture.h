@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,17 @@ inline void write_file(const std::filesystem::path& p, const std::string& bytes)
 inline std::string read_file(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Attributes of a row segment of a screen as hex, two digits a cell.
+inline std::string attr_hex(const kit::Screen& screen, int row, int scol, int ecol) {
+  std::string out;
+  char buf[3];
+  for (int c = scol; c <= ecol; ++c) {
+    std::snprintf(buf, sizeof buf, "%02X", screen.get(row, c).attr);
+    out += buf;
+  }
+  return out;
 }
 
 // A shell script at `p`, made executable.

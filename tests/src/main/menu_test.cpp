@@ -1,0 +1,170 @@
+// The main menu on the memory terminal: the bar's columns with and without the
+// installation-dependent entries, the pull-downs, selection letters, help categories, and
+// the Execute entries.
+#include "app/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "app/exec_menu.h"
+#include "kit/keys.h"
+#include "main/orv_fixture.h"
+
+namespace {
+
+namespace keys = kit::keys;
+
+class MenuTest : public orvtest::OrvTest {
+ protected:
+  // Runs the menu over the script so far, then Esc on the bar ends it.
+  kit::MenuEnd run() {
+    kit::Menu menu = orv::build_main_menu();
+    return kit::run_menu(menu).end;
+  }
+  void snap(kit::Screen& out) {
+    term.action([this, &out] { out = term.screen(); });
+  }
+  static int item(const kit::Menu& m, const std::string& label) {
+    for (size_t i = 0; i < m.items.size(); ++i)
+      if (m.items[i].label == label) return static_cast<int>(i);
+    return -1;
+  }
+  static const kit::Menu& pulldown(const kit::Menu& bar, const std::string& label) {
+    return *bar.items.at(item(bar, label)).pulldown;
+  }
+};
+
+TEST_F(MenuTest, BarColumnsDependOnTheInstallation) {
+  struct Case {
+    int sysop, message;
+    bool exec;
+    std::vector<std::pair<int, std::string>> shown;
+    std::vector<std::string> absent;
+  } cases[] = {
+      {0, 0, false,
+       {{1, "Users"}, {16, "Files"}, {22, "Netmail"}, {30, "Bulletins"}, {40, "Screens"},
+        {48, "General"}, {75, "Exit"}},
+       {"Messages", "Execute"}},
+      {1, 1, true,
+       {{1, "Users"}, {7, "Messages"}, {16, "Files"}, {56, "Execute"}, {75, "Exit"}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    orv::sysopMenu = c.sysop;
+    orv::messageMenu = c.message;
+    orv::reset_settings();
+    if (c.exec) orv::UserExec[4].name = "Backup";
+    kit::Screen bar;
+    snap(bar);
+    term.key(keys::Esc);
+    EXPECT_EQ(run(), kit::MenuEnd::Esc);
+    for (auto& [col, label] : c.shown) {
+      EXPECT_EQ(bar.row_text(0, col, col + int(label.size()) - 1), label) << label;
+      EXPECT_EQ(bar.get(0, col - 1).ch, ' ') << label;
+    }
+    for (auto& label : c.absent) EXPECT_EQ(bar.row_text(0).find(label), std::string::npos);
+    if (!c.message) {
+      EXPECT_EQ(bar.row_text(0, 7, 14), "        ");
+    }
+    EXPECT_EQ(bar.get(0, 0).attr, 0x13);
+    EXPECT_EQ(bar.get(0, 75).attr, 0x71);  // "Exit" highlighted at the start
+    EXPECT_EQ(bar.get(0, 16).attr, 0x1F);  // the selection letter F
+    EXPECT_EQ(bar.get(0, 17).attr, 0x1E);
+  }
+}
+
+TEST_F(MenuTest, UsersPulldownKeepsFourRows) {
+  for (int sysop : {0, 1}) {
+    orv::sysopMenu = sysop;
+    kit::Screen users;
+    term.key(kit::key_for_char('u'));
+    snap(users);
+    term.keys({keys::Esc, keys::Esc});
+    run();
+    EXPECT_EQ(users.get(1, 1).ch, 0xC9);
+    EXPECT_EQ(users.get(4, 9).ch, 0xBC);
+    // Entries start in the window's column 1.
+    EXPECT_EQ(users.row_text(2, 2, 7), " Scan ");
+    EXPECT_EQ(users.row_text(3, 2, 7), sysop ? " Sysop" : "      ");
+    EXPECT_EQ(orvtest::attr_hex(users, 2, 2, 8), "10717171717110");
+  }
+}
+
+TEST_F(MenuTest, ExecutePulldownListsEntriesInUseInIndexOrder) {
+  orv::UserExec[7] = {"Zip", "Z", "C:\\UTIL\\ZIP.EXE -r"};
+  orv::UserExec[2] = {"Backup", "B", "C:\\UTIL\\BACKUP.BAT"};
+  kit::Screen exec;
+  term.key(kit::key_for_char('e'));
+  snap(exec);
+  term.keys({keys::Esc, keys::Esc});
+  run();
+  EXPECT_EQ(exec.get(1, 56).ch, 0xC9);
+  EXPECT_EQ(exec.get(4, 68).ch, 0xBC);
+  EXPECT_EQ(exec.row_text(2, 58, 63), "Backup");
+  EXPECT_EQ(exec.row_text(3, 58, 60), "Zip");
+}
+
+TEST_F(MenuTest, SelectionLetters) {
+  orv::UserExec[1] = {"One", "Z", "ONE"};
+  orv::UserExec[5] = {"Five", "Z", "FIVE"};
+  kit::Menu bar = orv::build_main_menu();
+  const kit::Menu& gen = pulldown(bar, "General");
+  EXPECT_EQ(kit::item_for_letter(gen, 'f'), item(gen, "Configure"));
+  EXPECT_EQ(kit::item_for_letter(gen, 'F'), item(gen, "Configure"));
+  EXPECT_EQ(kit::item_for_letter(gen, 'c'), item(gen, "Edit CONSOL"));
+  EXPECT_EQ(kit::item_for_letter(gen, 'h'), item(gen, "Edit SCHEDULE"));
+  EXPECT_EQ(kit::item_for_letter(bar, 'x'), item(bar, "Exit"));
+  const kit::Menu& exec = pulldown(bar, "Execute");
+  EXPECT_EQ(kit::item_for_letter(exec, 'z'), item(exec, "Five"));
+}
+
+TEST_F(MenuTest, HelpCategoryFollowsTheSelectionBar) {
+  int on_bar = -1, on_scan = -1;
+  term.action([&] { on_bar = session.category_in_force(); });
+  term.key(kit::key_for_char('u'));
+  term.action([&] { on_scan = session.category_in_force(); });
+  term.keys({keys::Esc, keys::Esc});
+  run();
+  EXPECT_EQ(on_bar, 1);  // the bar's "Exit"
+  EXPECT_EQ(on_scan, 75);
+}
+
+TEST_F(MenuTest, PulldownStaysOnTheEntryAfterItsCommand) {
+  kit::Screen after;
+  term.key(kit::key_for_char('f')).key(kit::key_for_char('v'));  // Validate: not in yet
+  term.key(keys::Enter);  // the error box
+  snap(after);
+  term.keys({keys::Esc, keys::Esc});
+  run();
+  EXPECT_EQ(after.row_text(2, 18, 25), "Validate");
+  EXPECT_EQ(after.get(2, 18).attr, 0x71);
+  EXPECT_FALSE(after.row_text(8).find("Sorry") != std::string::npos);
+}
+
+TEST_F(MenuTest, ExecuteCommandLines) {
+  struct Case {
+    const char* command;
+    const char* line;
+  } cases[] = {
+      {"C:\\UTIL\\BACKUP.BAT", "COMMAND /C C:\\UTIL\\BACKUP.BAT"},
+      {"C:\\UTIL\\Backup.Bat /full ", "COMMAND /C C:\\UTIL\\Backup.Bat /full"},
+      {"C:\\UTIL\\ZIP.EXE -r", "C:\\UTIL\\ZIP.EXE -r"},
+      {"C:\\UTIL\\RUN.EXE LIST.BAT", "COMMAND /C C:\\UTIL\\RUN.EXE LIST.BAT"},  // anywhere
+      {"C:\\BATCH\\RUN.EXE", "C:\\BATCH\\RUN.EXE"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(orv::exec_command_line(c.command), c.line) << c.command;
+}
+
+TEST_F(MenuTest, ExecuteEntriesRunTheirCommands) {
+  std::filesystem::path log = scratch.path() / "ran.log";
+  orvtest::write_script(drive_c / "UTIL" / "ZIP.EXE", "echo \"zip $*\" >> '" + log.string() + "'\n");
+  orvtest::write_file(drive_c / "UTIL" / "BACKUP.BAT", "echo \"backup $*\" >> '" + log.string() + "'\n");
+  std::filesystem::permissions(drive_c / "UTIL" / "BACKUP.BAT", std::filesystem::perms::owner_all);
+  orv::UserExec[0] = {"Zip", "Z", "C:\\UTIL\\ZIP.EXE  -r  x"};
+  orv::UserExec[3] = {"Backup", "B", "C:\\UTIL\\BACKUP.BAT full"};
+  term.keys({kit::key_for_char('e'), kit::key_for_char('z'), kit::key_for_char('b'), keys::Esc,
+             keys::Esc});
+  run();
+  EXPECT_EQ(orvtest::read_file(log), "zip -r x\nbackup full\n");
+}
+
+}  // namespace
