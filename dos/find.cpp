@@ -149,7 +149,7 @@ FindResult find_files(std::string_view path_pattern, unsigned attrs) {
       on_disk.emplace_back(n);
       continue;
     }
-    ++result.skipped;
+    ++result.twins;
     std::string& kept = on_disk[it->second];
     bool better = kept != it->first && (n == it->first || n < kept);
     if (better) {

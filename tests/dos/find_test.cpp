@@ -90,7 +90,7 @@ TEST_F(FindTest, PatternsAndAttributeFilters) {
     const char* pattern;
     unsigned attrs;
     Names names;
-    int skipped;
+    int skipped, twins;
   };
   const Names normal = {"FILE1.TXT", "FILE2.TXT", "NOEXT", "HUB.ECO", "F1234001.E01",
                         "RO.TXT", "TWIN.DAT"};
@@ -99,16 +99,16 @@ TEST_F(FindTest, PatternsAndAttributeFilters) {
   Names with_hidden = normal;
   with_hidden.insert(".HIDDEN");
   const Case cases[] = {
-      // long names, a name with two dots, an extra case twin
-      {"C:\\AREA\\*.*", Normal, normal, 4},
-      {"C:\\area\\*.*", Directory, with_dirs, 5},
-      {"c:/area/*.*", Hidden, with_hidden, 5},
-      {"\\AREA\\FILE?.TXT", Normal, {"FILE1.TXT", "FILE2.TXT"}, 0},
-      {"C:\\AREA\\*.eco", Normal, {"HUB.ECO"}, 0},
-      {"C:\\AREA\\F????001.E01", Normal, {"F1234001.E01"}, 0},
-      {"C:\\AREA\\*", Directory, {"NOEXT", "SUBDIR"}, 1},
-      {"C:\\AREA\\twin.dat", Normal, {"TWIN.DAT"}, 1},
-      {"C:\\AREA\\NOPE.*", Normal, {}, 0},
+      // two long names and a name with two dots; one case twin
+      {"C:\\AREA\\*.*", Normal, normal, 3, 1},
+      {"C:\\area\\*.*", Directory, with_dirs, 4, 1},
+      {"c:/area/*.*", Hidden, with_hidden, 4, 1},
+      {"\\AREA\\FILE?.TXT", Normal, {"FILE1.TXT", "FILE2.TXT"}, 0, 0},
+      {"C:\\AREA\\*.eco", Normal, {"HUB.ECO"}, 0, 0},
+      {"C:\\AREA\\F????001.E01", Normal, {"F1234001.E01"}, 0, 0},
+      {"C:\\AREA\\*", Directory, {"NOEXT", "SUBDIR"}, 1, 0},
+      {"C:\\AREA\\twin.dat", Normal, {"TWIN.DAT"}, 0, 1},
+      {"C:\\AREA\\NOPE.*", Normal, {}, 0, 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.pattern);
@@ -116,6 +116,7 @@ TEST_F(FindTest, PatternsAndAttributeFilters) {
     EXPECT_TRUE(r.dir_found);
     EXPECT_EQ(names_of(r), k.names);
     EXPECT_EQ(r.skipped, k.skipped);
+    EXPECT_EQ(r.twins, k.twins);
     EXPECT_EQ(r.entries.size(), k.names.size());  // each name once
   }
 }
