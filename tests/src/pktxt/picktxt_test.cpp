@@ -349,6 +349,17 @@ TEST_F(PickTest, PersistentModeResumes) {
   EXPECT_EQ(call(), 11);
   EXPECT_EQ(seen.first, 10);
   EXPECT_EQ(opened, 1);
+  // A list of another length is not resumed: a new layout, the old window replaced.
+  const auto other = items_of(12);
+  int other_flags = flags;
+  script({});
+  EXPECT_EQ(orv::orvpicktxt(kSrow, kScol, kErow, kEcol, orv::kPickDoubleLine, 0x7E, 0x7F, 0x1F,
+                            other, {}, other_flags),
+            0);
+  EXPECT_EQ(seen.count, 12);
+  EXPECT_EQ(session.windows().size(), 1u);
+  term.keys({keys::PgDn, keys::Right, keys::Enter});
+  EXPECT_EQ(call(), 11);
   // Esc keeps the window too; the caller closes it.
   term.key(keys::Esc);
   EXPECT_EQ(call(), -1);
