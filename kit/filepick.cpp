@@ -102,10 +102,10 @@ Layout layout_for(const std::vector<Entry>& entries, int rows, int inner) {
 
 class FilePicker {
  public:
-  FilePicker(const FilePickSpec& spec, Window& win, std::string dir, std::string pattern)
-      : spec_(spec), win_(win), dir_(dos_case(std::move(dir))), pattern_(std::move(pattern)) {
+  FilePicker(const FilePickWindow& place, Window& win, std::string dir, std::string pattern)
+      : place_(place), win_(win), dir_(dos_case(std::move(dir))), pattern_(std::move(pattern)) {
     const Screen& screen = Session::current().screen();
-    for (int c = spec_.scol; c <= spec_.ecol; ++c) top_border_.push_back(screen.get(spec_.srow, c));
+    for (int c = place_.scol; c <= place_.ecol; ++c) top_border_.push_back(screen.get(place_.srow, c));
   }
 
   std::optional<std::string> run() {
@@ -213,8 +213,8 @@ class FilePicker {
   }
 
   int entry_at(int row, int col) const {
-    const int b = spec_.border == Border::None ? 0 : 1;
-    const int wr = row - (spec_.srow + b), wc = col - (spec_.scol + b);
+    const int b = place_.border == Border::None ? 0 : 1;
+    const int wr = row - (place_.srow + b), wc = col - (place_.scol + b);
     if (wr < 0 || wr >= layout_.rows || wc < 0 || wc >= win_.cols()) return -1;
     const int from = wc - layout_.margin - layout_.gap;
     if (from < 0) return -1;
@@ -234,32 +234,32 @@ class FilePicker {
         if (i >= n) break;
         std::string text = entries_[static_cast<size_t>(i)].label;
         text.resize(static_cast<size_t>(layout_.width), ' ');
-        win_.print_at(r, layout_.col_of(k), i == current_ ? spec_.sattr : spec_.wattr, text);
+        win_.print_at(r, layout_.col_of(k), i == current_ ? place_.sattr : place_.wattr, text);
       }
     }
-    if (n == 0) win_.print_at(0, 1, spec_.wattr, "No files");
+    if (n == 0) win_.print_at(0, 1, place_.wattr, "No files");
     decorate();
     mouse_show(true);
   }
 
   // The directory and wildcard in the top border, the key hint in the bottom one.
   void decorate() {
-    if (spec_.border == Border::None) return;
-    const int room = spec_.ecol - spec_.scol - 3;
+    if (place_.border == Border::None) return;
+    const int room = place_.ecol - place_.scol - 3;
     std::string title = " " + child(dir_, pattern_) + " ";
     if (static_cast<int>(title.size()) > room && room > 0)
       title = title.substr(title.size() - static_cast<size_t>(room));
     // The previous title goes: the top border as the window opened with it comes back.
     Screen& screen = Session::current().screen();
     for (size_t i = 0; i < top_border_.size(); ++i)
-      screen.put(spec_.srow, spec_.scol + static_cast<int>(i), top_border_[i].ch,
+      screen.put(place_.srow, place_.scol + static_cast<int>(i), top_border_[i].ch,
                  top_border_[i].attr);
-    if (room > 0) print_screen(spec_.srow, spec_.scol + 2, spec_.battr, title);
-    if (spec_.ecol - spec_.scol + 2 > 14)
-      print_screen(spec_.erow, spec_.ecol - 14, spec_.battr, " [Esc]=Quit ");
+    if (room > 0) print_screen(place_.srow, place_.scol + 2, place_.battr, title);
+    if (place_.ecol - place_.scol + 2 > 14)
+      print_screen(place_.erow, place_.ecol - 14, place_.battr, " [Esc]=Quit ");
   }
 
-  const FilePickSpec& spec_;
+  const FilePickWindow& place_;
   Window& win_;
   std::string dir_, pattern_;
   std::vector<Entry> entries_;
@@ -270,7 +270,7 @@ class FilePicker {
 
 }  // namespace
 
-std::optional<std::string> pick_file(std::string_view mask, const FilePickSpec& spec) {
+std::optional<std::string> pick_file(std::string_view mask, const FilePickWindow& place) {
   const dos::PathParts parts = dos::split_path(mask);
   std::string pattern = parts.name + parts.ext;
   if (pattern.empty()) pattern = "*.*";
@@ -278,11 +278,11 @@ std::optional<std::string> pick_file(std::string_view mask, const FilePickSpec& 
   if (dir.size() == 2 && dir[1] == ':') dir += '\\';
   while (dir.size() > 1 && !is_root(dir) && (dir.back() == '\\' || dir.back() == '/'))
     dir.pop_back();
-  Window win = Window::open({spec.srow, spec.scol, spec.erow, spec.ecol, spec.border,
-                             spec.battr, spec.wattr},
-                            spec.open);
+  Window win = Window::open({place.srow, place.scol, place.erow, place.ecol, place.border,
+                             place.battr, place.wattr},
+                            place.open);
   if (!win) return std::nullopt;
-  FilePicker picker(spec, win, dir, pattern);
+  FilePicker picker(place, win, dir, pattern);
   auto result = picker.run();
   mouse_show(false);
   return result;

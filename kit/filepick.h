@@ -15,7 +15,7 @@
 
 namespace kit {
 
-struct FilePickSpec {
+struct FilePickWindow {
   int srow = 4, scol = 10, erow = 18, ecol = 64;  // the window, border included
   Border border = Border::Double;
   uint8_t battr = 0x7E;  // border, path title and key hint
@@ -28,6 +28,6 @@ struct FilePickSpec {
 // drive C), "C:\GT\*.BBS", "*.CBS" (current drive and directory). Returns the full DOS path
 // of the chosen file ("C:\GT\GTBYE.BBS"), or nullopt after Esc or when the window cannot be
 // opened (the session's error tells which: Error::Esc, or the kit's reason).
-std::optional<std::string> pick_file(std::string_view mask, const FilePickSpec& spec = {});
+std::optional<std::string> pick_file(std::string_view mask, const FilePickWindow& place = {});
 
 }  // namespace kit

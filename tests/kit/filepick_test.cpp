@@ -53,13 +53,13 @@ class FilePickTest : public ::testing::Test {
   term::MemoryTerminal term{&clock};
   kit::Session session{term, clock};
   kit::Screen shown;
-  kit::FilePickSpec spec;  // rows 4 to 18, columns 10 to 64, double line, 0x7E/0x7F/0x1F
+  kit::FilePickWindow place;  // rows 4 to 18, columns 10 to 64, double line, 0x7E/0x7F/0x1F
 };
 
 TEST_F(FilePickTest, ListingOrderLookAndEsc) {
   snapshot();
   term.key(keys::Esc);
-  EXPECT_EQ(kit::pick_file("C:*.*", spec), std::nullopt);
+  EXPECT_EQ(kit::pick_file("C:*.*", place), std::nullopt);
   EXPECT_EQ(session.error(), kit::Error::Esc);
   EXPECT_TRUE(session.windows().empty());
   // Interior from row 5, column 11; 53 columns. Entries of width 10 in four columns at
@@ -112,7 +112,7 @@ TEST_F(FilePickTest, KeysChooseAFile) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(dos::change_dir(std::string("C:\\") + c.cwd));
     for (kit::Key k : c.keys) term.key(k);
-    EXPECT_EQ(kit::pick_file(c.mask, spec), c.path);
+    EXPECT_EQ(kit::pick_file(c.mask, place), c.path);
     EXPECT_TRUE(term.script_done());
     EXPECT_TRUE(session.windows().empty());
     EXPECT_EQ(session.error(), c.path ? kit::Error::None : kit::Error::Esc);
@@ -144,7 +144,7 @@ TEST_F(FilePickTest, PagesOfALongDirectory) {
     for (kit::Key k : c.keys) term.key(k);
     snapshot();
     term.key(keys::Esc);
-    EXPECT_EQ(kit::pick_file("C:\\MANY\\*.*", spec), std::nullopt);
+    EXPECT_EQ(kit::pick_file("C:\\MANY\\*.*", place), std::nullopt);
     auto bar = shown.row_text(5, 11, 63);
     std::string top = bar.substr(3, std::string(c.top_left).size());
     EXPECT_EQ(top, c.top_left);
@@ -159,13 +159,13 @@ TEST_F(FilePickTest, PagesOfALongDirectory) {
     EXPECT_TRUE(found);
   }
   term.keys({keys::PgDn, keys::Enter});
-  EXPECT_EQ(kit::pick_file("C:\\MANY\\*.*", spec), "C:\\MANY\\F64.BBS");
+  EXPECT_EQ(kit::pick_file("C:\\MANY\\*.*", place), "C:\\MANY\\F64.BBS");
 }
 
 TEST_F(FilePickTest, LinuxPathMask) {
   const std::string dir = (root / "c" / "gt").string();
   term.keys({ch('g'), keys::Enter});
-  EXPECT_EQ(kit::pick_file(dir + "/*.bbs", spec), dir + "/GTBYE.BBS");
+  EXPECT_EQ(kit::pick_file(dir + "/*.bbs", place), dir + "/GTBYE.BBS");
 }
 
 TEST_F(FilePickTest, MouseClickChoosesRightClickLeaves) {
@@ -191,16 +191,16 @@ TEST_F(FilePickTest, MouseClickChoosesRightClickLeaves) {
     });
   };
   clicks({{"GTBYE.BBS"}}, false);
-  EXPECT_EQ(kit::pick_file("C:\\GT\\*.*", spec), "C:\\GT\\GTBYE.BBS");
+  EXPECT_EQ(kit::pick_file("C:\\GT\\*.*", place), "C:\\GT\\GTBYE.BBS");
   clicks({{"GTBYE.BBS", 0, true}}, false);
-  EXPECT_EQ(kit::pick_file("C:\\GT\\*.*", spec), std::nullopt);
+  EXPECT_EQ(kit::pick_file("C:\\GT\\*.*", place), std::nullopt);
   EXPECT_EQ(session.error(), kit::Error::Esc);
   // A click on the gap after an entry does nothing; a click on a directory enters it.
   clicks({{"[C:]", 12}, {"SUB\\"}}, true);
-  EXPECT_EQ(kit::pick_file("C:\\GT\\*.*", spec), std::nullopt);
+  EXPECT_EQ(kit::pick_file("C:\\GT\\*.*", place), std::nullopt);
   EXPECT_EQ(shown.row_text(4, 12, 26), " C:\\GT\\SUB\\*.* ");
   clicks({{"[C:]", 12}}, true);
-  EXPECT_EQ(kit::pick_file("C:\\GT\\*.*", spec), std::nullopt);
+  EXPECT_EQ(kit::pick_file("C:\\GT\\*.*", place), std::nullopt);
   EXPECT_EQ(shown.row_text(4, 12, 22), " C:\\GT\\*.* ");
 }
 
