@@ -105,7 +105,8 @@ class FilePicker {
   FilePicker(const FilePickWindow& place, Window& win, std::string dir, std::string pattern)
       : place_(place), win_(win), dir_(dos_case(std::move(dir))), pattern_(std::move(pattern)) {
     const Screen& screen = Session::current().screen();
-    for (int c = place_.scol; c <= place_.ecol; ++c) top_border_.push_back(screen.get(place_.srow, c));
+    for (int c = place_.scol; c <= place_.ecol; ++c)
+      top_border_.push_back(screen.get(place_.srow, c));
   }
 
   std::optional<std::string> run() {
@@ -155,9 +156,15 @@ class FilePicker {
       case Entry::Kind::File:
         Session::current().set_error(Error::None, "");
         return child(dir_, e.name);
-      case Entry::Kind::Parent: go_to(parent(dir_)); break;
-      case Entry::Kind::Dir: go_to(child(dir_, e.name)); break;
-      case Entry::Kind::Drive: go_to(drive_dir(e.name[0] - 'A')); break;
+      case Entry::Kind::Parent:
+        go_to(parent(dir_));
+        break;
+      case Entry::Kind::Dir:
+        go_to(child(dir_, e.name));
+        break;
+      case Entry::Kind::Drive:
+        go_to(drive_dir(e.name[0] - 'A'));
+        break;
     }
     return std::nullopt;
   }
@@ -177,15 +184,33 @@ class FilePicker {
     const int cols = layout_.cols;
     int to = current_;
     switch (key) {
-      case keys::Left: to = current_ - 1; break;
-      case keys::Right: to = current_ + 1; break;
-      case keys::Up: to = current_ - cols; break;
-      case keys::Down: to = current_ + cols; break;
-      case keys::PgUp: to = current_ - layout_.perpage(); break;
-      case keys::PgDn: to = current_ + layout_.perpage(); break;
-      case keys::Home: to = 0; break;
-      case keys::End: to = last; break;
-      default: to = letter(key); break;
+      case keys::Left:
+        to = current_ - 1;
+        break;
+      case keys::Right:
+        to = current_ + 1;
+        break;
+      case keys::Up:
+        to = current_ - cols;
+        break;
+      case keys::Down:
+        to = current_ + cols;
+        break;
+      case keys::PgUp:
+        to = current_ - layout_.perpage();
+        break;
+      case keys::PgDn:
+        to = current_ + layout_.perpage();
+        break;
+      case keys::Home:
+        to = 0;
+        break;
+      case keys::End:
+        to = last;
+        break;
+      default:
+        to = letter(key);
+        break;
     }
     if (key == keys::Up || key == keys::Down) {
       if (to < 0 || to > last) return;  // no row there
@@ -278,9 +303,9 @@ std::optional<std::string> pick_file(std::string_view mask, const FilePickWindow
   if (dir.size() == 2 && dir[1] == ':') dir += '\\';
   while (dir.size() > 1 && !is_root(dir) && (dir.back() == '\\' || dir.back() == '/'))
     dir.pop_back();
-  Window win = Window::open({place.srow, place.scol, place.erow, place.ecol, place.border,
-                             place.battr, place.wattr},
-                            place.open);
+  Window win = Window::open(
+      {place.srow, place.scol, place.erow, place.ecol, place.border, place.battr, place.wattr},
+      place.open);
   if (!win) return std::nullopt;
   FilePicker picker(place, win, dir, pattern);
   auto result = picker.run();

@@ -18,10 +18,10 @@ namespace kit {
 struct FilePickWindow {
   int srow = 4, scol = 10, erow = 18, ecol = 64;  // the window, border included
   Border border = Border::Double;
-  uint8_t battr = 0x7E;  // border, path title and key hint
-  uint8_t wattr = 0x7F;  // entries
-  uint8_t sattr = 0x1F;  // the entry under the bar
-  Window::OpenHook open; // run right after the window opens (e.g. add_shadow)
+  uint8_t battr = 0x7E;   // border, path title and key hint
+  uint8_t wattr = 0x7F;   // entries
+  uint8_t sattr = 0x1F;   // the entry under the bar
+  Window::OpenHook open;  // run right after the window opens (e.g. add_shadow)
 };
 
 // mask: a DOS path whose last component is the wildcard: "C:*.*" (the current directory of

@@ -34,8 +34,8 @@ class CountingTerminal final : public kit::Terminal {
       ++cells;
       if (i != last_pos + 1) {
         char move[24];
-        bytes += std::snprintf(move, sizeof move, "\x1b[%d;%dH", i / kit::kCols + 1,
-                               i % kit::kCols + 1);
+        bytes +=
+            std::snprintf(move, sizeof move, "\x1b[%d;%dH", i / kit::kCols + 1, i % kit::kCols + 1);
       }
       if (c.attr != last_attr) {
         bytes += 12;  // SGR with foreground and background ("\x1b[0;97;104m")
@@ -88,9 +88,12 @@ constexpr int kSrow = 4, kScol = 4, kErow = 20, kEcol = 75;
 std::vector<kit::Key> keys_for(int scenario) {
   std::vector<kit::Key> ks;
   for (int i = 0; i < kKeys; ++i) {
-    if (scenario == 0) ks.push_back(i % 2 ? kit::keys::Left : kit::keys::Right);
-    else if (scenario == 1) ks.push_back(kit::keys::Down);
-    else ks.push_back(i % 2 ? kit::keys::PgUp : kit::keys::PgDn);
+    if (scenario == 0)
+      ks.push_back(i % 2 ? kit::keys::Left : kit::keys::Right);
+    else if (scenario == 1)
+      ks.push_back(kit::keys::Down);
+    else
+      ks.push_back(i % 2 ? kit::keys::PgUp : kit::keys::PgDn);
   }
   return ks;
 }
@@ -118,8 +121,8 @@ void BM_Picker(benchmark::State& state) {
     term.next = 0;
     int flags = orv::kPickCloseOnEnd;
     const int64_t c0 = term.cells, b0 = term.bytes;
-    benchmark::DoNotOptimize(orv::orvpicktxt(kSrow, kScol, kErow, kEcol, orv::kPickDoubleLine,
-                                             0x7E, 0x7F, 0x1F, items(), {}, flags));
+    benchmark::DoNotOptimize(orv::orvpicktxt(kSrow, kScol, kErow, kEcol, orv::kPickDoubleLine, 0x7E,
+                                             0x7F, 0x1F, items(), {}, flags));
     cells += term.cells - c0;
     bytes += term.bytes - b0;
     keys += kKeys;

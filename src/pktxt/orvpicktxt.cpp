@@ -42,9 +42,12 @@ bool g_mouse = true;
 
 kit::Border border_for(int btype) {
   switch (btype) {
-    case kPickNoBorder: return kit::Border::None;
-    case kPickDoubleLine: return kit::Border::Double;
-    default: return kit::Border::Single;
+    case kPickNoBorder:
+      return kit::Border::None;
+    case kPickDoubleLine:
+      return kit::Border::Double;
+    default:
+      return kit::Border::Single;
   }
 }
 
@@ -53,12 +56,17 @@ void set_result_error(int code) {
   kit::Session* session = kit::Session::find_current();
   if (!session) return;
   switch (code) {
-    case kPickOk: session->set_error(kit::Error::None, ""); break;
-    case kPickEsc: session->set_error(kit::Error::Esc, "Esc"); break;
+    case kPickOk:
+      session->set_error(kit::Error::None, "");
+      break;
+    case kPickEsc:
+      session->set_error(kit::Error::Esc, "Esc");
+      break;
     case kPickTooWide:
       session->set_error(kit::Error::BadPosition, "list item wider than its window");
       break;
-    default: break;  // the window's own reason stays
+    default:
+      break;  // the window's own reason stays
   }
 }
 
@@ -235,8 +243,8 @@ int finish(int& flags, int result, int code) {
 int orvpicktxt(int srow, int scol, int erow, int ecol, int btype, uint8_t battr, uint8_t wattr,
                uint8_t sattr, const std::vector<std::string>& items, const PickOpenHook& open,
                int& flags) {
-  const bool resume = (flags & kPickIsOpen) && g_window.live() &&
-                      g_state.count == static_cast<int>(items.size());
+  const bool resume =
+      (flags & kPickIsOpen) && g_window.live() && g_state.count == static_cast<int>(items.size());
   if (!resume) {
     flags &= ~kPickIsOpen;
     const int code = set_up(srow, scol, erow, ecol, btype, battr, wattr, sattr, items, open);

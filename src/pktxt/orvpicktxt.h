@@ -21,10 +21,10 @@ constexpr int kPickIsOpen = 1;      // set by the picker: window open, layout ma
 constexpr int kPickCloseOnEnd = 2;  // close the window before returning
 
 // Error codes of the last call (picktxt_error()).
-constexpr int kPickOk = 0;          // an item was chosen
-constexpr int kPickEsc = 1;         // the sysop left with Esc (or right click)
-constexpr int kPickNoWindow = 2;    // the window could not be opened (the kit's error says why)
-constexpr int kPickTooWide = 8;     // the longest item is wider than the window
+constexpr int kPickOk = 0;        // an item was chosen
+constexpr int kPickEsc = 1;       // the sysop left with Esc (or right click)
+constexpr int kPickNoWindow = 2;  // the window could not be opened (the kit's error says why)
+constexpr int kPickTooWide = 8;   // the longest item is wider than the window
 
 using PickOpenHook = kit::Window::OpenHook;
 

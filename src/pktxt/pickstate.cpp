@@ -19,9 +19,7 @@ void make_layout(PickState& s) {
 
 int row_start(const PickState& s, int i) { return (i / s.cols) * s.cols; }
 
-int row_end(const PickState& s, int i) {
-  return std::min((i / s.cols + 1) * s.cols - 1, s.last);
-}
+int row_end(const PickState& s, int i) { return std::min((i / s.cols + 1) * s.cols - 1, s.last); }
 
 int page_end(const PickState& s, int f) { return std::min(f + s.perpage - 1, s.last); }
 

@@ -6,7 +6,6 @@
 #include <stdlib.h>
 
 #include <cstdio>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -32,8 +31,8 @@ class FilePickTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     root = tmpl;
     for (const char* d : {"c/gt/sub", "d"}) fs::create_directories(root / d);
-    for (const char* f : {"c/gt/gtbye.bbs", "c/gt/GTBYE.CBS", "c/gt/welcome.bbs",
-                          "c/README.TXT", "c/a_long_file_name.text", "c/.hidden", "d/x.bbs"})
+    for (const char* f : {"c/gt/gtbye.bbs", "c/gt/GTBYE.CBS", "c/gt/welcome.bbs", "c/README.TXT",
+                          "c/a_long_file_name.text", "c/.hidden", "d/x.bbs"})
       std::ofstream(root / f) << "x\r\n";
     const std::string drives = "C=" + (root / "c").string() + ";D=" + (root / "d").string();
     ::setenv("ORVDRIVES", drives.c_str(), 1);
@@ -87,26 +86,48 @@ TEST_F(FilePickTest, KeysChooseAFile) {
     std::optional<std::string> path;
   };
   const Case cases[] = {
-      {"into a directory, then a file", "", "C:*.*", {keys::Enter, keys::Right, keys::Right,
-                                                      keys::Enter},
+      {"into a directory, then a file",
+       "",
+       "C:*.*",
+       {keys::Enter, keys::Right, keys::Right, keys::Enter},
        "C:\\GT\\GTBYE.BBS"},
-      {"the wildcard filters files, not directories", "", "C:\\GT\\*.CBS",
-       {keys::Right, keys::Right, keys::Enter}, "C:\\GT\\GTBYE.CBS"},
-      {"the current directory of the drive", "GT", "C:*.bbs", {ch('w'), keys::Enter},
-       "C:\\GT\\WELCOME.BBS"},
-      {"letters cycle through the entries", "", "C:\\GT\\*.*", {ch('g'), ch('G'), keys::Enter},
+      {"the wildcard filters files, not directories",
+       "",
+       "C:\\GT\\*.CBS",
+       {keys::Right, keys::Right, keys::Enter},
        "C:\\GT\\GTBYE.CBS"},
-      {"up through ..", "", "C:\\GT\\*.*", {keys::Enter, ch('r'), keys::Enter},
-       "C:\\README.TXT"},
-      {"Backspace goes up", "", "C:\\GT\\SUB\\*.*", {keys::Backspace, ch('w'), keys::Enter},
+      {"the current directory of the drive",
+       "GT",
+       "C:*.bbs",
+       {ch('w'), keys::Enter},
+       "C:\\GT\\WELCOME.BBS"},
+      {"letters cycle through the entries",
+       "",
+       "C:\\GT\\*.*",
+       {ch('g'), ch('G'), keys::Enter},
+       "C:\\GT\\GTBYE.CBS"},
+      {"up through ..", "", "C:\\GT\\*.*", {keys::Enter, ch('r'), keys::Enter}, "C:\\README.TXT"},
+      {"Backspace goes up",
+       "",
+       "C:\\GT\\SUB\\*.*",
+       {keys::Backspace, ch('w'), keys::Enter},
        "C:\\GT\\WELCOME.BBS"},
       {"another drive", "", "C:*.*", {keys::End, keys::Enter, keys::Enter}, "D:\\X.BBS"},
-      {"an absent drive still offers the drives", "", "B:*.*",
-       {keys::Enter, ch('r'), keys::Enter}, "C:\\README.TXT"},
-      {"Enter on a directory does not end the picker", "", "C:*.*", {keys::Enter, keys::Esc},
+      {"an absent drive still offers the drives",
+       "",
+       "B:*.*",
+       {keys::Enter, ch('r'), keys::Enter},
+       "C:\\README.TXT"},
+      {"Enter on a directory does not end the picker",
+       "",
+       "C:*.*",
+       {keys::Enter, keys::Esc},
        std::nullopt},
-      {"Down past the last row and Up above the first do nothing", "", "C:*.*",
-       {keys::Up, keys::Down, keys::Right, keys::Enter}, "C:\\README.TXT"},
+      {"Down past the last row and Up above the first do nothing",
+       "",
+       "C:*.*",
+       {keys::Up, keys::Down, keys::Right, keys::Enter},
+       "C:\\README.TXT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,8 +1,6 @@
 // The text-line picker on the memory terminal: layout arithmetic, the window and its
 // decorations, the key table, the letter jump, the mouse, persistent mode, errors.
 // Screen coordinates from 0.
-#include "pktxt/orvpicktxt.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +9,7 @@
 
 #include "kit/input.h"
 #include "kit/session.h"
+#include "pktxt/orvpicktxt.h"
 #include "term/memory.h"
 
 namespace {
@@ -43,8 +42,8 @@ class PickTest : public ::testing::Test {
   // Runs a one-shot picker over the default window.
   int pick(const std::vector<std::string>& items, int erow = kErow, int ecol = kEcol) {
     int flags = orv::kPickCloseOnEnd;
-    return orv::orvpicktxt(kSrow, kScol, erow, ecol, orv::kPickDoubleLine, 0x7E, 0x7F, 0x1F,
-                           items, {}, flags);
+    return orv::orvpicktxt(kSrow, kScol, erow, ecol, orv::kPickDoubleLine, 0x7E, 0x7F, 0x1F, items,
+                           {}, flags);
   }
   // Script: the keys, then a snapshot of the record and the screen, then the closing key.
   void script(const std::vector<kit::Key>& ks, kit::Key closing = keys::Enter) {
@@ -112,7 +111,7 @@ TEST(PickLayout, DerivedPositions) {
     int i, row_start, row_end, page_end, page_start;
   };
   const Case cases[] = {
-      {0, 0, 4, 19, 0}, {7, 5, 9, 26, 0}, {19, 15, 19, 29, 0},
+      {0, 0, 4, 19, 0},     {7, 5, 9, 26, 0},     {19, 15, 19, 29, 0},
       {26, 25, 29, 29, 10}, {29, 25, 29, 29, 10}, {22, 20, 24, 29, 5},
   };
   for (const Case& c : cases) {
@@ -162,8 +161,7 @@ TEST_F(PickTest, WithoutBorder) {
   const kit::Screen before = session.screen();
   script({keys::Right});
   int flags = orv::kPickCloseOnEnd;
-  EXPECT_EQ(orv::orvpicktxt(10, 20, 11, 39, orv::kPickNoBorder, 0x7E, 0x7F, 0x1F, items, {},
-                            flags),
+  EXPECT_EQ(orv::orvpicktxt(10, 20, 11, 39, orv::kPickNoBorder, 0x7E, 0x7F, 0x1F, items, {}, flags),
             1);
   EXPECT_EQ(seen.inner_width, 20);
   EXPECT_EQ(seen.rows, 2);
@@ -223,16 +221,28 @@ TEST_F(PickTest, KeyTable) {
       {"Down off the page scrolls with current", 30, {D, D, D, D}, 20, 5, 24},
       {"Up inside the page moves the highlight only", 30, {D, D, D, D, U}, 15, 5, 24},
       {"Up above the page scrolls back", 30, {D, D, D, D, U, U, U, U}, 0, 0, 19},
-      {"Left on a later page's first item: back one row, last of the new top row", 30,
-       {D, D, D, D, U, U, U, L}, 4, 0, 19},
+      {"Left on a later page's first item: back one row, last of the new top row",
+       30,
+       {D, D, D, D, U, U, U, L},
+       4,
+       0,
+       19},
       {"Right on lastshown scrolls by a row", 30, {D, D, D, R, R, R, R, R}, 20, 5, 24},
-      {"Down past the last item: the page moves, current stays", 28, {D, D, D, D, R, R, R, D},
-       23, 10, 27},
+      {"Down past the last item: the page moves, current stays",
+       28,
+       {D, D, D, D, R, R, R, D},
+       23,
+       10,
+       27},
       {"Down in the last row does nothing", 30, {End, D}, 29, 10, 29},
       {"PgDn keeps the offset and shows a full last page", 30, {R, R, PgDn}, 12, 10, 29},
       {"PgDn at the end does nothing", 30, {PgDn, PgDn}, 10, 10, 29},
-      {"PgDn past the end of a short row takes the row above", 28, {D, D, D, R, R, R, R, PgDn},
-       24, 10, 27},
+      {"PgDn past the end of a short row takes the row above",
+       28,
+       {D, D, D, R, R, R, R, PgDn},
+       24,
+       10,
+       27},
       {"PgUp keeps the offset", 30, {End, PgUp}, 19, 0, 19},
       {"End off the page, then Home", 30, {End, Home}, 0, 0, 19},
       {"End on the page moves the highlight only", 30, {PgDn, End}, 29, 10, 29},
