@@ -1,0 +1,203 @@
+// The configuration menu on the memory terminal: its window and entries, the letters and
+// Enter running the dialogs with the menu kept on the same entry, Save Data, and leaving
+// the menu reloading ORV.CNF (the first-run cycle without a settings file included).
+#include "genrl/configure.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "dos/path.h"
+#include "genrl/config.h"
+#include "kit/keys.h"
+#include "main/glob.h"
+#include "main/orv_fixture.h"
+
+namespace {
+
+namespace keys = kit::keys;
+using kit::key_for_char;
+
+// The menu window's interior starts at screen row 4, column 54; entries at column 1.
+constexpr int kMenuTop = 4, kEntryCol = 55;
+
+class ConfigureTest : public orvtest::OrvTest {
+ protected:
+  void SetUp() override {
+    OrvTest::SetUp();
+    std::filesystem::create_directories(drive_c / "GT");
+    orv::GTPath = "C:\\GT";
+  }
+  void write_cnf(const std::string& bytes) { orvtest::write_file(drive_c / "GT" / "ORV.CNF", bytes); }
+  std::optional<std::string> cnf_linux_path() const { return dos::resolve(orv::config_file()); }
+  std::vector<std::string> cnf_lines() const {
+    auto p = cnf_linux_path();
+    std::vector<std::string> lines;
+    if (!p) return lines;
+    std::istringstream in(orvtest::read_file(*p));
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+  // Queues a look at the screen as presented when the kit next waits for input.
+  void capture(kit::Screen& into) {
+    term.action([this, &into] { into = term.screen(); });
+  }
+  static bool shows(const kit::Screen& s, const std::string& text) {
+    for (int r = 0; r < kit::kRows; ++r)
+      if (s.row_text(r, 0, kit::kCols - 1).find(text) != std::string::npos) return true;
+    return false;
+  }
+  // The menu row the selection bar is on in a captured screen, or -1.
+  static int bar_row(const kit::Screen& s) {
+    for (int r = 0; r < 7; ++r)
+      if (s.get(kMenuTop + r, kEntryCol).attr == 0x71) return r;
+    return -1;
+  }
+};
+
+TEST_F(ConfigureTest, MenuWindowEntriesAndAttributes) {
+  write_cnf("RRS=ROUTING.BBS\r\n");
+  const kit::Screen before = session.screen();
+  kit::Screen seen;
+  capture(seen);
+  term.key(keys::Esc);
+  orv::configure();
+
+  // Double-line border in 0x1F at rows 3-11, columns 53-69, inside 0x10, shadow.
+  EXPECT_EQ(seen.get(3, 53).ch, 0xC9);
+  EXPECT_EQ(seen.get(11, 69).ch, 0xBC);
+  EXPECT_EQ(seen.get(3, 53).attr, 0x1F);
+  EXPECT_EQ(seen.get(7, 69).attr, 0x1F);
+  EXPECT_EQ(seen.get(5, 68).attr, 0x10);
+  EXPECT_EQ(seen.get(12, 60).attr, 0x07);
+  EXPECT_EQ(seen.get(6, 71).attr, 0x07);
+  EXPECT_EQ(seen.get(3, 70).attr, before.get(3, 70).attr);  // no shadow beside the top row
+
+  struct Entry {
+    const char* label;
+    int letter_at;  // position of the highlighted selection letter in the label
+  } entries[] = {{"File Paths", 0},    {"Colourisation", 0}, {"Message Base", 0},
+                 {"Execute Menu", 0},  {"Board Address", 0}, {"Other options", 0},
+                 {"Save Data", 0}};
+  for (int r = 0; r < 7; ++r) {
+    const Entry& e = entries[r];
+    const int len = static_cast<int>(std::string(e.label).size());
+    EXPECT_EQ(seen.row_text(kMenuTop + r, kEntryCol, kEntryCol + len - 1), e.label) << r;
+    if (r == 0) continue;  // under the selection bar
+    EXPECT_EQ(seen.get(kMenuTop + r, kEntryCol + e.letter_at).attr, 0x1F) << e.label;
+    EXPECT_EQ(seen.get(kMenuTop + r, kEntryCol + e.letter_at + 1).attr, 0x1E) << e.label;
+  }
+  // The bar starts on "File Paths" and is 13 columns wide.
+  for (int c = kEntryCol; c < kEntryCol + 13; ++c) EXPECT_EQ(seen.get(kMenuTop, c).attr, 0x71) << c;
+  EXPECT_EQ(seen.get(kMenuTop, kEntryCol + 13).attr, 0x10);
+  // The menu is closed again.
+  EXPECT_TRUE(session.screen().cells() == before.cells());
+}
+
+TEST_F(ConfigureTest, EntriesRunTheirDialogsAndTheMenuStaysOnThem) {
+  write_cnf("RRS=ROUTING.BBS\r\n");
+  struct Case {
+    std::vector<kit::Key> choose;
+    const char* shown;  // what the chosen entry puts on the screen
+    int row;            // the entry
+  } cases[] = {
+      {{key_for_char('f')}, "[ File Path Data ]", 0},
+      {{key_for_char('C')}, "[ Colourisation Data ]", 1},
+      {{key_for_char('m')}, "[ Message Menu Default Data ]", 2},
+      {{key_for_char('e')}, "[ Execute Menu Data ]", 3},
+      {{key_for_char('b')}, "[ Board Address ]", 4},
+      {{key_for_char('O')}, "[ Options ]", 5},
+      {{key_for_char('s')}, "Please Confirm - Save Data", 6},
+      {{keys::Down, keys::Down, keys::Enter}, "[ Message Menu Default Data ]", 2},
+      {{keys::Up, keys::Enter}, "Please Confirm - Save Data", 6},
+      {{keys::Enter}, "[ File Path Data ]", 0},
+  };
+  for (const Case& c : cases) {
+    kit::Screen in_dialog, back;
+    for (kit::Key k : c.choose) term.key(k);
+    capture(in_dialog);
+    term.key(keys::Esc);  // leaves the dialog (or answers the question with Esc)
+    capture(back);
+    term.key(keys::Esc);
+    orv::configure();
+    EXPECT_TRUE(shows(in_dialog, c.shown)) << c.shown;
+    EXPECT_EQ(bar_row(back), c.row) << c.shown;
+    EXPECT_FALSE(shows(back, c.shown)) << c.shown;
+  }
+  EXPECT_EQ(orvtest::read_file(*cnf_linux_path()), "RRS=ROUTING.BBS\r\n");  // never saved
+}
+
+TEST_F(ConfigureTest, LeavingReloadsTheFileAndDropsUnsavedChanges) {
+  const std::string editor = "C:\\TOOLS\\EDIT\\BIGEDIT.EXE -x -y";  // 31 characters
+  write_cnf("RRS=ROUTING.BBS\r\nREP=" + editor + "\r\n");
+  orvtest::write_file(drive_c / "GT" / "ROUTING.BBS", "");
+  orv::read_settings(orv::config_file());
+  orv::myNetNode = "1/1";  // not in the file: kept
+  std::string in_memory;
+  term.key(key_for_char('f'));
+  term.key(keys::Esc);
+  term.action([&] { in_memory = orv::EditPath; });
+  term.key(keys::Esc);
+  orv::configure();
+  EXPECT_EQ(in_memory, "C:\\TOOLS\\EDIT\\BIGEDIT.EX");  // cut to the field's 24
+  EXPECT_EQ(orv::EditPath, editor);                     // reloaded from the file
+  EXPECT_EQ(orv::Routing, "ROUTING.BBS");
+  EXPECT_EQ(orv::myNetNode, "1/1");
+  EXPECT_EQ(orv::Rpath, "C:\\GT\\ROUTING.BBS");  // paths recomputed
+}
+
+TEST_F(ConfigureTest, SaveDataAfterOpeningADialogStoresTheCutValues) {
+  const std::string editor = "C:\\TOOLS\\EDIT\\BIGEDIT.EXE -x -y";
+  write_cnf("RRS=ROUTING.BBS\r\nREP=" + editor + "\r\n");
+  orv::read_settings(orv::config_file());
+  term.key(key_for_char('f')).key(keys::Esc);
+  term.key(key_for_char('s')).key(key_for_char('n'));  // N: nothing written
+  term.action([&] { EXPECT_EQ(cnf_lines().size(), 2u); });
+  term.key(key_for_char('s')).key(key_for_char('y'));
+  term.key(keys::Esc);
+  orv::configure();
+  std::vector<std::string> lines = cnf_lines();
+  ASSERT_EQ(lines.size(), orv::kKeyRows);
+  EXPECT_EQ(lines[0], "RRS=ROUTING.BBS \r");  // padded to the field's 12
+  EXPECT_EQ(lines[6], "REP=C:\\TOOLS\\EDIT\\BIGEDIT.EX\r");
+  EXPECT_EQ(lines[9], "RMD=\r");  // blanks only: the leading blanks go, nothing is left
+  EXPECT_EQ(lines.back(), "UXP9=\r");
+  EXPECT_EQ(orv::EditPath, "C:\\TOOLS\\EDIT\\BIGEDIT.EX");  // reloaded: what was saved
+}
+
+TEST_F(ConfigureTest, FirstRunWithoutSettingsFileKeepsTheMenuUntilSaved) {
+  ASSERT_FALSE(cnf_linux_path() && std::filesystem::exists(*cnf_linux_path()));
+  kit::Screen first, again;
+  capture(first);
+  term.key(keys::Down).key(keys::Esc);  // leaving without a file: the menu comes back
+  capture(again);
+  term.key(keys::Esc);
+  kit::Screen third;
+  capture(third);
+  term.key(key_for_char('s')).key(key_for_char('y'));
+  term.key(keys::Esc);  // now there is a file: start-up goes on
+  orv::get_config();
+  EXPECT_EQ(first.row_text(kMenuTop, kEntryCol, kEntryCol + 9), "File Paths");
+  EXPECT_EQ(again.row_text(kMenuTop, kEntryCol, kEntryCol + 9), "File Paths");
+  EXPECT_EQ(bar_row(again), 0);  // shown anew, on "File Paths"
+  EXPECT_EQ(bar_row(third), 0);
+  EXPECT_EQ(cnf_lines().size(), orv::kKeyRows);
+  EXPECT_TRUE(term.script_done());
+  session.refresh();
+  EXPECT_FALSE(term.contains("File Paths"));
+}
+
+TEST_F(ConfigureTest, SampleDirectoryNames) {
+  struct Case {
+    char style;
+    std::optional<std::string> sample;
+  } cases[] = {
+      {'0', "C:\\ECHO\\Exxxxx "}, {'1', "C:\\ECHO\\Exx-xxx"}, {'2', "C:\\ECHO\\Exx_xxx"},
+      {'3', "C:\\ECHO\\Exx\\xxx"}, {'4', std::nullopt},       {' ', std::nullopt},
+      {'\0', std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(orv::dir_style_sample("C:\\ECHO", c.style), c.sample) << c.style;
+}
+
+}  // namespace
