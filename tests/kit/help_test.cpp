@@ -194,6 +194,22 @@ TEST_F(HelpViewer, LinksCarryABarAndAreFollowedByNameInAnyCase) {
   EXPECT_TRUE(term.script_done());
 }
 
+TEST_F(HelpViewer, APageOffersAtMostTwentyLinks) {
+  std::string eleven, ten;
+  for (int i = 0; i < 11; ++i) eleven += "^A^ ";
+  for (int i = 0; i < 10; ++i) ten += "^A^ ";
+  write(help_bytes({{4, "A", eleven + "\r\n" + ten + "\r\n*E\r\n"}}));
+  term.key(Up);  // from the first link back to the last one offered: the 20th
+  at([&] {
+    EXPECT_EQ(term.attr(4, 9), 0x4F);
+    EXPECT_EQ(term.attr(5, 9 + 16), 0x74);
+    EXPECT_EQ(term.attr(5, 9 + 18), 0x4F);  // the 21st is plain text
+  });
+  term.key(Esc);
+  kit::help_show(4);
+  EXPECT_TRUE(term.script_done());
+}
+
 TEST_F(HelpViewer, AMissingLinkTargetIsReportedAndThePageShownAgain) {
   write(help_bytes(kBoard));
   term.keys({Down, Enter});
