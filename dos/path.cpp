@@ -11,6 +11,8 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <ctime>
+#include <unordered_map>
 #include <vector>
 
 namespace dos {
@@ -42,15 +44,6 @@ DriveState& state() {
 }
 
 bool is_sep(char c) { return c == '\\' || c == '/'; }
-
-bool iequal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 Components split_components(std::string_view s) {
   Components out;
@@ -167,6 +160,61 @@ std::string join_dos(const Components& c) {
     out += part;
   }
   return out;
+}
+
+// The names of a directory by their case-folded form, each with the smallest of the
+// names that fold to it (so the choice among names that differ only in case does not depend
+// on the order the directory lists them in). Listings are kept while the directory is
+// unchanged: same inode and modification time. A directory changed less than two seconds
+// before it was read is not kept, since a change within the file system's timestamp
+// granularity would not show in its modification time.
+struct Listing {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  struct timespec mtime {};
+  std::unordered_map<std::string, std::string> smallest;
+};
+
+std::string fold(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+const Listing* listing_of(const std::string& dir) {
+  static std::unordered_map<std::string, Listing> cache;
+  static Listing scratch;  // a listing too fresh to keep
+  constexpr size_t kMaxDirs = 64;
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  auto hit = cache.find(dir);
+  if (hit != cache.end()) {
+    const Listing& l = hit->second;
+    if (l.dev == st.st_dev && l.ino == st.st_ino && l.mtime.tv_sec == st.st_mtim.tv_sec &&
+        l.mtime.tv_nsec == st.st_mtim.tv_nsec)
+      return &l;
+    cache.erase(hit);
+  }
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return nullptr;
+  Listing l;
+  l.dev = st.st_dev;
+  l.ino = st.st_ino;
+  l.mtime = st.st_mtim;
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    auto [it, fresh] = l.smallest.emplace(fold(n), n);
+    if (!fresh && n < it->second) it->second = n;
+  }
+  ::closedir(d);
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  if (now.tv_sec - st.st_mtim.tv_sec < 2) {
+    scratch = std::move(l);
+    return &scratch;
+  }
+  if (cache.size() >= kMaxDirs) cache.clear();
+  return &cache.emplace(dir, std::move(l)).first->second;
 }
 
 }  // namespace
@@ -339,17 +387,11 @@ std::optional<std::string> find_entry(const std::string& linux_dir, std::string_
   exact += name;
   struct stat st {};
   if (::lstat(exact.c_str(), &st) == 0) return std::string(name);
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return std::nullopt;
-  std::optional<std::string> best;
-  while (dirent* e = ::readdir(d)) {
-    std::string_view n = e->d_name;
-    // Of several names that differ only in case, the smallest wins, whatever order the
-    // directory lists them in.
-    if (iequal(n, name) && (!best || n < *best)) best = std::string(n);
-  }
-  ::closedir(d);
-  return best;
+  const Listing* listing = listing_of(dir);
+  if (!listing) return std::nullopt;
+  auto it = listing->smallest.find(fold(name));
+  if (it == listing->smallest.end()) return std::nullopt;
+  return it->second;
 }
 
 }  // namespace dos

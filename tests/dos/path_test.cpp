@@ -2,7 +2,11 @@
 // splitting of paths.
 #include "dos/path.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +111,39 @@ TEST_F(PathTest, FindEntryPrefersExactName) {
     SCOPED_TRACE(k.name);
     EXPECT_EQ(dos::find_entry(t.path("c/Gt"), k.name), k.found);
   }
+}
+
+// Case-insensitive lookups in a directory reuse its listing while it is unchanged; any
+// change to the directory shows at once.
+TEST_F(PathTest, ListingsFollowChangesOfTheDirectory) {
+  const std::string dir = t.path("c/Gt");
+  auto set_mtime = [&](struct timespec when) {
+    struct timespec times[2] = {when, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.c_str(), times, 0), 0);
+  };
+  auto mtime = [&] {
+    struct stat st {};
+    ::stat(dir.c_str(), &st);
+    return st.st_mtim;
+  };
+  set_mtime({::time(nullptr) - 3600, 0});  // an old directory: its listing is kept
+  EXPECT_EQ(dos::find_entry(dir, "FILES.BBS"), "files.bbs");
+  EXPECT_EQ(dos::find_entry(dir, "LATER.TXT"), std::nullopt);
+
+  t.file("c/Gt/Later.txt", "x");  // the directory's time changes with it
+  EXPECT_EQ(dos::find_entry(dir, "LATER.TXT"), "Later.txt");
+  ASSERT_EQ(::rename(t.path("c/Gt/files.bbs").c_str(), t.path("c/Gt/Files.Bbs").c_str()), 0);
+  EXPECT_EQ(dos::find_entry(dir, "FILES.BBS"), "Files.Bbs");
+  ASSERT_EQ(::unlink(t.path("c/Gt/Files.Bbs").c_str()), 0);
+  EXPECT_EQ(dos::find_entry(dir, "FILES.BBS"), std::nullopt);
+
+  // A change within the file system's timestamp granularity leaves the time as it was: a
+  // directory that changed just now is read again at every lookup.
+  struct timespec just_now = mtime();
+  EXPECT_EQ(dos::find_entry(dir, "SOON.TXT"), std::nullopt);
+  t.file("c/Gt/Soon.txt", "x");
+  set_mtime(just_now);
+  EXPECT_EQ(dos::find_entry(dir, "SOON.TXT"), "Soon.txt");
 }
 
 TEST_F(PathTest, CurrentDirectoryPerDrive) {
