@@ -1,0 +1,115 @@
+// The Files commands of ORV in tmux on the test board: Validate and Colourise run on the
+// Utilities area through the menus, the sort menu, the questions and the area picker, and
+// the area's FILES.BBS and FILES.CBS are checked afterwards.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "hosttree.h"
+#include "tmux.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+std::string read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class FilesE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    if (!fs::exists(ORV_EXE)) GTEST_SKIP() << "ORV is not built yet (" << ORV_EXE << ")";
+    dir_ = fs::path(::testing::TempDir()) / "files_e2e";
+    fs::remove_all(dir_);
+    board_ = hosttree::make_board(dir_ / "board");
+    e2e::Env env = board_.env();
+    env.push_back({"LANG", "C.UTF-8"});
+    session_ = std::make_unique<e2e::TmuxSession>(std::vector<std::string>{ORV_EXE}, env,
+                                                  board_.gt.string());
+  }
+  void TearDown() override {
+    session_.reset();
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  // The Files pull-down's command with letter `letter`; the pull-down stays open after a
+  // command, so it is opened from the bar only when it is not on the screen.
+  ::testing::AssertionResult files_command(const std::string& letter) {
+    auto& s = *session_;
+    if (s.text().find("Edit GTDIR.BBS") == std::string::npos) {
+      s.send_keys({"F"});
+      if (!s.wait_for("Edit GTDIR.BBS")) return ::testing::AssertionFailure() << s.dump();
+    }
+    s.send_keys({letter});
+    return ::testing::AssertionSuccess();
+  }
+  fs::path dir_;
+  hosttree::Board board_;
+  std::unique_ptr<e2e::TmuxSession> session_;
+};
+
+TEST_F(FilesE2E, ValidateAndColouriseAnArea) {
+  auto& s = *session_;
+  ASSERT_TRUE(s.error().empty()) << s.error();
+  ASSERT_TRUE(s.wait_for("Any key to continue", 15s)) << s.dump();
+  s.send_keys({"Space"});
+  ASSERT_TRUE(s.wait_for("Bulletins")) << s.dump();
+
+  const fs::path utils = board_.file_areas.at(0).dir;
+  ASSERT_TRUE(files_command("V"));
+  if (!s.wait_for("Do Not Sort", 5s)) {
+    if (s.text().find("not implemented") != std::string::npos)
+      GTEST_SKIP() << "the Files commands are not in the main menu yet";
+    FAIL() << s.dump();
+  }
+  s.send_keys({"A"});
+  ASSERT_TRUE(s.wait_for("Sort into Descending order")) << s.dump();
+  s.send_keys({"n"});
+  ASSERT_TRUE(s.wait_for("(F/L/E)?")) << s.dump();
+  s.send_keys({"E"});
+  ASSERT_TRUE(s.wait_for("ALL FILE AREAS")) << s.dump();
+  ASSERT_TRUE(s.wait_for("Utilities and Tools")) << s.dump();
+  s.send_keys({"Down", "Enter", "Escape"});
+  ASSERT_TRUE(s.wait_gone("ALL FILE AREAS")) << s.dump();
+
+  const std::string bbs = read(utils / "FILES.BBS");
+  // Headings kept; sizes refreshed; the gone file offline; the new file in a new section.
+  EXPECT_THAT(bbs, HasSubstr("  Utilities and Tools - archivers and disk tools\r\n"));
+  EXPECT_THAT(bbs, HasSubstr("DISKFIX.ZIP    23,456  11-21-94  11-20-94  Disk checker"));
+  EXPECT_THAT(bbs, HasSubstr("GONE.ZIP       12,000  05-05-95  05-01-95* Line editor"));
+  EXPECT_THAT(bbs, HasSubstr("OLDSCAN.ZIP    45,002  01-10-92  12-30-91* Virus scanner"));
+  EXPECT_THAT(bbs, HasSubstr("\r\n New Files on "));
+  EXPECT_THAT(bbs, HasSubstr("NEWTOOL.ZIP     4,321 "));
+  EXPECT_LT(bbs.find("  Editors"), bbs.find("EDITPLUS.ZIP"));
+  EXPECT_LT(bbs.find("New Files on"), bbs.find("NEWTOOL.ZIP"));
+  // The other areas were not touched.
+  EXPECT_FALSE(fs::exists(board_.file_areas.at(2).dir / "files.bbs") ||
+               fs::exists(board_.file_areas.at(2).dir / "FILES.BBS"));
+
+  ASSERT_TRUE(files_command("C"));
+  ASSERT_TRUE(s.wait_for("ALL FILE AREAS")) << s.dump();
+  s.send_keys({"Down", "Enter", "Escape"});
+  ASSERT_TRUE(s.wait_gone("ALL FILE AREAS")) << s.dump();
+  fs::path cbs_path = fs::exists(utils / "FILES.CBS") ? utils / "FILES.CBS" : utils / "files.cbs";
+  const std::string cbs = read(cbs_path);
+  EXPECT_THAT(cbs, HasSubstr("\x1b[36;40mDISKFIX.ZIP  \x1b[1;33;40m  23,456 \x1b[34;40m11-21-94 "
+                             "\x1b[1;31;40m11-20-94\x1b[33;40m  \x1b[1;37;40mDisk checker"));
+  EXPECT_THAT(cbs, HasSubstr("\x1b[32;40m  Editors\x1b[0m\r\n"));
+  EXPECT_THAT(cbs, Not(HasSubstr("\n\n")));
+  EXPECT_EQ(cbs.substr(cbs.size() - 6), "\x1b[0m\r\n");
+
+  s.send_keys({"M-x"});
+  ASSERT_TRUE(s.wait_for("Quit Orvane, are you sure?")) << s.dump();
+  s.send_keys({"y"});
+  EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+}
+
+}  // namespace
