@@ -101,28 +101,34 @@ TEST_F(ConfigureTest, EntriesRunTheirDialogsAndTheMenuStaysOnThem) {
     std::vector<kit::Key> choose;
     const char* shown;  // what the chosen entry puts on the screen
     int row;            // the entry
+    int help;           // its help category
   } cases[] = {
-      {{key_for_char('f')}, "[ File Path Data ]", 0},
-      {{key_for_char('C')}, "[ Colourisation Data ]", 1},
-      {{key_for_char('m')}, "[ Message Menu Default Data ]", 2},
-      {{key_for_char('e')}, "[ Execute Menu Data ]", 3},
-      {{key_for_char('b')}, "[ Board Address ]", 4},
-      {{key_for_char('O')}, "[ Options ]", 5},
-      {{key_for_char('s')}, "Please Confirm - Save Data", 6},
-      {{keys::Down, keys::Down, keys::Enter}, "[ Message Menu Default Data ]", 2},
-      {{keys::Up, keys::Enter}, "Please Confirm - Save Data", 6},
-      {{keys::Enter}, "[ File Path Data ]", 0},
+      {{key_for_char('f')}, "[ File Path Data ]", 0, 61},
+      {{key_for_char('C')}, "[ Colourisation Data ]", 1, 82},
+      {{key_for_char('m')}, "[ Message Menu Default Data ]", 2, 83},
+      {{key_for_char('e')}, "[ Execute Menu Data ]", 3, 84},
+      {{key_for_char('b')}, "[ Board Address ]", 4, 85},
+      {{key_for_char('O')}, "[ Options ]", 5, 94},
+      {{key_for_char('s')}, "Please Confirm - Save Data", 6, 86},
+      {{keys::Down, keys::Down, keys::Enter}, "[ Message Menu Default Data ]", 2, 83},
+      {{keys::Up, keys::Enter}, "Please Confirm - Save Data", 6, 86},
+      {{keys::Enter}, "[ File Path Data ]", 0, 61},
   };
   for (const Case& c : cases) {
     kit::Screen in_dialog, back;
+    int help = -1;
     for (kit::Key k : c.choose) term.key(k);
     capture(in_dialog);
     term.key(keys::Esc);  // leaves the dialog (or answers the question with Esc)
-    capture(back);
+    term.action([&] {
+      back = term.screen();
+      help = session.item_category;
+    });
     term.key(keys::Esc);
     orv::configure();
     EXPECT_TRUE(shows(in_dialog, c.shown)) << c.shown;
     EXPECT_EQ(bar_row(back), c.row) << c.shown;
+    EXPECT_EQ(help, c.help) << c.shown;
     EXPECT_FALSE(shows(back, c.shown)) << c.shown;
   }
   EXPECT_EQ(orvtest::read_file(*cnf_linux_path()), "RRS=ROUTING.BBS\r\n");  // never saved

@@ -1,0 +1,287 @@
+// The six configuration dialogs on the memory terminal: frames, headings, labels and fields
+// with the settings cut or padded to the field widths, typing through the templates and
+// conversions, the confirmation question, the Execute records and the Options sample name.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "genrl/configure.h"
+#include "kit/keys.h"
+#include "main/glob.h"
+#include "main/orv_fixture.h"
+
+namespace {
+
+namespace keys = kit::keys;
+using kit::key_for_char;
+
+class ConfDialogsTest : public orvtest::OrvTest {
+ protected:
+  void capture(kit::Screen& into) {
+    term.action([this, &into] { into = term.screen(); });
+  }
+  void tabs(int n) {
+    for (int i = 0; i < n; ++i) term.key(keys::Tab);
+  }
+  void accept() { term.key(keys::CtrlEnter).key(key_for_char('y')); }
+};
+
+// What a dialog shows: a text at a window position (interior, from 0) in an attribute.
+struct Shown {
+  int row, col;
+  std::string text;
+  uint8_t attr;
+};
+
+constexpr uint8_t H = 0x12, L = 0x1F, F = 0x1E, E = 0x7F;
+
+TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
+  orv::Routing = "ROUTING.BBS";
+  orv::Distrib = "DISTRIB.BBS";
+  orv::EditPath = "C:\\TOOLS\\EDIT\\BIGEDIT.EXE -x -y";
+  orv::MMRPath = "MMR.EXE";
+  orv::MailDrive = "D";
+  orv::Hub = "100/200X";
+  orv::UserExec[3] = {"BACKUP", "B", "C:\\UTIL\\BACKUP.BAT"};
+  orv::UserExec[9] = {"LAST", "Z", std::string(60, 'a') + "bcdefghij"};
+  orv::myNetNode = "250/10";
+  orv::DefAccLvl = "10";
+  orv::IssueGL = "Y";
+  orv::EchoRootDir = "C:\\ECHOES";
+  orv::defEchoBag = "7";
+
+  struct Dialog {
+    const char* name;
+    void (*run)();
+    int srow, scol, erow, ecol;
+    std::string title;
+    int quit_at;  // screen column of " [Esc]=Quit "
+    int first_help;  // help category of the first field
+    std::vector<Shown> shown;
+  } dialogs[] = {
+      {"paths", orv::conf_fpath, 4, 8, 20, 49, "[ File Path Data ]", 37, 14,
+       {{0, 1, "Filenames for ROUTING.BBS sections:", H},
+        {1, 3, "Routing:", L},
+        {1, 20, "ROUTING.BBS ", E},
+        {2, 3, "Consolidation:", L},
+        {2, 20, std::string(12, ' '), F},
+        {3, 3, "Distribution:", L},
+        {3, 20, "DISTRIB.BBS ", F},
+        {4, 3, "Inbound:", L},
+        {5, 3, "Outbound:", L},
+        {6, 3, "Windows:", L},
+        {6, 20, std::string(12, ' '), F},
+        {8, 1, "Utility Paths:", H},
+        {9, 3, "Editor:", L},
+        {9, 15, "C:\\TOOLS\\EDIT\\BIGEDIT.EX", F},
+        {9, 39, " ", 0x1B},  // the field ends at its width
+        {10, 3, "ANSII Editor", L},  // its colon lies under the field at column 15
+        {10, 15, std::string(24, ' '), F},
+        {11, 3, "MMR:", L},
+        {11, 15, "MMR.EXE" + std::string(17, ' '), F},
+        {12, 3, "Mail Drive:", L},
+        {12, 15, "D:", F},
+        {13, 3, "Default Echo Source (HUB):", L},
+        {13, 30, "100/200", F},
+        {13, 37, " ", 0x1B}}},
+      {"colours", orv::conf_colour, 4, 8, 21, 50, "[ Colourisation Data ]", 37, 64,
+       {{0, 1, "Colourisation of files.cbs:", H},
+        {1, 13, "FG   BG", H},
+        {2, 3, "Filename:", L},
+        {2, 13, " 3", E},
+        {2, 18, " 0", F},
+        {3, 3, "Filesize:", L},
+        {3, 13, "14", F},
+        {4, 3, "U/L Date:", L},
+        {4, 13, " 1", F},
+        {5, 3, "Filedate:", L},
+        {5, 13, "12", F},
+        {6, 3, "Offline:", L},
+        {6, 13, " 6", F},
+        {7, 3, "U/L By:", L},
+        {7, 13, " 4", F},
+        {8, 3, "Desc.:", L},
+        {8, 13, "15", F},
+        {8, 18, " 0", F},
+        {8, 21, "Starting Col:", L},
+        {8, 35, "24", F},
+        {9, 3, "Headings:", L},
+        {9, 13, " 2", F},
+        {11, 1, "Colourisation of \"gtbullet.cbs\"", H},
+        {12, 1, " (on black background):", H},
+        {13, 3, "Outline:", L},
+        {13, 13, " 1", F},
+        {13, 20, "Subject:", L},
+        {13, 30, "14", F},
+        {14, 3, "Date:", L},
+        {14, 13, " 2", F},
+        {14, 20, "Time:", L},
+        {14, 30, " 2", F},
+        {15, 3, "Text:", L},
+        {15, 13, "15", F},
+        {15, 20, "Heading:", L},
+        {15, 30, " 3", F}}},
+      {"messages", orv::conf_msgs, 10, 8, 17, 50, "[ Message Menu Default Data ]", 37, 69,
+       {{0, 1, "Delete Message Defaults:", H},
+        {1, 3, "Maximum Age:", L},
+        {1, 20, "00028", E},
+        {2, 3, "Maximum Number:", L},
+        {2, 20, "01000", F},
+        {3, 3, "Delete Received:", L},
+        {3, 20, "N", F},
+        {4, 1, "Renumber Message Defaults:", H},
+        {5, 3, "Starting Number:", L},
+        {5, 20, "00001", F}}},
+      {"execute", orv::conf_exec, 6, 0, 18, 78, "[ Execute Menu Data ]", 63, 79,
+       {{0, 1, "Item    Key Command", H},
+        {1, 1, "EMPTYITEM", E},
+        {1, 11, " ", F},
+        {1, 13, std::string(64, ' '), F},
+        {4, 1, "BACKUP   ", F},
+        {4, 11, "B", F},
+        {4, 13, "C:\\UTIL\\BACKUP.BAT" + std::string(46, ' '), F},
+        {10, 1, "LAST     ", F},
+        {10, 11, "Z", F},
+        {10, 13, std::string(60, 'a') + "bcde", F}}},
+      {"board address", orv::conf_netnode, 15, 8, 20, 60, "[ Board Address ]", 37, 89,
+       {{2, 1, "Net/Node of board:", L}, {2, 20, "250/10 ", E}}},
+      {"options", orv::conf_options, 15, 8, 21, 70, "[ Options ]", 37, 90,
+       {{0, 1, "Default Access:", L},
+        {0, 25, "10", E},
+        {1, 1, "Issue GL Requests:", L},
+        {1, 25, "Y", F},
+        {2, 1, "Directory Name Style:", L},
+        {2, 25, "0", F},  // an empty style is set to 0 first
+        {2, 28, "C:\\ECHOES\\Exxxxx ", H},
+        {3, 1, "Echo Root Directory:", L},
+        {3, 25, "C:\\ECHOES" + std::string(23, ' '), F},
+        {4, 1, "Retain Bag Days:", L},
+        {4, 25, "7 ", F}}},
+  };
+  for (const Dialog& d : dialogs) {
+    SCOPED_TRACE(d.name);
+    const kit::Screen before = session.screen();
+    kit::Screen seen;
+    int item_help = -1, dialog_help = -1;
+    term.action([&] {
+      seen = term.screen();
+      item_help = session.item_category;
+      dialog_help = session.category_stack.empty() ? -1 : session.category_stack.back();
+    });
+    term.key(keys::Esc);
+    d.run();
+    EXPECT_EQ(item_help, d.first_help);
+    EXPECT_EQ(dialog_help, 26);
+    // Double-line border in 0x1B, title at the left of the top border, the quit text in
+    // the bottom border, shadow.
+    EXPECT_EQ(seen.get(d.srow, d.scol).ch, 0xC9);
+    EXPECT_EQ(seen.get(d.erow, d.ecol).ch, 0xBC);
+    EXPECT_EQ(seen.get(d.srow, d.scol).attr, 0x1B);
+    EXPECT_EQ(seen.row_text(d.srow, d.scol + 1, d.scol + static_cast<int>(d.title.size())), d.title);
+    EXPECT_EQ(seen.row_text(d.erow, d.quit_at, d.quit_at + 11), " [Esc]=Quit ");
+    EXPECT_EQ(seen.get(d.erow + 1, d.scol + 2).attr, 0x07);
+    for (const Shown& s : d.shown) {
+      const int r = d.srow + 1 + s.row, c = d.scol + 1 + s.col;
+      const int len = static_cast<int>(s.text.size());
+      EXPECT_EQ(seen.row_text(r, c, c + len - 1), s.text) << s.row << "," << s.col;
+      for (int i = 0; i < len; ++i) EXPECT_EQ(seen.get(r, c + i).attr, s.attr) << s.row << "," << s.col + i;
+    }
+    // Nothing left behind.
+    EXPECT_TRUE(session.screen().cells() == before.cells());
+    EXPECT_TRUE(session.category_stack.empty());
+    EXPECT_FALSE(session.cursor_visible());
+  }
+}
+
+TEST_F(ConfDialogsTest, TypingThroughTemplatesAndConversions) {
+  struct Case {
+    const char* name;
+    void (*run)();
+    int field;  // Tabs from the first field
+    std::string typed;
+    std::string* setting;
+    std::string stored;
+    int bells;
+  } cases[] = {
+      {"routing in capitals", orv::conf_fpath, 0, "routing.bbs", &orv::Routing, "ROUTING.BBS ", 0},
+      {"routing refuses * and ?", orv::conf_fpath, 0, "a*b?c", &orv::Routing, "ABC         ", 2},
+      {"inbound refuses : and =", orv::conf_fpath, 3, "in:b=x", &orv::Inbound, "INBX        ", 2},
+      {"editor takes any text", orv::conf_fpath, 6, "vi -n *.x", &orv::EditPath,
+       "VI -N *.X" + std::string(15, ' '), 0},
+      {"mail drive takes a letter only", orv::conf_fpath, 9, "1e", &orv::MailDrive, "E", 1},
+      {"hub keeps lower case", orv::conf_fpath, 10, "ab/c", &orv::Hub, "ab/c   ", 0},
+      {"colour refuses letters", orv::conf_colour, 0, "a7", &orv::CNF, "73", 1},
+      {"continuation column", orv::conf_colour, 14, " 9", &orv::CSC, " 9", 0},
+      {"bulletin heading", orv::conf_colour, 22, "x2", &orv::CBH, "23", 1},
+      {"age refuses letters", orv::conf_msgs, 0, "ab", &orv::MaxAge, "00028", 2},
+      {"delete received Y or N", orv::conf_msgs, 2, "xy", &orv::DelRx, "Y", 1},
+      {"any board address text", orv::conf_netnode, 0, "2:50/1", &orv::myNetNode, "2:50/1 ", 0},
+      {"style is numeric", orv::conf_options, 2, "x", &orv::DnStyle, "0", 1},
+      {"style 3", orv::conf_options, 2, "3", &orv::DnStyle, "3", 0},
+      {"echo root in capitals", orv::conf_options, 3, "d:\\echo", &orv::EchoRootDir,
+       "D:\\ECHO" + std::string(25, ' '), 0},
+      {"issue GL", orv::conf_options, 1, "n", &orv::IssueGL, "N", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    orv::reset_settings();
+    orv::MailDrive = "C";
+    const int bells = term.bells();
+    tabs(c.field);
+    term.text(c.typed);
+    accept();
+    c.run();
+    EXPECT_EQ(*c.setting, c.stored);
+    EXPECT_EQ(term.bells() - bells, c.bells);
+    EXPECT_TRUE(term.script_done());
+  }
+}
+
+TEST_F(ConfDialogsTest, ConfirmationQuestion) {
+  constexpr kit::Key Look = 0xFFFF;  // a look at the screen at this point of the script
+  const kit::Key y = key_for_char('y'), n = key_for_char('n');
+  struct Case {
+    const char* name;
+    std::vector<kit::Key> after_typing;  // "9/9" was typed into the address field
+    std::string stored;
+    std::vector<std::string> looks;  // field text, "?" when the question is shown
+  } cases[] = {
+      {"Y keeps the values", {keys::CtrlEnter, Look, y}, "9/9    ", {"9/9    ?"}},
+      {"Enter on the last field accepts", {keys::Enter, key_for_char('Y')}, "9/9    ", {}},
+      {"N reads the form again, Esc then keeps the values", {keys::Enter, n, Look, keys::Esc},
+       "9/9    ", {"9/9    "}},
+      {"reading again goes on from the values typed",
+       {keys::Enter, n, key_for_char('5'), keys::Enter, Look, y}, "5/9    ", {"5/9    ?"}},
+      {"Esc at the question reads the form again", {keys::Enter, keys::Esc, Look, keys::Esc},
+       "9/9    ", {"9/9    "}},
+      {"Esc abandons: the value as the dialog opened it", {keys::Esc}, "1/1    ", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    orv::myNetNode = "1/1";
+    std::vector<std::string> looks;
+    term.text("9/9");
+    for (kit::Key k : c.after_typing) {
+      if (k != Look) {
+        term.key(k);
+        continue;
+      }
+      term.action([&] {
+        // The address field: window row 2, column 20 of the dialog at rows 15-20, columns 8-60.
+        looks.push_back(term.row_text(18, 29, 35) +
+                        (term.contains("Is this information correct") ? "?" : ""));
+        if (looks.back().back() != '?') {
+          EXPECT_EQ(term.attr(18, 29), E);  // being edited
+        }
+      });
+    }
+    orv::conf_netnode();
+    EXPECT_EQ(orv::myNetNode, c.stored);
+    EXPECT_EQ(looks, c.looks);
+    EXPECT_TRUE(term.script_done());
+  }
+}
+
+}  // namespace
