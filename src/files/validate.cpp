@@ -82,6 +82,12 @@ int do_validate(const std::string& dir, const std::string& name) {
   kit::Window w = open_progress("[ Validating ]", name, dir);
   std::string target = trimmed(dir);
   dir_table table = scan_area(target);
+  if (!table.dir_found) {
+    error_msg("\n Directory %s not found", target.c_str());
+    w.close();
+    kit::Session::current().refresh();
+    return 0;
+  }
   if (table.rows.empty()) w.puts("\n No Files Found in this area ...\a");
   if (table.skipped > 0)
     w.printf("\n %d name%s passed over (not DOS 8.3 names)", table.skipped,

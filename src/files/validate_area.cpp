@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "dos/fileops.h"
 #include "dos/replace.h"
 #include "files/dos_text.h"
 #include "files/listing_sort.h"
@@ -163,7 +164,9 @@ dir_table scan_area(std::string_view dir) {
   std::string pattern(dir);
   pattern += "\\*.*";
   dos::FindResult r = dos::find_files(pattern, dos::attr::Normal);
-  return make_dir_table(r.entries, r.skipped);
+  dir_table t = make_dir_table(r.entries, r.skipped);
+  t.dir_found = r.dir_found && dos::is_directory(dir);
+  return t;
 }
 
 validate_counts validate_listing(fbbs_listing& listing, std::vector<dir_row> rows,
@@ -188,6 +191,12 @@ area_result validate_scanned_area(std::string_view dir, dir_table table,
                                   const validate_options& opt,
                                   const fbbs_write_options& write_opt) {
   area_result result;
+  if (!table.dir_found) {
+    result.ok = false;
+    result.dir_found = false;
+    result.error = "no such directory: " + std::string(dir);
+    return result;
+  }
   result.no_files = table.rows.empty();
   result.skipped = table.skipped;
   fbbs_listing listing = read_fbbs(dir);

@@ -24,6 +24,7 @@ struct dir_row {
 struct dir_table {
   std::vector<dir_row> rows;  // in the order the directory listing returns them
   int skipped = 0;            // names passed over because they are not DOS 8.3 names
+  bool dir_found = true;      // the area's directory exists
 };
 
 // The files of "<dir>\*.*" with the normal attribute (read-only and archived included),
@@ -55,7 +56,8 @@ validate_counts validate_listing_plain(fbbs_listing& listing, std::vector<dir_ro
                                        const validate_options& opt);
 
 struct area_result {
-  bool ok = true;
+  bool ok = true;             // false: the listing was left as it was
+  bool dir_found = true;      // false: no such directory, nothing was written
   std::string error;  // what failed, when the listing could not be rewritten
   bool no_files = false;
   int skipped = 0;

@@ -273,6 +273,19 @@ TEST(ListingWrite, RoundTripAndHeadingsTest) {
   EXPECT_EQ(back.sections[2].entries, l.sections[2].entries);
 }
 
+TEST(ListingWrite, TabLineStaysOneEntryTest) {
+  // A tab line is an entry of its section; it is written once, and every heading stays
+  // before its own section (none is lost or moved to the next one).
+  std::string a = line("A.ZIP", "1", "", "", ' ', "a"), b = line("B.ZIP", "2", "", "", ' ', "b"),
+              c = line("C.ZIP", "3", "", "", ' ', "c");
+  std::string text = " Head1\n" + a + "\n\tTab\n" + b + "\n Head2\n" + c + "\n";
+  fbbs_listing l = parse_fbbs(text);
+  l.existed = true;
+  std::string out = write(l);
+  EXPECT_EQ(out, " Head1\n" + a + "\n" + line("\tTab", "", "", "", ' ', "") + "\n" + b +
+                     "\n Head2\n" + c + "\n");
+}
+
 TEST(ListingWrite, ManySectionsTest) {
   std::string text;
   for (int i = 0; i < 150; ++i) text += " Section " + std::to_string(i) + "\nF" + std::to_string(i) + ".ZIP\n";

@@ -221,6 +221,15 @@ TEST_F(ValidateArea, NoListingGetsANewOneTest) {
                               bbs("B.ZIP", "2", ' ', "Uploaded by: Sysop", "12-22-26", "03-05-95")));
 }
 
+TEST_F(ValidateArea, MissingDirectoryWritesNothingTest) {
+  area_result r = validate_area(dir.path() + "\\NOSUCH", options('E'), wo);
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.dir_found);
+  EXPECT_FALSE(dir.has("NOSUCH"));
+  EXPECT_FALSE(scan_area(dir.path() + "\\NOSUCH").dir_found);
+  EXPECT_TRUE(scan_area(dir.path()).dir_found);
+}
+
 TEST_F(ValidateArea, FailedRewriteKeepsTheListingTest) {
   const std::string old = " Heading\r\n" + bbs("A.ZIP", "1", ' ', "one");
   dir.put("FILES.BBS", old);
