@@ -24,8 +24,8 @@ struct ReplaceResult {
     Rename,      // it could not be put in place of the target
   };
   bool ok = true;
-  Failure failure = Failure::None;
   std::string error;  // what failed, for the sysop ("cannot write C:\GT\FILES.BBS: ...")
+  Failure failure = Failure::None;
   explicit operator bool() const { return ok; }
 };
 
