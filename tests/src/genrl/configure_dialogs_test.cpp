@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "genrl/config.h"
 #include "genrl/configure.h"
 #include "kit/keys.h"
 #include "main/glob.h"
@@ -280,6 +281,98 @@ TEST_F(ConfDialogsTest, ConfirmationQuestion) {
     orv::conf_netnode();
     EXPECT_EQ(orv::myNetNode, c.stored);
     EXPECT_EQ(looks, c.looks);
+    EXPECT_TRUE(term.script_done());
+  }
+}
+
+TEST_F(ConfDialogsTest, ExecuteRecordsTakenIntoUseAndFreed) {
+  orv::UserExec[5] = {"OLD", "O", "OLD.EXE"};
+  auto down = [this](int n) {
+    for (int i = 0; i < n; ++i) term.key(keys::Down);
+  };
+  kit::Screen seen;
+  down(3);  // record 3: name, key, command
+  term.text("Backup   ").key(keys::Tab).text("b").key(keys::Tab).text("c:\\util\\backup.bat");
+  term.key(keys::Home).key(keys::Home);  // back to record 0's name
+  down(2);
+  term.text("         ");  // record 2: a name of blanks
+  term.key(keys::Home).key(keys::Home);
+  down(5);
+  term.text("EMPTYITEM");  // record 5 freed
+  term.key(keys::Home).key(keys::Home);
+  down(9);
+  term.text("LAST     ");  // record 9, on the dialog's last row
+  capture(seen);
+  accept();
+  orv::conf_exec();
+
+  const auto& x = orv::UserExec;
+  EXPECT_EQ(x[3].name, "Backup   ");
+  EXPECT_EQ(x[3].key, "b");
+  EXPECT_EQ(x[3].command, "c:\\util\\backup.bat" + std::string(46, ' '));
+  EXPECT_EQ(x[5].name, "EMPTYITEM");
+  EXPECT_EQ(x[9].name, "LAST     ");
+  EXPECT_EQ(x[2].name, std::string(9, ' '));
+  const bool in_use[10] = {false, false, true, true, false, false, false, false, false, true};
+  for (int n = 0; n < 10; ++n) EXPECT_EQ(orv::exec_in_use(x[n]), in_use[n]) << n;
+  // A name of blanks is saved as an empty value, so the record is free after a restart.
+  ASSERT_TRUE(orv::write_settings("C:\\orv.cnf"));
+  orv::reset_settings();
+  ASSERT_TRUE(orv::read_settings("C:\\orv.cnf"));
+  EXPECT_FALSE(orv::exec_in_use(x[2]));
+  EXPECT_TRUE(orv::exec_in_use(x[3]));
+  // Record 9 stands inside the window, above the bottom border.
+  EXPECT_EQ(seen.row_text(17, 2, 10), "LAST     ");
+  EXPECT_EQ(seen.get(18, 2).ch, 0xCD);
+}
+
+TEST_F(ConfDialogsTest, OptionsShowTheSampleDirectoryName) {
+  constexpr kit::Key Look = 0xFFFF;
+  struct Case {
+    const char* name;
+    std::string root, style;
+    std::vector<kit::Key> script;
+    std::vector<std::string> looks;  // the 32 columns at row 2, column 28
+  } cases[] = {
+      {"shown on opening; an empty style is 0", "C:\\ECHO", "", {Look},
+       {"C:\\ECHO\\Exxxxx "}},
+      {"style 2 after leaving the field", "C:\\ECHO", "0",
+       {Look, keys::Tab, keys::Tab, key_for_char('2'), Look, keys::Tab, Look},
+       {"C:\\ECHO\\Exxxxx ", "C:\\ECHO\\Exxxxx ", "C:\\ECHO\\Exx_xxx"}},
+      {"style 3", "C:\\ECHO", "0", {keys::Tab, keys::Tab, key_for_char('3'), keys::Tab, Look},
+       {"C:\\ECHO\\Exx\\xxx"}},
+      {"unknown style leaves the sample", "C:\\ECHO", "1",
+       {keys::Tab, keys::Tab, key_for_char('7'), keys::Tab, Look}, {"C:\\ECHO\\Exx-xxx"}},
+      {"root up to its first blank", "D:\\MAIL BOX", "1", {Look}, {"D:\\MAIL\\Exx-xxx"}},
+      {"a shorter root clears the longer sample", "C:\\ECHOES\\ROOT", "0",
+       {keys::Tab, keys::Tab, keys::Tab, key_for_char('e'), key_for_char(':'),
+        key_for_char('\\'), key_for_char('x'), key_for_char(' '), keys::Tab, Look},
+       {"E:\\X\\Exxxxx "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    orv::EchoRootDir = c.root;
+    orv::DnStyle = c.style;
+    std::vector<std::string> looks;
+    for (kit::Key k : c.script) {
+      if (k != Look) {
+        term.key(k);
+        continue;
+      }
+      term.action([&] {
+        std::string t = term.row_text(18, 37, 68);
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        looks.push_back(t);
+        EXPECT_EQ(term.attr(18, 37), H);
+        EXPECT_EQ(term.attr(18, 68), H);
+      });
+    }
+    term.key(keys::Esc);
+    orv::conf_options();
+    for (std::string& l : looks) l.resize(16, ' ');
+    std::vector<std::string> expected = c.looks;
+    for (std::string& l : expected) l.resize(16, ' ');
+    EXPECT_EQ(looks, expected);
     EXPECT_TRUE(term.script_done());
   }
 }
