@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,19 @@ TEST_F(PathTest, DriveMapFromSpecAndWorkingDirectory) {
   dos::init_drives("C=" + c + "/;D=" + d, t.path("c"));
   EXPECT_EQ(dos::drive_root(2), c);
   EXPECT_EQ(dos::drive_root(3), d);
+}
+
+TEST_F(PathTest, DriveMapFromTheEnvironment) {
+  dostest::EnvVar drives("ORVDRIVES", "D=" + t.path("d") + ";C=" + t.path("c"));
+  char* old = ::getcwd(nullptr, 0);
+  ASSERT_EQ(::chdir(t.path("d/sub").c_str()), 0);
+  dos::init_drives_from_env();
+  EXPECT_EQ(::chdir(old), 0);
+  std::free(old);
+  EXPECT_EQ(dos::current_drive(), 3);
+  EXPECT_EQ(dos::current_dir(3), "sub");
+  EXPECT_EQ(dos::current_dir(2), "");
+  EXPECT_EQ(dos::resolve("X"), t.path("d/sub/X"));
 }
 
 TEST_F(PathTest, ResolvesComponentsWithoutRegardToCase) {
