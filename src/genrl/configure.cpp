@@ -27,8 +27,8 @@ kit::Menu configure_menu() {
     void (*command)();
   };
   static const Entry entries[] = {
-      {"File Paths", 'F', 61, conf_fpath},     {"Colourisation", 'C', 82, conf_colour},
-      {"Message Base", 'M', 83, conf_msgs},    {"Execute Menu", 'E', 84, conf_exec},
+      {"File Paths", 'F', 61, conf_fpath},      {"Colourisation", 'C', 82, conf_colour},
+      {"Message Base", 'M', 83, conf_msgs},     {"Execute Menu", 'E', 84, conf_exec},
       {"Board Address", 'B', 85, conf_netnode}, {"Other options", 'O', 94, conf_options},
       {"Save Data", 'S', 86, conf_save},
   };

@@ -35,8 +35,8 @@ ConfText heading(int row, int col, const char* text) { return {row, col, text, t
 ConfText label(int row, int col, const char* text) { return {row, col, text, false}; }
 
 // A start-mode-1 field without validator.
-kit::FieldSpec field(int row, int col, std::string& setting, const char* templ,
-                     Conversion conv, int help) {
+kit::FieldSpec field(int row, int col, std::string& setting, const char* templ, Conversion conv,
+                     int help) {
   return kit::FieldSpec{.row = row,
                         .col = col,
                         .buffer = &setting,
@@ -143,9 +143,12 @@ ConfDialog colour_dialog() {
 ConfDialog msgs_dialog() {
   ConfDialog d{10, 8, 17, 50, "[ Message Menu Default Data ]"};
   d.texts = {
-      heading(0, 1, "Delete Message Defaults:"), label(1, 3, "Maximum Age:"),
-      label(2, 3, "Maximum Number:"),            label(3, 3, "Delete Received:"),
-      heading(4, 1, "Renumber Message Defaults:"), label(5, 3, "Starting Number:"),
+      heading(0, 1, "Delete Message Defaults:"),
+      label(1, 3, "Maximum Age:"),
+      label(2, 3, "Maximum Number:"),
+      label(3, 3, "Delete Received:"),
+      heading(4, 1, "Renumber Message Defaults:"),
+      label(5, 3, "Starting Number:"),
   };
   d.fields = {
       field(1, 20, MaxAge, "%%%%%", Conversion::None, 69),
@@ -186,23 +189,20 @@ const std::string k32Any(32, '*');
 ConfDialog options_dialog() {
   ConfDialog d{15, 8, 21, 70, "[ Options ]"};
   d.texts = {
-      label(0, 1, "Default Access:"),      label(1, 1, "Issue GL Requests:"),
+      label(0, 1, "Default Access:"),       label(1, 1, "Issue GL Requests:"),
       label(2, 1, "Directory Name Style:"), label(3, 1, "Echo Root Directory:"),
       label(4, 1, "Retain Bag Days:"),
   };
-  kit::FieldSpec access = field(0, 25, DefAccLvl, "**", Conversion::None, 90);
-  access.before = disp_style;
-  kit::FieldSpec style = field(2, 25, DnStyle, "%", Conversion::Numeric, 93);
-  style.after = disp_style;
-  kit::FieldSpec root = field(3, 25, EchoRootDir, k32Any.c_str(), Conversion::Upper, 92);
-  root.after = disp_style;
   d.fields = {
-      access,
+      field(0, 25, DefAccLvl, "**", Conversion::None, 90),
       field(1, 25, IssueGL, "Y", Conversion::Upper, 91),
-      style,
-      root,
+      field(2, 25, DnStyle, "%", Conversion::Numeric, 93),
+      field(3, 25, EchoRootDir, k32Any.c_str(), Conversion::Upper, 92),
       field(4, 25, defEchoBag, "%%", Conversion::None, 95),
   };
+  d.fields[0].before = disp_style;  // the first field: the sample shows as the dialog opens
+  d.fields[2].after = disp_style;
+  d.fields[3].after = disp_style;
   return d;
 }
 

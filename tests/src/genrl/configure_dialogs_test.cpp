@@ -58,11 +58,19 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
     void (*run)();
     int srow, scol, erow, ecol;
     std::string title;
-    int quit_at;  // screen column of " [Esc]=Quit "
+    int quit_at;     // screen column of " [Esc]=Quit "
     int first_help;  // help category of the first field
     std::vector<Shown> shown;
   } dialogs[] = {
-      {"paths", orv::conf_fpath, 4, 8, 20, 49, "[ File Path Data ]", 37, 14,
+      {"paths",
+       orv::conf_fpath,
+       4,
+       8,
+       20,
+       49,
+       "[ File Path Data ]",
+       37,
+       14,
        {{0, 1, "Filenames for ROUTING.BBS sections:", H},
         {1, 3, "Routing:", L},
         {1, 20, "ROUTING.BBS ", E},
@@ -77,7 +85,7 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
         {8, 1, "Utility Paths:", H},
         {9, 3, "Editor:", L},
         {9, 15, "C:\\TOOLS\\EDIT\\BIGEDIT.EX", F},
-        {9, 39, " ", 0x1B},  // the field ends at its width
+        {9, 39, " ", 0x1B},          // the field ends at its width
         {10, 3, "ANSII Editor", L},  // its colon lies under the field at column 15
         {10, 15, std::string(24, ' '), F},
         {11, 3, "MMR:", L},
@@ -87,7 +95,15 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
         {13, 3, "Default Echo Source (HUB):", L},
         {13, 30, "100/200", F},
         {13, 37, " ", 0x1B}}},
-      {"colours", orv::conf_colour, 4, 8, 21, 50, "[ Colourisation Data ]", 37, 64,
+      {"colours",
+       orv::conf_colour,
+       4,
+       8,
+       21,
+       50,
+       "[ Colourisation Data ]",
+       37,
+       64,
        {{0, 1, "Colourisation of files.cbs:", H},
         {1, 13, "FG   BG", H},
         {2, 3, "Filename:", L},
@@ -124,7 +140,15 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
         {15, 13, "15", F},
         {15, 20, "Heading:", L},
         {15, 30, " 3", F}}},
-      {"messages", orv::conf_msgs, 10, 8, 17, 50, "[ Message Menu Default Data ]", 37, 69,
+      {"messages",
+       orv::conf_msgs,
+       10,
+       8,
+       17,
+       50,
+       "[ Message Menu Default Data ]",
+       37,
+       69,
        {{0, 1, "Delete Message Defaults:", H},
         {1, 3, "Maximum Age:", L},
         {1, 20, "00028", E},
@@ -135,7 +159,15 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
         {4, 1, "Renumber Message Defaults:", H},
         {5, 3, "Starting Number:", L},
         {5, 20, "00001", F}}},
-      {"execute", orv::conf_exec, 6, 0, 18, 78, "[ Execute Menu Data ]", 63, 79,
+      {"execute",
+       orv::conf_exec,
+       6,
+       0,
+       18,
+       78,
+       "[ Execute Menu Data ]",
+       63,
+       79,
        {{0, 1, "Item    Key Command", H},
         {1, 1, "EMPTYITEM", E},
         {1, 11, " ", F},
@@ -146,9 +178,25 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
         {10, 1, "LAST     ", F},
         {10, 11, "Z", F},
         {10, 13, std::string(60, 'a') + "bcde", F}}},
-      {"board address", orv::conf_netnode, 15, 8, 20, 60, "[ Board Address ]", 37, 89,
+      {"board address",
+       orv::conf_netnode,
+       15,
+       8,
+       20,
+       60,
+       "[ Board Address ]",
+       37,
+       89,
        {{2, 1, "Net/Node of board:", L}, {2, 20, "250/10 ", E}}},
-      {"options", orv::conf_options, 15, 8, 21, 70, "[ Options ]", 37, 90,
+      {"options",
+       orv::conf_options,
+       15,
+       8,
+       21,
+       70,
+       "[ Options ]",
+       37,
+       90,
        {{0, 1, "Default Access:", L},
         {0, 25, "10", E},
         {1, 1, "Issue GL Requests:", L},
@@ -180,14 +228,16 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
     EXPECT_EQ(seen.get(d.srow, d.scol).ch, 0xC9);
     EXPECT_EQ(seen.get(d.erow, d.ecol).ch, 0xBC);
     EXPECT_EQ(seen.get(d.srow, d.scol).attr, 0x1B);
-    EXPECT_EQ(seen.row_text(d.srow, d.scol + 1, d.scol + static_cast<int>(d.title.size())), d.title);
+    EXPECT_EQ(seen.row_text(d.srow, d.scol + 1, d.scol + static_cast<int>(d.title.size())),
+              d.title);
     EXPECT_EQ(seen.row_text(d.erow, d.quit_at, d.quit_at + 11), " [Esc]=Quit ");
     EXPECT_EQ(seen.get(d.erow + 1, d.scol + 2).attr, 0x07);
     for (const Shown& s : d.shown) {
       const int r = d.srow + 1 + s.row, c = d.scol + 1 + s.col;
       const int len = static_cast<int>(s.text.size());
       EXPECT_EQ(seen.row_text(r, c, c + len - 1), s.text) << s.row << "," << s.col;
-      for (int i = 0; i < len; ++i) EXPECT_EQ(seen.get(r, c + i).attr, s.attr) << s.row << "," << s.col + i;
+      for (int i = 0; i < len; ++i)
+        EXPECT_EQ(seen.get(r, c + i).attr, s.attr) << s.row << "," << s.col + i;
     }
     // Nothing left behind.
     EXPECT_TRUE(session.screen().cells() == before.cells());
@@ -251,12 +301,18 @@ TEST_F(ConfDialogsTest, ConfirmationQuestion) {
   } cases[] = {
       {"Y keeps the values", {keys::CtrlEnter, Look, y}, "9/9    ", {"9/9    ?"}},
       {"Enter on the last field accepts", {keys::Enter, key_for_char('Y')}, "9/9    ", {}},
-      {"N reads the form again, Esc then keeps the values", {keys::Enter, n, Look, keys::Esc},
-       "9/9    ", {"9/9    "}},
+      {"N reads the form again, Esc then keeps the values",
+       {keys::Enter, n, Look, keys::Esc},
+       "9/9    ",
+       {"9/9    "}},
       {"reading again goes on from the values typed",
-       {keys::Enter, n, key_for_char('5'), keys::Enter, Look, y}, "5/9    ", {"5/9    ?"}},
-      {"Esc at the question reads the form again", {keys::Enter, keys::Esc, Look, keys::Esc},
-       "9/9    ", {"9/9    "}},
+       {keys::Enter, n, key_for_char('5'), keys::Enter, Look, y},
+       "5/9    ",
+       {"5/9    ?"}},
+      {"Esc at the question reads the form again",
+       {keys::Enter, keys::Esc, Look, keys::Esc},
+       "9/9    ",
+       {"9/9    "}},
       {"Esc abandons: the value as the dialog opened it", {keys::Esc}, "1/1    ", {}},
   };
   for (const Case& c : cases) {
@@ -334,19 +390,28 @@ TEST_F(ConfDialogsTest, OptionsShowTheSampleDirectoryName) {
     std::vector<kit::Key> script;
     std::vector<std::string> looks;  // the 32 columns at row 2, column 28
   } cases[] = {
-      {"shown on opening; an empty style is 0", "C:\\ECHO", "", {Look},
-       {"C:\\ECHO\\Exxxxx "}},
-      {"style 2 after leaving the field", "C:\\ECHO", "0",
+      {"shown on opening; an empty style is 0", "C:\\ECHO", "", {Look}, {"C:\\ECHO\\Exxxxx "}},
+      {"style 2 after leaving the field",
+       "C:\\ECHO",
+       "0",
        {Look, keys::Tab, keys::Tab, key_for_char('2'), Look, keys::Tab, Look},
        {"C:\\ECHO\\Exxxxx ", "C:\\ECHO\\Exxxxx ", "C:\\ECHO\\Exx_xxx"}},
-      {"style 3", "C:\\ECHO", "0", {keys::Tab, keys::Tab, key_for_char('3'), keys::Tab, Look},
+      {"style 3",
+       "C:\\ECHO",
+       "0",
+       {keys::Tab, keys::Tab, key_for_char('3'), keys::Tab, Look},
        {"C:\\ECHO\\Exx\\xxx"}},
-      {"unknown style leaves the sample", "C:\\ECHO", "1",
-       {keys::Tab, keys::Tab, key_for_char('7'), keys::Tab, Look}, {"C:\\ECHO\\Exx-xxx"}},
+      {"unknown style leaves the sample",
+       "C:\\ECHO",
+       "1",
+       {keys::Tab, keys::Tab, key_for_char('7'), keys::Tab, Look},
+       {"C:\\ECHO\\Exx-xxx"}},
       {"root up to its first blank", "D:\\MAIL BOX", "1", {Look}, {"D:\\MAIL\\Exx-xxx"}},
-      {"a shorter root clears the longer sample", "C:\\ECHOES\\ROOT", "0",
-       {keys::Tab, keys::Tab, keys::Tab, key_for_char('e'), key_for_char(':'),
-        key_for_char('\\'), key_for_char('x'), key_for_char(' '), keys::Tab, Look},
+      {"a shorter root clears the longer sample",
+       "C:\\ECHOES\\ROOT",
+       "0",
+       {keys::Tab, keys::Tab, keys::Tab, key_for_char('e'), key_for_char(':'), key_for_char('\\'),
+        key_for_char('x'), key_for_char(' '), keys::Tab, Look},
        {"E:\\X\\Exxxxx "}},
   };
   for (const Case& c : cases) {

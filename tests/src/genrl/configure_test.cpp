@@ -29,7 +29,9 @@ class ConfigureTest : public orvtest::OrvTest {
     std::filesystem::create_directories(drive_c / "GT");
     orv::GTPath = "C:\\GT";
   }
-  void write_cnf(const std::string& bytes) { orvtest::write_file(drive_c / "GT" / "ORV.CNF", bytes); }
+  void write_cnf(const std::string& bytes) {
+    orvtest::write_file(drive_c / "GT" / "ORV.CNF", bytes);
+  }
   std::optional<std::string> cnf_linux_path() const { return dos::resolve(orv::config_file()); }
   std::vector<std::string> cnf_lines() const {
     auto p = cnf_linux_path();
@@ -77,8 +79,8 @@ TEST_F(ConfigureTest, MenuWindowEntriesAndAttributes) {
   struct Entry {
     const char* label;
     int letter_at;  // position of the highlighted selection letter in the label
-  } entries[] = {{"File Paths", 0},    {"Colourisation", 0}, {"Message Base", 0},
-                 {"Execute Menu", 0},  {"Board Address", 0}, {"Other options", 0},
+  } entries[] = {{"File Paths", 0},   {"Colourisation", 0}, {"Message Base", 0},
+                 {"Execute Menu", 0}, {"Board Address", 0}, {"Other options", 0},
                  {"Save Data", 0}};
   for (int r = 0; r < 7; ++r) {
     const Entry& e = entries[r];
@@ -199,11 +201,12 @@ TEST_F(ConfigureTest, SampleDirectoryNames) {
     char style;
     std::optional<std::string> sample;
   } cases[] = {
-      {'0', "C:\\ECHO\\Exxxxx "}, {'1', "C:\\ECHO\\Exx-xxx"}, {'2', "C:\\ECHO\\Exx_xxx"},
-      {'3', "C:\\ECHO\\Exx\\xxx"}, {'4', std::nullopt},       {' ', std::nullopt},
+      {'0', "C:\\ECHO\\Exxxxx "},  {'1', "C:\\ECHO\\Exx-xxx"}, {'2', "C:\\ECHO\\Exx_xxx"},
+      {'3', "C:\\ECHO\\Exx\\xxx"}, {'4', std::nullopt},        {' ', std::nullopt},
       {'\0', std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(orv::dir_style_sample("C:\\ECHO", c.style), c.sample) << c.style;
+  for (const Case& c : cases)
+    EXPECT_EQ(orv::dir_style_sample("C:\\ECHO", c.style), c.sample) << c.style;
 }
 
 }  // namespace
