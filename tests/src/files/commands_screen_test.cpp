@@ -84,6 +84,25 @@ TEST_F(FilesScreen, PickerListsAndRunsActionsTest) {
   EXPECT_EQ(session.category_in_force(), 0);  // help context restored
 }
 
+TEST_F(FilesScreen, PickerGeometryTest) {
+  struct Case {
+    int areas;
+    int top, bottom;
+  } cases[] = {{1, 11, 13}, {14, 5, 20}, {15, 4, 20}, {16, 4, 20}, {30, 4, 20}};
+  for (const auto& c : cases) {
+    std::vector<std::string> names;
+    for (int i = 0; i < c.areas; ++i) names.push_back("N" + std::to_string(i));
+    areas(names);
+    const uint8_t under = session.screen().get(c.top, 4).ch;
+    capture();
+    term.key(keys::Esc);
+    EXPECT_EQ(orv::sel_file_area([](const std::string&, const std::string&) { return 0; }, 0), -1);
+    EXPECT_EQ(seen.get(c.top, 4).ch, 0xC9) << c.areas;
+    EXPECT_EQ(seen.get(c.bottom, 4).ch, 0xC8) << c.areas;
+    EXPECT_EQ(session.screen().get(c.top, 4).ch, under) << "closed again";
+  }
+}
+
 TEST_F(FilesScreen, PickerEndsOnActionResultTest) {
   areas({"A1", "A2"});
   struct Case {
@@ -242,6 +261,8 @@ TEST_F(FilesScreen, ColouriseAndEditTest) {
   term.key(keys::Enter);  // the error box
   orv::colourise();
   EXPECT_TRUE(seen_contains("FILES.BBS not found"));
+  EXPECT_THAT(seen_text(17, 5, 75), HasSubstr("[ Colourising ]"));
+  EXPECT_TRUE(seen_contains(" Directory: C:\\AREAS\\NOLIST"));
   EXPECT_TRUE(term.script_done());
   std::string cbs = orvtest::read_file(area("A1") / "files.cbs");
   EXPECT_THAT(cbs, HasSubstr("\x1b[32;40m Head\x1b[0m\r\n"));
