@@ -21,8 +21,9 @@ namespace keys = kit::keys;
 // The clock field of the status line shows the real time: left out of the comparison.
 bool is_clock(int row, int col) { return row == 23 && col >= 71 && col <= 78; }
 
+// The screens the memory backend holds after the first keys, and after the S key.
 struct Expected {
-  kit::Screen screen;
+  kit::Screen after_keys, after_child;
 };
 
 Expected run_on_memory(bool mono) {
@@ -30,13 +31,35 @@ Expected run_on_memory(bool mono) {
   term::MemoryTerminal t(&clock);
   kit::Session s(t, clock);
   s.set_monochrome(mono);
+  Expected want;
   t.text("aN").keys({keys::F2, keys::Up, 0x0082, keys::AltX, kit::key_for_char('n')});
-  t.text("z");
+  t.text("z").action([&] { want.after_keys = t.screen(); });
+  t.text("s").action([&] { want.after_child = t.screen(); });
   try {
-    term::run_sampler(s);
+    term::run_sampler(s, [] {});
   } catch (const term::ScriptEnd&) {
   }
-  return Expected{t.screen()};
+  return want;
+}
+
+// Cells that differ, reported (the first few) as failures.
+int differences(const char* what, const tmux_test::Captured& got, const kit::Screen& want) {
+  int diffs = 0;
+  for (int r = 0; r < kit::kRows; ++r) {
+    for (int col = 0; col < kit::kCols; ++col) {
+      if (is_clock(r, col)) continue;
+      const kit::Cell cell = want.get(r, col);
+      const bool text_ok = static_cast<uint8_t>(got.text[r][col]) == cell.ch;
+      const bool attr_ok = got.attr[r][col] == cell.attr;
+      if ((!text_ok || !attr_ok) && diffs++ < 5) {
+        ADD_FAILURE() << what << ": cell " << r << "," << col << std::hex << " real "
+                      << int(static_cast<uint8_t>(got.text[r][col])) << "/" << int(got.attr[r][col])
+                      << " memory " << int(cell.ch) << "/" << int(cell.attr) << "\n real:   "
+                      << got.row_trimmed(r) << "\n memory: " << want.row_text(r);
+      }
+    }
+  }
+  return diffs;
 }
 
 TEST(SamplerEndToEnd, CursesBackendShowsWhatTheMemoryBackendHolds) {
@@ -50,43 +73,43 @@ TEST(SamplerEndToEnd, CursesBackendShowsWhatTheMemoryBackendHolds) {
       {"monochrome", {"-m"}, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     const Expected want = run_on_memory(c.mono);
     std::vector<std::string> argv = {KIT_SAMPLER_PATH};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     tmux_test::TmuxSession tmux(argv);
-    ASSERT_TRUE(tmux.started()) << c.name;
+    ASSERT_TRUE(tmux.started());
     tmux.wait_for("Press keys");
     tmux.send_keys({"a", "N", "F2", "Up"});
     tmux.send_text("\xc3\xa9");  // e acute, 0x82 in code page 437
     tmux.wait_for("Key 0082");
     tmux.send_keys({"M-x"});
     auto asking = tmux.wait_for("Quit the sampler, are you sure? Y");
-    EXPECT_TRUE(asking.contains("Quit the sampler, are you sure? Y")) << c.name;
+    EXPECT_TRUE(asking.contains("Quit the sampler, are you sure? Y"));
     tmux.send_keys({"n", "z"});
-    const tmux_test::Captured got = tmux.wait_for("Key 2C7A");
+    EXPECT_EQ(differences("after the keys", tmux.wait_for("Key 2C7A"), want.after_keys), 0);
 
-    int text_diffs = 0, attr_diffs = 0;
-    for (int r = 0; r < kit::kRows; ++r) {
-      for (int col = 0; col < kit::kCols; ++col) {
-        if (is_clock(r, col)) continue;
-        const kit::Cell cell = want.screen.get(r, col);
-        if (static_cast<uint8_t>(got.text[r][col]) != cell.ch && text_diffs++ < 5)
-          ADD_FAILURE() << c.name << ": text at " << r << "," << col << "\n real:   "
-                        << got.row_trimmed(r) << "\n memory: " << want.screen.row_text(r);
-        if (got.attr[r][col] != cell.attr && attr_diffs++ < 5)
-          ADD_FAILURE() << c.name << ": attribute at " << r << "," << col << " real " << std::hex
-                        << int(got.attr[r][col]) << " memory " << int(cell.attr);
-      }
-    }
-    EXPECT_EQ(text_diffs, 0) << c.name;
-    EXPECT_EQ(attr_diffs, 0) << c.name;
+    // Too small: a message; large enough again: the same screen, redrawn.
+    tmux.resize(60, 20);
+    EXPECT_TRUE(tmux.wait_for("at least 80x25").contains("at least 80x25"));
+    tmux.resize(80, 25);
+    EXPECT_EQ(differences("after a resize", tmux.wait_for("Key 2C7A"), want.after_keys), 0);
+
+    // A child program gets a cleared screen; afterwards the kit's screen is back exactly.
+    tmux.send_keys({"s"});
+    auto child = tmux.wait_for("stands for a child program");
+    EXPECT_TRUE(child.contains("stands for a child program"));
+    EXPECT_FALSE(child.contains("Kit sampler"));
+    EXPECT_EQ(child.attr[0][0], 0x07);
+    tmux.send_keys({"Enter"});
+    EXPECT_EQ(differences("after the child", tmux.wait_for("Key 1F73"), want.after_child), 0);
 
     // Alt-X and yes end the program.
     tmux.send_keys({"M-x"});
     tmux.wait_for("Quit the sampler");
     tmux.send_keys({"y"});
     for (int i = 0; i < 200 && tmux.alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(tmux.alive()) << c.name;
+    EXPECT_FALSE(tmux.alive());
   }
 }
 

@@ -217,6 +217,10 @@ void TmuxSession::send_keys(const std::vector<std::string>& names) {
 
 void TmuxSession::send_text(const std::string& utf8) { run({"send-keys", "-t", "0", "-l", utf8}); }
 
+void TmuxSession::resize(int cols, int rows) {
+  run({"resize-window", "-t", "0", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+}
+
 Captured TmuxSession::capture() { return parse_capture(run({"capture-pane", "-t", "0", "-p", "-e", "-N"})); }
 
 Captured TmuxSession::wait_for(const std::string& cp437, int timeout_ms) {

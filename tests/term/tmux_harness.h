@@ -35,6 +35,8 @@ class TmuxSession {
   // Literal UTF-8 text.
   void send_text(const std::string& utf8);
   Captured capture();
+  // Resizes the window, as a sysop dragging the terminal's corner.
+  void resize(int cols, int rows);
   // Captures until the screen holds the text, or gives up after about timeout_ms (the test
   // then fails on its own checks); returns the last capture.
   Captured wait_for(const std::string& cp437, int timeout_ms = 10000);
