@@ -53,8 +53,13 @@ struct Area {
     std::string text;
     for (int i = 0; i < kEntries; ++i) {
       if (i % 500 == 0) text += "\r\n Section " + std::to_string(i / 500) + "\r\n\r\n";
-      orv::fbbs_entry e{file_name(i + 1000), orv::size_text(i), "01-02-93", "01-01-93", ' ',
-                        "A file of the benchmark area", ""};
+      orv::fbbs_entry e{file_name(i + 1000),
+                        orv::size_text(i),
+                        "01-02-93",
+                        "01-01-93",
+                        ' ',
+                        "A file of the benchmark area",
+                        ""};
       text += orv::entry_line(e) + "\r\n";
       if (i % 3 == 0) text += std::string(23, ' ') + "| more words about the file\r\n";
     }
@@ -135,7 +140,8 @@ void ColouriseArea(benchmark::State& state) {
     orv::colourise_result r = orv::colourise_area(a.big, c);
     if (!r.ok) state.SkipWithError("colourisation failed");
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(a.big + "/FILES.BBS")));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(std::filesystem::file_size(a.big + "/FILES.BBS")));
 }
 
 void CopyListing(benchmark::State& state) {
@@ -146,13 +152,17 @@ void CopyListing(benchmark::State& state) {
     dos::ReplaceResult r = dos::replace_file_bytes(a.big + "\\files.cpy", bytes);
     if (!r) state.SkipWithError("copy failed");
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(a.big + "/FILES.BBS")));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(std::filesystem::file_size(a.big + "/FILES.BBS")));
 }
 
 BENCHMARK(ReadAndList)->Unit(benchmark::kMillisecond);
 BENCHMARK(ValidateArea)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Match, true)->Name("MatchIndexed")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(Match, false)->Name("MatchPlainScan")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_TEMPLATE(Match, false)
+    ->Name("MatchPlainScan")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(CopyListing)->Unit(benchmark::kMillisecond);
 BENCHMARK(ColouriseArea)->Unit(benchmark::kMillisecond);
 

@@ -42,8 +42,7 @@ area_table parse_area_list(std::string_view bytes, bool with_all, bool message_a
   return t;
 }
 
-std::optional<area_table> read_area_list(std::string_view path, bool with_all,
-                                         bool message_areas) {
+std::optional<area_table> read_area_list(std::string_view path, bool with_all, bool message_areas) {
   std::string bytes;
   if (!dos::read_all(path, bytes)) return std::nullopt;
   return parse_area_list(bytes, with_all, message_areas);

@@ -31,7 +31,6 @@ bool parse_area_line(std::string_view line, std::string& dir, std::string& name)
 area_table parse_area_list(std::string_view bytes, bool with_all, bool message_areas);
 
 // Reads the area list at a DOS path; nullopt when it cannot be read.
-std::optional<area_table> read_area_list(std::string_view path, bool with_all,
-                                         bool message_areas);
+std::optional<area_table> read_area_list(std::string_view path, bool with_all, bool message_areas);
 
 }  // namespace orv

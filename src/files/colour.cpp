@@ -41,8 +41,8 @@ int gtmap(std::string_view setting) {
 
 std::string colour_sequence(std::string_view fg, std::string_view bg) {
   char buf[32];
-  snprintf(buf, sizeof buf, "\x1b[%s%2d;%2dm", (setting_number(fg) & 8) ? "1;" : "",
-           30 + gtmap(fg), 40 + gtmap(bg));
+  snprintf(buf, sizeof buf, "\x1b[%s%2d;%2dm", (setting_number(fg) & 8) ? "1;" : "", 30 + gtmap(fg),
+           40 + gtmap(bg));
   return buf;
 }
 

@@ -71,9 +71,9 @@ fbbs_listing parse_fbbs(std::string_view bytes);
 fbbs_listing read_fbbs(std::string_view dir);
 
 struct fbbs_write_options {
-  int start_col = 24;       // where the "|" of continuation lines stands (setting CSC)
-  std::string version;      // the program's version text, for the generated-by heading
-  std::tm run_time{};       // heads a section appended for new files
+  int start_col = 24;   // where the "|" of continuation lines stands (setting CSC)
+  std::string version;  // the program's version text, for the generated-by heading
+  std::tm run_time{};   // heads a section appended for new files
 };
 
 // The listing text ("\n" line ends) for the model: the generated-by heading when there was

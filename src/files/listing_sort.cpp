@@ -37,8 +37,7 @@ int32_t julian(std::string_view date) {
   size_t pos = 0;
   int32_t month = 0, day = 0, year = 0;
   if (!read_number(date, pos, month) || !read_separator(date, pos) ||
-      !read_number(date, pos, day) || !read_separator(date, pos) ||
-      !read_number(date, pos, year))
+      !read_number(date, pos, day) || !read_separator(date, pos) || !read_number(date, pos, year))
     return 0;
   return year * 10000 + month * 100 + day;
 }
@@ -47,7 +46,8 @@ int a_sort(const fbbs_entry& a, const fbbs_entry& b, int vSort) {
   size_t n = std::min(a.name.size(), b.name.size());
   int r = 0;
   for (size_t i = 0; i < n && r == 0; ++i)
-    r = sign(fold(static_cast<unsigned char>(a.name[i])) - fold(static_cast<unsigned char>(b.name[i])));
+    r = sign(fold(static_cast<unsigned char>(a.name[i])) -
+             fold(static_cast<unsigned char>(b.name[i])));
   if (r == 0) r = sign(static_cast<int64_t>(a.name.size()) - static_cast<int64_t>(b.name.size()));
   return directed(r, vSort);
 }
@@ -65,8 +65,9 @@ void sort_fbbs(fbbs_listing& listing, int vSort) {
   int order = vSort & 0x0f;
   for (fbbs_section& s : listing.sections) {
     auto& v = s.entries;
-    std::stable_sort(v.begin(), v.end(),
-                     [&](const fbbs_entry& a, const fbbs_entry& b) { return a_sort(a, b, vSort) < 0; });
+    std::stable_sort(v.begin(), v.end(), [&](const fbbs_entry& a, const fbbs_entry& b) {
+      return a_sort(a, b, vSort) < 0;
+    });
     if (order == kSortUlDate)
       std::stable_sort(v.begin(), v.end(), [&](const fbbs_entry& a, const fbbs_entry& b) {
         return ud_sort(a, b, vSort) < 0;

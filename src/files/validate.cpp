@@ -45,7 +45,9 @@ char placement_question() {
     error_exit(exit_code::Kit);
     return 0;
   }
-  w.puts(" Add new files to First section,\n Last section or at the End (F/L/E)? \x1b" "A>E\x08");
+  w.puts(
+      " Add new files to First section,\n Last section or at the End (F/L/E)? \x1b"
+      "A>E\x08");
   kit::Session& s = kit::Session::current();
   bool was_visible = s.cursor_visible();
   kit::clear_typeahead();
@@ -94,7 +96,8 @@ int do_validate(const std::string& dir, const std::string& name) {
              table.skipped == 1 ? "" : "s");
   kit::Session::current().refresh();
   area_result r = validate_scanned_area(target, std::move(table), opt, wo);
-  if (!r.ok) error_msg("\n FILES.BBS of %s was left as it was:\n %s", name.c_str(), r.error.c_str());
+  if (!r.ok)
+    error_msg("\n FILES.BBS of %s was left as it was:\n %s", name.c_str(), r.error.c_str());
   w.close();
   kit::Session::current().refresh();
   return 0;

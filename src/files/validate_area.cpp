@@ -22,7 +22,9 @@ bool is_listing_file(std::string_view name) {
   return up == "FILES.BBS" || up == "FILES.CBS" || up == "FILES.BAK";
 }
 
-std::string run_date(const std::tm& t) { return date_text(t.tm_mon + 1, t.tm_mday, t.tm_year + 1900); }
+std::string run_date(const std::tm& t) {
+  return date_text(t.tm_mon + 1, t.tm_mday, t.tm_year + 1900);
+}
 
 // The rows not yet taken, found by name: for each name the rows that carry it in scan
 // order, and how many of them are used up. A row is taken only through its own name, so
@@ -138,7 +140,8 @@ validate_counts run_validation(fbbs_listing& listing, const std::vector<dir_row>
       s.entries = std::move(added);
       listing.sections.push_back(std::move(s));
     } else {
-      auto& target = place == 'F' ? listing.sections.front().entries : listing.sections.back().entries;
+      auto& target =
+          place == 'F' ? listing.sections.front().entries : listing.sections.back().entries;
       std::move(added.begin(), added.end(), std::back_inserter(target));
     }
   }
@@ -172,8 +175,7 @@ dir_table scan_area(std::string_view dir) {
 validate_counts validate_listing(fbbs_listing& listing, std::vector<dir_row> rows,
                                  const validate_options& opt) {
   row_index index(rows);
-  return run_validation(listing, rows, opt, index,
-                        [&](size_t i) { index.take(rows[i].name); });
+  return run_validation(listing, rows, opt, index, [&](size_t i) { index.take(rows[i].name); });
 }
 
 validate_counts validate_listing_plain(fbbs_listing& listing, std::vector<dir_row> rows,

@@ -28,7 +28,8 @@ class area_dir {
 
   const std::string& path() const { return path_; }
   // Writes a file of `bytes`; with a date, its modification time is that local day at noon.
-  void put(const std::string& name, const std::string& bytes, int y = 0, int m = 0, int d = 0) const {
+  void put(const std::string& name, const std::string& bytes, int y = 0, int m = 0,
+           int d = 0) const {
     std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
     if (y) {
       std::tm t{};

@@ -26,7 +26,8 @@ TEST(Colour, GtmapAndSequencesTest) {
   for (const auto& c : cases) EXPECT_EQ(colour_sequence(c.fg, c.bg), c.seq) << c.fg << "/" << c.bg;
 }
 
-std::string bbs(const std::string& name, const std::string& size, char flag, const std::string& desc) {
+std::string bbs(const std::string& name, const std::string& size, char flag,
+                const std::string& desc) {
   return entry_line(fbbs_entry{name, size, "01-02-93", "01-01-93", flag, desc, ""});
 }
 
@@ -42,7 +43,9 @@ TEST(Colour, LineKindsTest) {
       {"|bar", "<N>|bar         <S>         <U>         <D>        <O>  <T>\x1b[0m"},
       {bbs("A.ZIP", "1", '*', "Off line"),
        "<N>A.ZIP        <S>       1 <U>01-02-93 <D>01-01-93<O>* <T>Off line\x1b[0m"},
-      {"A.ZIP        " "  12,345", "<N>A.ZIP        <S>  12,345 <U>         <D>        <O>  <T>\x1b[0m"},
+      {"A.ZIP        "
+       "  12,345",
+       "<N>A.ZIP        <S>  12,345 <U>         <D>        <O>  <T>\x1b[0m"},
   };
   for (const auto& c : cases) {
     std::string out;
@@ -55,9 +58,10 @@ TEST(Colour, TextTest) {
   std::string desc(300, 'd');
   std::string long_entry = bbs("LONG.ZIP", "1", ' ', desc);
   std::string text = colourise_text(" Head\r\n\r\n" + long_entry + "\r\n   | no line end", marks);
-  EXPECT_EQ(text, "<H> Head\x1b[0m\r\n<H>\x1b[0m\r\n"
-                  "<N>LONG.ZIP     <S>       1 <U>01-02-93 <D>01-01-93<O>  <T>" + desc +
-                  "\x1b[0m\r\n<T>   | no line end\x1b[0m\r\n\x1b[0m\r\n");
+  EXPECT_EQ(text,
+            "<H> Head\x1b[0m\r\n<H>\x1b[0m\r\n"
+            "<N>LONG.ZIP     <S>       1 <U>01-02-93 <D>01-01-93<O>  <T>" +
+                desc + "\x1b[0m\r\n<T>   | no line end\x1b[0m\r\n\x1b[0m\r\n");
 }
 
 class ColouriseArea : public ::testing::Test {

@@ -22,7 +22,8 @@ using ::testing::Not;
 kit::Key ch(char c) { return kit::key_for_char(static_cast<uint8_t>(c)); }
 
 std::string bbs_line(const std::string& name, char flag = ' ') {
-  return orv::entry_line(orv::fbbs_entry{name, "1", "01-01-93", "01-01-93", flag, "desc", ""}) + "\r\n";
+  return orv::entry_line(orv::fbbs_entry{name, "1", "01-01-93", "01-01-93", flag, "desc", ""}) +
+         "\r\n";
 }
 
 class FilesScreen : public orvtest::OrvTest {
@@ -51,7 +52,9 @@ class FilesScreen : public orvtest::OrvTest {
   void capture() {
     term.action([this] { seen = term.screen(); });
   }
-  std::string seen_text(int row, int scol, int ecol) const { return seen.row_text(row, scol, ecol); }
+  std::string seen_text(int row, int scol, int ecol) const {
+    return seen.row_text(row, scol, ecol);
+  }
   bool seen_contains(const std::string& s) const {
     for (int r = 0; r < kit::kRows; ++r)
       if (seen.row_text(r, 0, kit::kCols - 1).find(s) != std::string::npos) return true;
@@ -112,9 +115,9 @@ TEST_F(FilesScreen, PickerEndsOnActionResultTest) {
     int returned;
     int calls;
   } cases[] = {
-      {0, {keys::Down, keys::Enter}, {-1}, 1, 1},                       // single area: -1 ends
-      {orv::kAreaAll, {keys::Enter}, {-1, -1}, 0, 2},                   // last area's -1 ends
-      {orv::kAreaAll, {keys::Enter, keys::Esc}, {-1, 0}, -1, 2},        // first -1 does not
+      {0, {keys::Down, keys::Enter}, {-1}, 1, 1},                 // single area: -1 ends
+      {orv::kAreaAll, {keys::Enter}, {-1, -1}, 0, 2},             // last area's -1 ends
+      {orv::kAreaAll, {keys::Enter, keys::Esc}, {-1, 0}, -1, 2},  // first -1 does not
       {0, {keys::Esc}, {}, -1, 0},
   };
   for (const auto& c : cases) {
@@ -130,11 +133,16 @@ TEST_F(FilesScreen, PickerEndsOnActionResultTest) {
 }
 
 TEST_F(FilesScreen, MessageAreasAndMissingListTest) {
-  orvtest::write_file(drive_c / "GT" / "GTMDIR.BBS", "10 ^C:\\ECHO\\E1 Echo one\r\n10 ~C:\\NET Netmail\r\n");
+  orvtest::write_file(drive_c / "GT" / "GTMDIR.BBS",
+                      "10 ^C:\\ECHO\\E1 Echo one\r\n10 ~C:\\NET Netmail\r\n");
   std::vector<std::string> dirs;
   term.keys({keys::Enter, keys::Esc});
-  orv::sel_file_area([&](const std::string& d, const std::string&) { dirs.push_back(d); return 0; },
-                     orv::kAreaAll | orv::kAreaMessages);
+  orv::sel_file_area(
+      [&](const std::string& d, const std::string&) {
+        dirs.push_back(d);
+        return 0;
+      },
+      orv::kAreaAll | orv::kAreaMessages);
   EXPECT_THAT(dirs, ElementsAre("C:\\ECHO\\E1", "C:\\NET"));
 
   // No GTDIR.BBS anywhere: the error box, then -1 without any action.
@@ -149,7 +157,7 @@ TEST_F(FilesScreen, SortMenuTest) {
     std::vector<kit::Key> keys;
     int value;
   } cases[] = {
-      {{keys::Enter}, 0},        {{ch('a')}, 1},          {{ch('U')}, 2},
+      {{keys::Enter}, 0},           {{ch('a')}, 1},    {{ch('U')}, 2},
       {{keys::Up, keys::Enter}, 3}, {{keys::Esc}, -1},
   };
   for (const auto& c : cases) {
@@ -173,8 +181,11 @@ TEST_F(FilesScreen, PlacementQuestionTest) {
     std::vector<kit::Key> keys;
     char answer;
   } cases[] = {
-      {{ch('F')}, 'F'}, {{ch('l')}, 'l'}, {{keys::Enter}, 'E'},
-      {{keys::Esc}, 0}, {{ch('x'), ch('y'), ch('e')}, 'e'},
+      {{ch('F')}, 'F'},
+      {{ch('l')}, 'l'},
+      {{keys::Enter}, 'E'},
+      {{keys::Esc}, 0},
+      {{ch('x'), ch('y'), ch('e')}, 'e'},
   };
   for (const auto& c : cases) {
     capture();
@@ -193,8 +204,8 @@ TEST_F(FilesScreen, ValidateWholeRunTest) {
   areas({"A1", "A2"});
   // A1 has no listing; A2 has one whose first section gets the new file (placement F).
   orvtest::write_file(area("A1") / "ONE.ZIP", "1");
-  orvtest::write_file(area("A2") / "FILES.BBS", " First\r\n" + bbs_line("OLD.ZIP") +
-                                                   " Second\r\n" + bbs_line("GONE.ZIP"));
+  orvtest::write_file(area("A2") / "FILES.BBS",
+                      " First\r\n" + bbs_line("OLD.ZIP") + " Second\r\n" + bbs_line("GONE.ZIP"));
   orvtest::write_file(area("A2") / "OLD.ZIP", "22");
   orvtest::write_file(area("A2") / "NEW.ZIP", "333");
   // Alpha sort, descending, placement F, all areas, then leave the picker.
@@ -270,7 +281,8 @@ TEST_F(FilesScreen, ColouriseAndEditTest) {
   EXPECT_FALSE(std::filesystem::exists(area("NOLIST") / "files.cbs"));
 
   // Edit FILES.BBS: an "editor" that appends a line, then the area is colourised again.
-  orvtest::write_script(scratch.path() / "edit.sh", "printf ' Added by the editor\\r\\n' >> FILES.BBS\n");
+  orvtest::write_script(scratch.path() / "edit.sh",
+                        "printf ' Added by the editor\\r\\n' >> FILES.BBS\n");
   orv::EditPath = (scratch.path() / "edit.sh").string();
   term.keys({keys::Enter, keys::Esc});
   orv::ed_files_bbs();

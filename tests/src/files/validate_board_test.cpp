@@ -60,7 +60,8 @@ TEST_F(BoardAreas, EveryAreaTest) {
   // Utilities: a refreshed size, an offline entry, a file gone, a new file.
   auto utils = entries(board.file_areas[0]);
   EXPECT_EQ(utils.at("DISKFIX.ZIP").size, "  23,456");
-  EXPECT_EQ(utils.at("DISKFIX.ZIP").more, "and cross-linked files; repairs the directory tree when asked to. ");
+  EXPECT_EQ(utils.at("DISKFIX.ZIP").more,
+            "and cross-linked files; repairs the directory tree when asked to. ");
   EXPECT_EQ(utils.at("OLDSCAN.ZIP").flag, '*');
   EXPECT_EQ(utils.at("GONE.ZIP").flag, '*');
   EXPECT_EQ(utils.at("NEWTOOL.ZIP").ul_date, "12-22-26");
