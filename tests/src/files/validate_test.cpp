@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "area_dir.h"
@@ -190,9 +191,14 @@ TEST_F(ValidateArea, DirectoryTableTest) {
   dir.put("Files.Bak", "");
   dir.put("a-long-name.text", "x");
   dir.put(".hidden", "x");
+  dir.put("ro.zip", "x");  // read-only files are files of the area
+  std::filesystem::permissions(dir.path() + "/ro.zip", std::filesystem::perms::owner_read);
   std::filesystem::create_directory(dir.path() + "/SUBDIR");
   dir_table t = scan_area(dir.path());
-  ASSERT_EQ(t.rows.size(), 1u);
+  ASSERT_EQ(t.rows.size(), 2u);
+  std::sort(t.rows.begin(), t.rows.end(),
+            [](const dir_row& a, const dir_row& b) { return a.name < b.name; });
+  EXPECT_EQ(t.rows[1].name, "RO.ZIP");
   EXPECT_EQ(t.rows[0].name, "ONE.ZIP");
   EXPECT_EQ(t.rows[0].size, 1234u);
   EXPECT_EQ(t.rows[0].date, "03-05-95");
