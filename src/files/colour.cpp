@@ -75,10 +75,10 @@ void colourise_line(std::string& out, std::string_view line, const colour_set& c
 std::string colourise_text(std::string_view bbs_bytes, const colour_set& c) {
   std::string out;
   out.reserve(bbs_bytes.size() * 2 + 16);
-  for (std::string_view line : dos_text_lines(bbs_bytes)) {
+  for_each_dos_line(bbs_bytes, [&](std::string_view line) {
     colourise_line(out, line, c);
     out.append("\r\n");
-  }
+  });
   out.append(kReset);
   out.append("\r\n");
   return out;

@@ -6,18 +6,8 @@
 namespace orv {
 
 std::vector<std::string_view> dos_text_lines(std::string_view bytes) {
-  if (auto z = bytes.find('\x1a'); z != std::string_view::npos) bytes = bytes.substr(0, z);
   std::vector<std::string_view> lines;
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    size_t nl = bytes.find('\n', pos);
-    size_t end = nl == std::string_view::npos ? bytes.size() : nl;
-    size_t cut = end;
-    if (nl != std::string_view::npos && cut > pos && bytes[cut - 1] == '\r') --cut;
-    lines.push_back(bytes.substr(pos, cut - pos));
-    if (nl == std::string_view::npos) break;
-    pos = nl + 1;
-  }
+  for_each_dos_line(bytes, [&](std::string_view line) { lines.push_back(line); });
   return lines;
 }
 

@@ -155,7 +155,7 @@ fbbs_listing parse_fbbs(std::string_view bytes) {
     current = fbbs_section{};
     last = &model.sections.back().entries.back();
   };
-  for (std::string_view raw : dos_text_lines(bytes)) {
+  for_each_dos_line(bytes, [&](std::string_view raw) {
     std::string_view line = stripnl(raw);
     switch (line_kind(line)) {
       case LineKind::Blank:
@@ -172,7 +172,7 @@ fbbs_listing parse_fbbs(std::string_view bytes) {
         last = &current.entries.back();
         break;
     }
-  }
+  });
   close_section();
   model.footer = std::move(pending);
   model.old_count = model.sections.size();
