@@ -179,11 +179,13 @@ InputDecoder::Result InputDecoder::decode_csi(std::string_view b, bool paused) {
   }
   std::vector<int> params;
   std::string num;
+  bool too_long = false;
   for (;; ++i) {
     if (i >= b.size()) return {Status::NeedMore};
     const char ch = b[i];
     if (ch >= '0' && ch <= '9') {
-      num.push_back(ch);
+      if (num.size() < 6) num.push_back(ch);
+      else too_long = true;  // no sequence has such numbers: dropped whole
     } else if (ch == ';') {
       params.push_back(num.empty() ? 0 : std::atoi(num.c_str()));
       num.clear();
@@ -196,9 +198,11 @@ InputDecoder::Result InputDecoder::decode_csi(std::string_view b, bool paused) {
   params.push_back(num.empty() ? 0 : std::atoi(num.c_str()));
   const char final = b[i];
   const size_t used = i + 1;
+  if (too_long) return {Status::Skip, used};
   auto param = [&](size_t n, int dflt) { return n < params.size() && params[n] != 0 ? params[n] : dflt; };
   if (sgr_mouse) {
-    if ((final != 'M' && final != 'm') || params.size() < 3) return {Status::Skip, used};
+    if ((final != 'M' && final != 'm') || params.size() < 3 || params[1] < 1 || params[2] < 1)
+      return {Status::Skip, used};
     const int cb = params[0];
     return {Status::Event, used, mouse_event(cb & 0x43, final == 'm', cb & 32, params[1], params[2])};
   }
@@ -244,6 +248,7 @@ InputDecoder::Result InputDecoder::decode_mouse_x10(std::string_view b, bool pau
   const int cb = static_cast<uint8_t>(b[3]) - 32;
   const int x = static_cast<uint8_t>(b[4]) - 32;
   const int y = static_cast<uint8_t>(b[5]) - 32;
+  if (cb < 0 || x < 1 || y < 1) return {Status::Skip, 6};  // not a report after all
   const bool release = (cb & 3) == 3;
   return {Status::Event, 6, mouse_event(release ? -1 : (cb & 0x43), release, cb & 32, x, y)};
 }

@@ -1,6 +1,6 @@
 // Fuzz target for the input decoder: any bytes, cut into reads anywhere, with or without
 // pauses, must decode without fault, consume everything, and give mouse positions that
-// came from the bytes (never below -1).
+// on the screen side of the origin (never negative).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     d.feed(bytes.substr(i, chunk));
     const bool paused = (bytes[i] & 1) != 0;
     while (auto ev = d.next(paused)) {
-      if (ev->kind == kit::InputEvent::Kind::Mouse && (ev->mouse.row < -1 || ev->mouse.col < -1)) std::abort();
+      if (ev->kind == kit::InputEvent::Kind::Mouse && (ev->mouse.row < 0 || ev->mouse.col < 0)) std::abort();
     }
   }
   while (d.pending()) {

@@ -58,6 +58,7 @@ TEST(InputDecoder, KeysFromBytes) {
       {"broken utf-8 is dropped", "\xc3(\x80z", {0x0A28, 0x2C7A}},
       {"unknown sequences are dropped", "\x1b[99~\x1b[?1;2cq", {0x1071}},
       {"unfinished sequence after a pause", "\x1b[", {keys::Esc, 0x1A5B}},
+      {"malformed mouse reports are dropped", "\x1b[M\x01\x01\x01\x1b[<0;0;5M\x1b[<0;1234567;5Mq", {0x1071}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode_keys(c.bytes), c.keys) << c.name;
 }
