@@ -103,13 +103,14 @@ CursesTerminal::CursesTerminal(const CursesOptions& options) : opt_(options) {
   leaveok(stdscr, TRUE);
   curs_set(0);
   if (has_colors() && start_color() == OK) {
-    bright16_ = COLORS >= 16 && COLOR_PAIRS >= 129;
-    colour_ = bright16_ || COLOR_PAIRS >= 65;
+    bright16_ = COLORS >= 16 && COLOR_PAIRS >= 128;
+    colour_ = bright16_ || (COLORS >= 8 && COLOR_PAIRS >= 64);
     if (colour_) {
-      for (short bg = 0; bg < 8; ++bg)
-        for (short fg = 0; fg < (bright16_ ? 16 : 8); ++fg) {
-          short cfg = static_cast<short>(kPcToCurses[fg & 7] + (fg & 8));
-          init_pair(static_cast<short>(1 + bg * (bright16_ ? 16 : 8) + fg), cfg, kPcToCurses[bg]);
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < (bright16_ ? 16 : 8); ++fg) {
+          const short pair = pair_index(fg, bg);
+          if (pair == 0) continue;  // light grey on black: the terminal's own pair 0
+          init_pair(pair, static_cast<short>(kPcToCurses[fg & 7] + (fg & 8)), kPcToCurses[bg]);
         }
     }
   }
@@ -133,15 +134,22 @@ void CursesTerminal::mouse_reporting(bool on) {
   std::fflush(out_);
 }
 
+// Colour pairs: light grey on black is pair 0, so that 64 pairs hold the eight colours
+// (and 128 the sixteen foregrounds).
+short CursesTerminal::pair_index(int fg, int bg) const {
+  const int per_bg = bright16_ ? 16 : 8;
+  return static_cast<short>(bg * per_bg + (7 - (fg & 7)) + (fg & 8));
+}
+
 int CursesTerminal::attr_of(uint8_t pc, short* pair) const {
   int a = A_NORMAL;
   if (pc & 0x80) a |= A_BLINK;
   const int fg = pc & 0x0F, bg = (pc >> 4) & 0x07;
   if (colour_) {
     if (bright16_) {
-      *pair = static_cast<short>(1 + bg * 16 + fg);
+      *pair = pair_index(fg, bg);
     } else {
-      *pair = static_cast<short>(1 + bg * 8 + (fg & 7));
+      *pair = pair_index(fg & 7, bg);
       if (fg & 8) a |= A_BOLD;
     }
     return a;

@@ -51,6 +51,7 @@ class CursesTerminal final : public kit::Terminal {
   void flush();
   void mouse_reporting(bool on);
   int attr_of(uint8_t pc, short* pair) const;
+  short pair_index(int fg, int bg) const;
 
   CursesOptions opt_;
   FILE* out_ = nullptr;

@@ -50,7 +50,9 @@ int differences(const char* what, const tmux_test::Captured& got, const kit::Scr
       if (is_clock(r, col)) continue;
       const kit::Cell cell = want.get(r, col);
       const bool text_ok = static_cast<uint8_t>(got.text[r][col]) == cell.ch;
-      const bool attr_ok = got.attr[r][col] == cell.attr;
+      // A blank shows only its background: terminals may erase with the background alone.
+      const uint8_t mask = cell.ch == ' ' ? 0x70 : 0xFF;
+      const bool attr_ok = (got.attr[r][col] & mask) == (cell.attr & mask);
       if ((!text_ok || !attr_ok) && diffs++ < 5) {
         ADD_FAILURE() << what << ": cell " << r << "," << col << std::hex << " real "
                       << int(static_cast<uint8_t>(got.text[r][col])) << "/" << int(got.attr[r][col])
@@ -68,14 +70,18 @@ TEST(SamplerEndToEnd, CursesBackendShowsWhatTheMemoryBackendHolds) {
     const char* name;
     std::vector<std::string> args;
     bool mono;
+    const char* term = nullptr;  // TERM for the program, if not tmux's own
   } cases[] = {
       {"colour", {}, false},
       {"monochrome", {"-m"}, true},
+      {"eight colours and bold", {}, false, "screen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Expected want = run_on_memory(c.mono);
-    std::vector<std::string> argv = {KIT_SAMPLER_PATH};
+    std::vector<std::string> argv;
+    if (c.term != nullptr) argv = {"env", std::string("TERM=") + c.term};
+    argv.push_back(KIT_SAMPLER_PATH);
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     tmux_test::TmuxSession tmux(argv);
     ASSERT_TRUE(tmux.started());
