@@ -105,6 +105,9 @@ CursesTerminal::CursesTerminal(const CursesOptions& options) : opt_(options) {
   if (has_colors() && start_color() == OK) {
     bright16_ = COLORS >= 16 && COLOR_PAIRS >= 128;
     colour_ = bright16_ || (COLORS >= 8 && COLOR_PAIRS >= 64);
+    // Pair 0 is the terminal's own default colours (dark on light in some): used for
+    // light grey on black only when there is no pair to spare.
+    pair_base_ = COLOR_PAIRS > (bright16_ ? 128 : 64) ? 1 : 0;
     if (colour_) {
       for (int bg = 0; bg < 8; ++bg)
         for (int fg = 0; fg < (bright16_ ? 16 : 8); ++fg) {
@@ -134,11 +137,11 @@ void CursesTerminal::mouse_reporting(bool on) {
   std::fflush(out_);
 }
 
-// Colour pairs: light grey on black is pair 0, so that 64 pairs hold the eight colours
-// (and 128 the sixteen foregrounds).
+// Colour pairs: light grey on black comes first, so that with 64 pairs it can be pair 0 and
+// the other 63 hold the eight colours (128 the sixteen foregrounds).
 short CursesTerminal::pair_index(int fg, int bg) const {
   const int per_bg = bright16_ ? 16 : 8;
-  return static_cast<short>(bg * per_bg + (7 - (fg & 7)) + (fg & 8));
+  return static_cast<short>(pair_base_ + bg * per_bg + (7 - (fg & 7)) + (fg & 8));
 }
 
 int CursesTerminal::attr_of(uint8_t pc, short* pair) const {

@@ -59,6 +59,7 @@ class CursesTerminal final : public kit::Terminal {
   ::screen* scr_ = nullptr;
   bool colour_ = false;
   bool bright16_ = false;  // bright foregrounds as colours 8-15
+  int pair_base_ = 0;      // first colour pair used
   bool active_ = false;    // in curses mode
   bool too_small_ = false;
   bool valid_ = false;     // drawn_ matches the terminal
