@@ -1,12 +1,14 @@
 // links: orv_files_core
 // FILES.BBS from outside: any bytes read as a listing, written back and read again give
-// the same model (sections, header blocks, entries, footer); colourising any bytes is safe.
+// the same model (sections, header blocks, entries, footer); colourising and reading them as
+// an area list are safe.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "files/area_list.h"
 #include "files/colour.h"
 #include "files/dos_text.h"
 #include "files/listing.h"
@@ -32,5 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orv::sort_fbbs(second, 1 + (size ? data[size - 1] : 0) % 3);
   std::string cbs = orv::colourise_text(bytes, orv::colour_set{"N", "S", "U", "D", "O", "T", "H"});
   (void)cbs;
+  orv::area_table areas = orv::parse_area_list(bytes, true, size % 2);
+  if (areas.dirs.size() != areas.names.size()) std::abort();
+  for (const std::string& d : areas.dirs)
+    if (d.empty()) std::abort();
   return 0;
 }
