@@ -20,7 +20,11 @@ Session::Session(Terminal& terminal, Clock& clock)
   monochrome_ = !terminal_.has_colour();
 }
 
+// Windows still open when their session ends forget it (window.cpp).
+void detach_windows(Session& session);
+
 Session::~Session() {
+  detach_windows(*this);
   if (g_current == this) g_current = previous_;
 }
 

@@ -28,7 +28,7 @@ std::string format_error(const char* fmt, int a, int b, int c, int d) {
 
 class WindowImpl {
  public:
-  WindowImpl(Session& s, const WindowSpec& spec) : session(s), spec(spec) {
+  WindowImpl(Session& s, const WindowSpec& spec) : session(&s), spec(spec) {
     border = spec.border == Border::None ? 0 : 1;
     top = spec.srow + border;
     left = spec.scol + border;
@@ -37,7 +37,7 @@ class WindowImpl {
     attr = spec.wattr;
   }
 
-  Session& session;
+  Session* session;  // null once the session has ended
   WindowSpec spec;
   Window* owner = nullptr;
   int border = 0;
@@ -51,7 +51,7 @@ class WindowImpl {
   enum class Esc { None, Command, Arg1, Arg2 } esc = Esc::None;
   uint8_t esc_cmd = 0, esc_arg1 = 0;
 
-  Screen& screen() { return session.screen(); }
+  Screen& screen() { return session->screen(); }
 
   void save_cell(int r, int c) {
     if (r < 0 || r >= kRows || c < 0 || c >= kCols) return;
@@ -102,14 +102,14 @@ class WindowImpl {
     }
   }
 
-  bool is_active() { return session.active_window() == this; }
+  bool is_active() { return session->active_window() == this; }
 
   // The cursor as shown: after a wrap past the bottom it stays on the last cell.
   int shown_row() const { return std::min(row, rows - 1); }
   int shown_col() const { return row >= rows ? cols - 1 : col; }
 
   void follow_cursor() {
-    if (is_active()) session.set_cursor(top + shown_row(), left + shown_col());
+    if (is_active()) session->set_cursor(top + shown_row(), left + shown_col());
   }
 
   // Scrolls the pending wrap past the bottom into view.
@@ -213,7 +213,7 @@ class WindowImpl {
     }
     switch (ch) {
       case 0x1B: esc = Esc::Command; break;
-      case 0x07: session.terminal().beep(); break;
+      case 0x07: session->terminal().beep(); break;
       case 0x08:
         if (col > 0) {
           --col;
@@ -284,7 +284,11 @@ Window Window::open(const WindowSpec& spec, const OpenHook& hook) {
 
 void Window::close() {
   if (!impl_) return;
-  Session& s = impl_->session;
+  if (impl_->session == nullptr) {  // the session ended first: nothing to give back to
+    impl_.reset();
+    return;
+  }
+  Session& s = *impl_->session;
   auto& stack = s.windows();
   // Windows above this one close first, so that every one gives back what it covered.
   while (!stack.empty() && stack.back() != impl_.get()) {
@@ -391,7 +395,7 @@ void Window::put_cell(int row, int col, uint8_t ch, uint8_t attr) {
 
 Cell Window::get_cell(int row, int col) const {
   if (!impl_ || row < 0 || row >= impl_->rows || col < 0 || col >= impl_->cols) return Cell{};
-  return impl_->session.screen().get(impl_->top + row, impl_->left + col);
+  return impl_->session->screen().get(impl_->top + row, impl_->left + col);
 }
 
 void Window::gotoxy(int row, int col) {
@@ -438,7 +442,12 @@ void Window::scroll_down(int count) {
 
 void Window::place_cursor() {
   if (!impl_) return;
-  impl_->session.set_cursor(impl_->top + impl_->shown_row(), impl_->left + impl_->shown_col());
+  impl_->session->set_cursor(impl_->top + impl_->shown_row(), impl_->left + impl_->shown_col());
+}
+
+void detach_windows(Session& session) {
+  for (WindowImpl* w : session.windows()) w->session = nullptr;
+  session.windows().clear();
 }
 
 Window* active_window() {

@@ -117,4 +117,18 @@ TEST_F(SessionTest, ErrorsAndTheCurrentSession) {
   EXPECT_EQ(session.error_text(), "Out of memory");
 }
 
+TEST(SessionEnd, WindowsThatOutliveTheirSessionCloseQuietly) {
+  kit::Window survivor;
+  {
+    kit::FakeClock clock;
+    term::MemoryTerminal t(&clock);
+    kit::Session s(t, clock);
+    survivor = kit::Window::open({2, 2, 10, 40});
+    ASSERT_TRUE(survivor.is_open());
+  }
+  EXPECT_EQ(kit::Session::find_current(), nullptr);
+  survivor.close();
+  EXPECT_FALSE(survivor.is_open());
+}
+
 }  // namespace
