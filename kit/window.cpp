@@ -58,12 +58,6 @@ class WindowImpl {
     saved.emplace_back(r * kCols + c, screen().get(r, c));
   }
 
-  void restore() {
-    for (auto it = saved.rbegin(); it != saved.rend(); ++it)
-      screen().put(it->first / kCols, it->first % kCols, it->second.ch, it->second.attr);
-    saved.clear();
-  }
-
   void draw_top_border() {
     if (!border) return;
     const BoxChars& b = spec.border == Border::Double ? kDouble : kSingle;
@@ -250,8 +244,9 @@ Window::Window(Window&& other) noexcept : impl_(std::move(other.impl_)) {
 
 Window& Window::operator=(Window&& other) noexcept {
   if (this != &other) {
+    std::unique_ptr<WindowImpl> incoming = std::move(other.impl_);
     close();
-    impl_ = std::move(other.impl_);
+    impl_ = std::move(incoming);
     if (impl_) impl_->owner = this;
   }
   return *this;
@@ -290,18 +285,24 @@ void Window::close() {
   }
   Session& s = *impl_->session;
   auto& stack = s.windows();
-  // Windows above this one close first, so that every one gives back what it covered.
-  while (!stack.empty() && stack.back() != impl_.get()) {
-    WindowImpl* above = stack.back();
-    if (above->owner != nullptr) {
-      above->owner->close();
-    } else {
-      above->restore();
-      stack.pop_back();
+  auto self = std::find(stack.begin(), stack.end(), impl_.get());
+  if (self != stack.end()) {
+    // What this window covered goes back to the screen, except where a window opened later
+    // lies over it: there it becomes what that window gives back when it closes.
+    for (const auto& [pos, cell] : impl_->saved) {
+      Cell* under = nullptr;
+      for (auto above = self + 1; above != stack.end() && under == nullptr; ++above)
+        for (auto& [apos, acell] : (*above)->saved)
+          if (apos == pos) {
+            under = &acell;
+            break;
+          }
+      if (under != nullptr) *under = cell;
+      else s.screen().put(pos / kCols, pos % kCols, cell.ch, cell.attr);
     }
+    impl_->saved.clear();
+    stack.erase(self);
   }
-  impl_->restore();
-  if (!stack.empty()) stack.pop_back();
   impl_.reset();
   if (WindowImpl* now = s.active_window()) now->follow_cursor();
 }

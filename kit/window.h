@@ -1,7 +1,8 @@
 // Windows on the kit's Screen. A window is given by its first and last row and column on
 // the screen, border included; positions inside it are window-relative, from 0, inside
 // the border. Every window saves the cells it covers (shadow included) and gives them back
-// when it closes; windows close in reverse order. Output goes to a window with the control
+// when it closes; windows close in reverse order (one closed out of order gives back what
+// it covered where nothing lies over it, and hands the rest to the windows above). Output goes to a window with the control
 // codes below; the innermost open window is the active one.
 //
 // Control codes in written text:

@@ -118,18 +118,43 @@ TEST_F(WindowTest, NestedShadowedWindowsRestoreInReverseOrder) {
   EXPECT_EQ(kit::active_window(), nullptr);
 }
 
-TEST_F(WindowTest, ClosingAnOuterWindowClosesTheOnesAboveFirst) {
+TEST_F(WindowTest, ClosingOutOfOrderKeepsTheWindowsAboveAndRestoresInTheEnd) {
   paint_background();
   const auto empty = scr().save();
-  Window a = Window::open({1, 1, 10, 40});
-  Window b = Window::open({5, 20, 20, 60});
+  Window a = Window::open({1, 1, 10, 40, Border::Single, 0x1B, 0x1B});
+  a.puts("a text");
+  Window b = Window::open({5, 20, 20, 60, Border::Double, 0x3F, 0x3F});
   b.shadow();
-  Window c = Window::open({3, 30, 8, 79});
+  b.puts("b text");
+  Window c = Window::open({3, 30, 8, 79, Border::Single, 0x4F, 0x4F});
+  const auto with_all = scr().save();
   a.close();
-  EXPECT_FALSE(b.is_open());
-  EXPECT_FALSE(c.is_open());
+  EXPECT_TRUE(b.is_open());
+  EXPECT_TRUE(c.is_open());
+  EXPECT_EQ(kit::active_window(), &c);
+  // Where nothing lay over a, the background is back; b and c are untouched.
+  EXPECT_EQ(scr().get(2, 2), (kit::Cell{0xB1, 0x17}));
+  EXPECT_EQ(scr().get(9, 20), with_all[9 * kit::kCols + 20]);
+  for (int r = 3; r <= 8; ++r)
+    for (int col = 30; col <= 79; ++col) ASSERT_EQ(scr().get(r, col), with_all[r * 80 + col]);
+  b.close();  // under c, over a's old place
+  c.close();
   EXPECT_EQ(scr().save(), empty);
   EXPECT_TRUE(session.windows().empty());
+}
+
+TEST_F(WindowTest, AHandleTakesANewerWindow) {
+  paint_background();
+  const auto empty = scr().save();
+  Window w = Window::open({2, 2, 8, 30});
+  w = Window::open({4, 10, 12, 50, Border::Double, 0x1E, 0x1E});
+  ASSERT_TRUE(w.is_open());
+  EXPECT_EQ(w.spec().ecol, 50);
+  EXPECT_EQ(kit::active_window(), &w);
+  EXPECT_EQ(scr().get(2, 2), (kit::Cell{0xB1, 0x17}));  // the first is closed
+  EXPECT_EQ(scr().get(4, 10), (kit::Cell{0xC9, 0x1E}));
+  w.close();
+  EXPECT_EQ(scr().save(), empty);
 }
 
 TEST_F(WindowTest, MovedHandleStaysTheActiveWindow) {
