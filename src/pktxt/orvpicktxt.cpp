@@ -176,9 +176,12 @@ void act(PickRun& r, kit::Key key) {
         move_highlight(r, s.current - s.cols);
       return;
     case kit::keys::Down:
-      if (s.current + s.cols > s.lastshown)
+      if (s.current + s.cols > s.lastshown) {
         scroll_down(r, s.current + s.cols > s.last ? 0 : 2);
-      else
+        // A one-row page that moved on leaves the current item above it, where Up and PgUp
+        // would carry it before item 0: take the last item instead, as PgDn does.
+        if (s.current < s.first) move_highlight(r, s.last);
+      } else
         move_highlight(r, s.current + s.cols);
       return;
     case kit::keys::PgUp: {

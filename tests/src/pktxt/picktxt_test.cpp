@@ -274,6 +274,38 @@ TEST_F(PickTest, KeyTable) {
   }
 }
 
+TEST_F(PickTest, OneRowWindowKeepsTheCurrentItemOnThePage) {
+  // One row inside the border, 5 columns: 7 items make the pages 0..4 and 5..6. Down from
+  // column 3 has no item below; the page moves and the current item must stay a shown item.
+  const kit::Key D = keys::Down, R = keys::Right, U = keys::Up, PgUp = keys::PgUp;
+  const kit::Key PgDn = keys::PgDn;
+  struct Case {
+    const char* name;
+    std::vector<kit::Key> keys;
+    int current, first, lastshown;
+  };
+  const Case cases[] = {
+      {"Down with no item below: the last item", {R, R, R, D}, 6, 5, 6},
+      {"then Up: the item above", {R, R, R, D, U}, 1, 0, 4},
+      {"then PgUp: the same column", {R, R, R, D, PgUp}, 1, 0, 4},
+      {"Down with an item below", {R, D}, 6, 5, 6},
+      {"PgDn past the end: the last item", {R, R, R, PgDn}, 6, 5, 6},
+      {"PgDn then Up", {R, R, R, PgDn, U}, 1, 0, 4},
+  };
+  const auto items = items_of(7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    script(c.keys);
+    EXPECT_EQ(pick(items, kSrow + 2), c.current);
+    EXPECT_EQ(seen.first, c.first);
+    EXPECT_EQ(seen.lastshown, c.lastshown);
+    auto [row, col] = cell_of(c.current);
+    EXPECT_EQ(row, kSrow + 1);
+    EXPECT_EQ(text_at(row, col, 8), items[c.current]);
+    EXPECT_EQ(shown.get(row, col).attr, 0x1F);
+  }
+}
+
 TEST_F(PickTest, LetterJump) {
   // First letters: items 0..25 are A..Z, 26..29 are A..D again.
   struct Case {
