@@ -6,6 +6,7 @@
 #endif
 #include <ncursesw/curses.h>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -63,7 +64,9 @@ void at_exit_restore() { restore_terminal_now(); }
 }  // namespace
 
 CursesTerminal::CursesTerminal(const CursesOptions& options) : opt_(options) {
+  // The terminal speaks UTF-8; without such a locale in the environment, take C.UTF-8.
   if (std::strcmp(std::setlocale(LC_CTYPE, nullptr), "C") == 0) std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   out_ = opt_.out != nullptr ? opt_.out : stdout;
   for (int b = 0; b < 256; ++b) glyphs_[b] = static_cast<wchar_t>(dos::cp437_glyph(static_cast<unsigned char>(b)));
   if (opt_.signals) {

@@ -204,7 +204,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv) {
 TmuxSession::~TmuxSession() { run({"kill-server"}); }
 
 std::string TmuxSession::run(const std::vector<std::string>& args, int* status, bool capture) {
-  std::vector<std::string> full = {"tmux", "-L", socket_, "-f", "/dev/null"};
+  std::vector<std::string> full = {"tmux", "-u", "-L", socket_, "-f", "/dev/null"};
   full.insert(full.end(), args.begin(), args.end());
   return run_program(full, status, capture);
 }
