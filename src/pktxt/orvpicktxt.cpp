@@ -90,8 +90,8 @@ int set_up(int srow, int scol, int erow, int ecol, int btype, uint8_t battr, uin
   if (ecol == -1) ecol = scol + s.width + 2 * border - 1;
   s.rows = erow - srow + 1 - 2 * border;
   s.inner_width = ecol - scol + 1 - 2 * border;
-  // A window without an interior row could show nothing: refused like a too-narrow one.
-  if (s.inner_width < s.width || s.rows < 1) return kPickTooWide;
+  // A window without an interior row is refused by the kit when it is opened, below.
+  if (s.inner_width < s.width) return kPickTooWide;
   s.item_attr = wattr;
   s.current_attr = sattr;
 

@@ -190,11 +190,15 @@ TEST_F(PickTest, WidthLimitsAndAutomaticWidth) {
   EXPECT_TRUE(session.windows().empty());
   EXPECT_TRUE(session.screen().cells() == before.cells());
 
-  // A window the kit cannot open (below the screen): -1 with the kit's own reason.
-  EXPECT_EQ(pick(fits, 30), -1);
-  EXPECT_EQ(orv::picktxt_error(), orv::kPickNoWindow);
-  EXPECT_NE(session.error(), kit::Error::None);
-  EXPECT_TRUE(session.windows().empty());
+  // A window the kit cannot open (below the screen, or a border without a row inside it):
+  // -1 with the kit's own reason, not the width error.
+  for (int erow : {30, kSrow + 1}) {
+    SCOPED_TRACE(erow);
+    EXPECT_EQ(pick(fits, erow), -1);
+    EXPECT_EQ(orv::picktxt_error(), orv::kPickNoWindow);
+    EXPECT_EQ(session.error(), kit::Error::BadPosition);
+    EXPECT_TRUE(session.windows().empty());
+  }
 
   // ecol -1: the window is the longest item plus the border.
   const std::vector<std::string> names = {"ONE", "THREE", "SEVENTEEN"};
