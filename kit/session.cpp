@@ -94,12 +94,16 @@ void Session::set_error(Error e, std::string text) {
   error_text_ = std::move(text);
 }
 
+// A push beyond the limit is ignored, and so is the pop that matches it, so that the
+// entries below stay paired with their own pops.
 void Session::push_category(int cat) {
   if (category_stack.size() < kMaxCategories) category_stack.push_back(cat);
+  else ++category_overflow_;
 }
 
 void Session::pop_category() {
-  if (!category_stack.empty()) category_stack.pop_back();
+  if (category_overflow_ > 0) --category_overflow_;
+  else if (!category_stack.empty()) category_stack.pop_back();
 }
 
 int Session::category_in_force() const {

@@ -69,7 +69,7 @@ class Session {
 
   // Help categories. The one in force for F1: the item category (the menu entry under the
   // bar or the form field being edited, 0 when none), else the screen category, else the
-  // top of the stack (at most 20 entries; a push beyond that is ignored).
+  // top of the stack (at most 20 entries; a push beyond that is ignored, with its pop).
   int item_category = 0;
   int screen_category = 0;
   void push_category(int cat);
@@ -96,6 +96,7 @@ class Session {
   std::string error_text_;
   Session* previous_ = nullptr;
   std::unique_ptr<InputState> input_;
+  int category_overflow_ = 0;  // pushes ignored beyond the limit
 };
 
 }  // namespace kit

@@ -98,6 +98,10 @@ TEST_F(SessionTest, HelpCategoryInForce) {
   for (int i = 1; i <= 25; ++i) session.push_category(i);
   EXPECT_EQ(session.category_stack.size(), 20u);
   EXPECT_EQ(session.category_in_force(), 20);
+  for (int i = 0; i < 5; ++i) session.pop_category();  // the pops of the ignored pushes
+  EXPECT_EQ(session.category_in_force(), 20);
+  session.pop_category();
+  EXPECT_EQ(session.category_in_force(), 19);
 }
 
 TEST_F(SessionTest, ErrorsAndTheCurrentSession) {
