@@ -1,0 +1,98 @@
+// The curses backend's output, read back from an in-memory file: only changed cells are
+// sent, code page 437 goes out as UTF-8, and a suspension hands over a cleared screen and
+// redraws everything afterwards.
+#include "term/curses.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct CursesOutput : ::testing::Test {
+  int fd = -1;
+  FILE* out = nullptr;
+  int in = -1;
+  off_t read_from = 0;
+  std::unique_ptr<term::CursesTerminal> t;
+
+  void SetUp() override {
+    setenv("LINES", "25", 1);
+    setenv("COLUMNS", "80", 1);
+    fd = ::memfd_create("curses-test", 0);
+    out = ::fdopen(fd, "w");
+    in = ::open("/dev/null", O_RDONLY);
+    term::CursesOptions o;
+    o.out = out;
+    o.in_fd = in;
+    o.term = "xterm-256color";
+    o.mouse = false;
+    o.signals = false;
+    t = std::make_unique<term::CursesTerminal>(o);
+    sent();
+  }
+  void TearDown() override {
+    t.reset();
+    std::fclose(out);
+    ::close(in);
+  }
+  // What was written since the last call.
+  std::string sent() {
+    std::fflush(out);
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    std::string text(static_cast<size_t>(end - read_from), '\0');
+    ssize_t got = ::pread(fd, text.data(), text.size(), read_from);
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    read_from = end;
+    return text;
+  }
+};
+
+kit::Screen sample() {
+  kit::Screen s;
+  s.fill(0, 0, 23, 79, 0xB1, 0x17);
+  const std::string words = "UNCHANGED";
+  for (size_t i = 0; i < words.size(); ++i) s.put(5, 10 + static_cast<int>(i), words[i], 0x1F);
+  s.put(20, 40, 0xC9, 0x1B);
+  return s;
+}
+
+TEST_F(CursesOutput, OnlyChangedCellsAreSent) {
+  kit::Screen s = sample();
+  t->present(s);
+  const std::string first = sent();
+  EXPECT_NE(first.find("UNCHANGED"), std::string::npos);
+  EXPECT_NE(first.find("\xe2\x96\x92"), std::string::npos);  // 0xB1 as U+2592
+  EXPECT_NE(first.find("\xe2\x95\x94"), std::string::npos);  // 0xC9 as U+2554
+  t->present(s);
+  EXPECT_EQ(sent(), "");
+  s.put(12, 60, 0x82, 0x4E);  // e acute
+  t->present(s);
+  const std::string change = sent();
+  EXPECT_NE(change.find("\xc3\xa9"), std::string::npos);
+  EXPECT_EQ(change.find("UNCHANGED"), std::string::npos);
+  EXPECT_EQ(change.find("\xe2\x95\x94"), std::string::npos);
+}
+
+TEST_F(CursesOutput, SuspendClearsAndResumeRedrawsEverything) {
+  const kit::Screen s = sample();
+  t->present(s);
+  sent();
+  t->suspend();
+  const std::string handed = sent();
+  EXPECT_NE(handed.find("\x1b[0m"), std::string::npos);  // light grey on black
+  EXPECT_NE(handed.find("\x1b[2J"), std::string::npos);  // the screen cleared
+  EXPECT_EQ(handed.find("UNCHANGED"), std::string::npos);
+  t->present(s);  // while suspended nothing is drawn
+  EXPECT_EQ(sent().find("UNCHANGED"), std::string::npos);
+  t->resume();
+  const std::string back = sent();
+  EXPECT_NE(back.find("UNCHANGED"), std::string::npos);
+  EXPECT_NE(back.find("\xe2\x95\x94"), std::string::npos);
+}
+
+}  // namespace
