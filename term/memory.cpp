@@ -70,6 +70,18 @@ std::string MemoryTerminal::attr_hex(int row, int scol, int ecol) const {
   return out;
 }
 
+std::string MemoryTerminal::region_text(int srow, int scol, int erow, int ecol) const {
+  std::string out;
+  for (int r = srow; r <= erow; ++r) out += row_text(r, scol, ecol) + "\n";
+  return out;
+}
+
+std::string MemoryTerminal::region_attrs(int srow, int scol, int erow, int ecol) const {
+  std::string out;
+  for (int r = srow; r <= erow; ++r) out += attr_hex(r, scol, ecol) + "\n";
+  return out;
+}
+
 std::optional<std::pair<int, int>> MemoryTerminal::find(std::string_view cp437) const {
   for (int r = 0; r < kit::kRows; ++r) {
     auto pos = row_text(r).find(cp437);

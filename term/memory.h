@@ -59,6 +59,10 @@ class MemoryTerminal final : public kit::Terminal {
   uint8_t ch(int row, int col) const { return screen_.get(row, col).ch; }
   // Attributes of a row segment as hex, two digits a cell ("1F1F1E...").
   std::string attr_hex(int row, int scol, int ecol) const;
+  // A region as text lines and as attribute lines (two hex digits a cell), one line a row
+  // ending in "\n": a failed comparison reads like the screen.
+  std::string region_text(int srow, int scol, int erow, int ecol) const;
+  std::string region_attrs(int srow, int scol, int erow, int ecol) const;
   // Where a text is on the screen (first from the top left), if anywhere.
   std::optional<std::pair<int, int>> find(std::string_view cp437) const;
   bool contains(std::string_view cp437) const { return find(cp437).has_value(); }

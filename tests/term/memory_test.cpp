@@ -56,6 +56,8 @@ TEST(MemoryTerminal, ScreenHelpers) {
   EXPECT_EQ(t.find("\xCD"), std::make_pair(20, 70));
   EXPECT_FALSE(t.contains("Ho"));
   EXPECT_EQ(t.ch(20, 70), 0xCD);
+  EXPECT_EQ(t.region_text(2, 9, 3, 12), "    \n Hi \n");
+  EXPECT_EQ(t.region_attrs(2, 9, 3, 12), "07070707\n1E1F1F1E\n");
 }
 
 }  // namespace
