@@ -42,7 +42,21 @@ Expected run_on_memory(bool mono) {
   return want;
 }
 
-// Cells that differ, reported (the first few) as failures.
+// Cells that differ, reported (the first few) as failures when `what` is given.
+int differences(const char* what, const tmux_test::Captured& got, const kit::Screen& want);
+
+// Captures until the marker shows and the screen matches (the terminal may still be taking
+// the last output), or about ten seconds passed; the caller then checks the last capture.
+tmux_test::Captured settled(tmux_test::TmuxSession& tmux, const char* marker, const kit::Screen& want) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  tmux_test::Captured cap = tmux.wait_for(marker);
+  while (differences(nullptr, cap, want) != 0 && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    cap = tmux.capture();
+  }
+  return cap;
+}
+
 int differences(const char* what, const tmux_test::Captured& got, const kit::Screen& want) {
   int diffs = 0;
   for (int r = 0; r < kit::kRows; ++r) {
@@ -53,7 +67,7 @@ int differences(const char* what, const tmux_test::Captured& got, const kit::Scr
       // A blank shows only its background: terminals may erase with the background alone.
       const uint8_t mask = cell.ch == ' ' ? 0x70 : 0xFF;
       const bool attr_ok = (got.attr[r][col] & mask) == (cell.attr & mask);
-      if ((!text_ok || !attr_ok) && diffs++ < 5) {
+      if ((!text_ok || !attr_ok) && diffs++ < 5 && what != nullptr) {
         ADD_FAILURE() << what << ": cell " << r << "," << col << std::hex << " real "
                       << int(static_cast<uint8_t>(got.text[r][col])) << "/" << int(got.attr[r][col])
                       << " memory " << int(cell.ch) << "/" << int(cell.attr) << "\n real:   "
@@ -93,13 +107,13 @@ TEST(SamplerEndToEnd, CursesBackendShowsWhatTheMemoryBackendHolds) {
     auto asking = tmux.wait_for("Quit the sampler, are you sure? Y");
     EXPECT_TRUE(asking.contains("Quit the sampler, are you sure? Y"));
     tmux.send_keys({"n", "z"});
-    EXPECT_EQ(differences("after the keys", tmux.wait_for("Key 2C7A"), want.after_keys), 0);
+    EXPECT_EQ(differences("after the keys", settled(tmux, "Key 2C7A", want.after_keys), want.after_keys), 0);
 
     // Too small: a message; large enough again: the same screen, redrawn.
     tmux.resize(60, 20);
     EXPECT_TRUE(tmux.wait_for("at least 80x25").contains("at least 80x25"));
     tmux.resize(80, 25);
-    EXPECT_EQ(differences("after a resize", tmux.wait_for("Key 2C7A"), want.after_keys), 0);
+    EXPECT_EQ(differences("after a resize", settled(tmux, "Key 2C7A", want.after_keys), want.after_keys), 0);
 
     // A child program gets a cleared screen; afterwards the kit's screen is back exactly.
     tmux.send_keys({"s"});
@@ -108,7 +122,7 @@ TEST(SamplerEndToEnd, CursesBackendShowsWhatTheMemoryBackendHolds) {
     EXPECT_FALSE(child.contains("Kit sampler"));
     EXPECT_EQ(child.attr[0][0], 0x07);
     tmux.send_keys({"Enter"});
-    EXPECT_EQ(differences("after the child", tmux.wait_for("Key 1F73"), want.after_child), 0);
+    EXPECT_EQ(differences("after the child", settled(tmux, "Key 1F73", want.after_child), want.after_child), 0);
 
     // Alt-X and yes end the program.
     tmux.send_keys({"M-x"});
