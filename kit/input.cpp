@@ -68,15 +68,14 @@ std::optional<InputEvent> next_event(std::optional<int64_t> deadline_ms, bool ke
       if (deadline_ms && s.clock().now_ms() >= *deadline_ms) return std::nullopt;
       continue;
     }
-    switch (ev->kind) {
-      case InputEvent::Kind::Resize:
-        continue;
-      case InputEvent::Kind::Mouse:
-        if (keys_only) continue;
-        return ev;
-      case InputEvent::Kind::Key:
-        break;
+    const bool skipped = ev->kind == InputEvent::Kind::Resize ||
+                         (ev->kind == InputEvent::Kind::Mouse && keys_only);
+    if (skipped) {
+      // A stream of mouse events must not keep a timed wait from ending.
+      if (deadline_ms && s.clock().now_ms() >= *deadline_ms) return std::nullopt;
+      continue;
     }
+    if (ev->kind == InputEvent::Kind::Mouse) return ev;
     auto hot = s.hot_keys.find(ev->key);
     if (hot != s.hot_keys.end() && hot->second) {
       // A copy: the handler may rebind its own key.
