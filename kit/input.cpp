@@ -44,8 +44,8 @@ void drain_terminal(Session& s) {
 }
 
 // The next event, waiting at most until deadline_ms (none: no limit). Mouse events update
-// the mouse state; with keys_only they are consumed here. Hot keys run their handler and
-// come back as keys::None.
+// the mouse state; with keys_only they are consumed here. Hot keys run their handler; an
+// open wait then returns keys::None, a timed one goes on waiting.
 std::optional<InputEvent> next_event(std::optional<int64_t> deadline_ms, bool keys_only) {
   Session& s = Session::current();
   InputState& st = s.input_state();
@@ -82,6 +82,9 @@ std::optional<InputEvent> next_event(std::optional<int64_t> deadline_ms, bool ke
       auto handler = hot->second;
       handler();
       s.refresh();
+      // A timed wait goes on until its deadline, as if the hot key had not been pressed;
+      // an open wait gives the caller the null key so it sees "nothing".
+      if (deadline_ms) continue;
       return InputEvent{InputEvent::Kind::Key, keys::None, {}};
     }
     return ev;

@@ -158,17 +158,26 @@ TEST_F(InputTest, HotKeyRunsInsideAWaitAndReturnsTheNullKey) {
 TEST_F(InputTest, HotKeysFireInEveryKindOfWait) {
   int help_shown = 0;
   session.hot_keys[keys::F1] = [&] { ++help_shown; };
-  term.key(keys::F1).key(keys::F1, 100).key(keys::F1);
+  term.key(keys::F1).key(keys::F1, 100).key(kit::key_for_char('x')).key(keys::F1);
   kit::MouseEvent m{};
   term.mouse(m).key(keys::F1);
   EXPECT_EQ(kit::get_key(), keys::None);
-  EXPECT_EQ(kit::wait_key(18), keys::None);
+  // A timed wait interrupted by a hot key goes on and still takes the next key.
+  EXPECT_EQ(kit::wait_key(18), kit::key_for_char('x'));
   auto ev = kit::get_event(-1);
   ASSERT_TRUE(ev);
   EXPECT_EQ(ev->key, keys::None);
   EXPECT_EQ(kit::get_event(-1)->kind, kit::InputEvent::Kind::Mouse);
   EXPECT_EQ(kit::get_event(-1)->key, keys::None);
   EXPECT_EQ(help_shown, 4);
+}
+
+TEST_F(InputTest, TimedWaitInterruptedByAHotKeyEndsAtItsDeadline) {
+  int help_shown = 0;
+  session.hot_keys[keys::F1] = [&] { ++help_shown; };
+  term.key(keys::F1);
+  EXPECT_FALSE(kit::wait_key(182).has_value());
+  EXPECT_EQ(help_shown, 1);
 }
 
 TEST_F(InputTest, HotKeyPressedInsideItsOwnHandlerIsIgnoredByTheHandler) {
