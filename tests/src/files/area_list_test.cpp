@@ -20,7 +20,10 @@ TEST(AreaList, LinesTest) {
   } cases[] = {
       {"10 C:\\FILES\\UTIL Utilities", true, "C:\\FILES\\UTIL", "Utilities"},
       {"10\tC:\\FILES\\GAMES\t  Games and more  ", true, "C:\\FILES\\GAMES", "Games and more  "},
-      {"\t10 C:\\TABBED Tab first", true, "10", "C:\\TABBED Tab first"},
+      // Leading tabs separate no field: the access level is still the first one.
+      {"\t10 C:\\TABBED Tab first", true, "C:\\TABBED", "Tab first"},
+      {"\t\t10\t^C:\\TABS\tTabs only", true, "C:\\TABS", "Tabs only"},
+      {"\t", false, "", ""},
       {"20 ^C:\\ECHO\\E01 Echo", true, "C:\\ECHO\\E01", "Echo"},
       {"20 ~$C:\\NET Netmail", true, "C:\\NET", "Netmail"},
       {"20 <^D:\\A^B Marker inside stays", true, "D:\\A^B", "Marker inside stays"},
