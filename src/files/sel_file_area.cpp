@@ -15,6 +15,17 @@ namespace {
 constexpr int kHelpAllAreas = 39;
 constexpr int kHelpOneArea = 42;
 
+// The picker's window starts in column 4 and must end by column 79, the last of the
+// screen: a name is shown in at most the 74 columns between its borders.
+constexpr size_t kWidestShown = 74;
+
+std::vector<std::string> shown_names(const std::vector<std::string>& names) {
+  std::vector<std::string> shown = names;
+  for (std::string& n : shown)
+    if (n.size() > kWidestShown) n.resize(kWidestShown);
+  return shown;
+}
+
 // Pushes a help category for the picker's life and pops it afterwards.
 class help_scope {
  public:
@@ -48,11 +59,12 @@ int sel_file_area(const area_action& action, int flags) {
     bottom = top + n + 1;
   }
   help_scope help(with_all ? kHelpAllAreas : kHelpOneArea);
+  const std::vector<std::string> shown = shown_names(areas->names);
 
   int pick_flags = 0;
   int chosen = -1;
   for (;;) {
-    int i = orvpicktxt(top, 4, bottom, -1, kPickDoubleLine, 0x7e, 0x7f, 0x1f, areas->names,
+    int i = orvpicktxt(top, 4, bottom, -1, kPickDoubleLine, 0x7e, 0x7f, 0x1f, shown,
                        add_shadow, pick_flags);
     if (i < 0) {
       if (picktxt_error() != kPickEsc) {

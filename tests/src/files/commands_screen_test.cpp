@@ -106,6 +106,28 @@ TEST_F(FilesScreen, PickerGeometryTest) {
   }
 }
 
+TEST_F(FilesScreen, PickerLongNameTest) {
+  // A name wider than the screen leaves: the window ends in the last column, the name is
+  // shown cut there, and the action gets it whole.
+  const std::string long_name = "Long " + std::string(195, 'n');
+  orvtest::write_file(drive_c / "GT" / "GTDIR.BBS",
+                      "10 C:\\AREAS\\S Short\r\n10 C:\\AREAS\\L " + long_name + "\r\n");
+  std::vector<std::string> got;
+  capture();
+  term.keys({keys::Down, keys::Enter, keys::Esc});
+  EXPECT_EQ(orv::sel_file_area(
+                [&](const std::string&, const std::string& name) {
+                  got.push_back(name);
+                  return 0;
+                },
+                0),
+            -1);
+  EXPECT_THAT(got, ElementsAre(long_name));
+  EXPECT_EQ(seen.get(11, 4).ch, 0xC9);
+  EXPECT_EQ(seen.get(11, 79).ch, 0xBB);
+  EXPECT_EQ(seen_text(13, 5, 78), long_name.substr(0, 74));
+}
+
 TEST_F(FilesScreen, PickerEndsOnActionResultTest) {
   areas({"A1", "A2"});
   struct Case {
