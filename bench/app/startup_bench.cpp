@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <poll.h>
+#include <signal.h>
 #include <string>
 
 #include "hosttree.h"
@@ -41,12 +42,15 @@ Child start(const char* exe, const std::vector<std::pair<std::string, std::strin
   return c;
 }
 
-// Reads the child's output until `marker` has been seen (or the child closed the pty).
-bool read_until(int fd, std::string& seen, const std::string& marker) {
+// Reads the child's output until `marker` has been seen; false when the child closed the
+// pty or `limit_ms` went by.
+bool read_until(int fd, std::string& seen, const std::string& marker, int limit_ms = 10000) {
   char buf[4096];
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
   while (seen.find(marker) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 10000) <= 0) return false;
+    if (poll(&p, 1, 100) <= 0) continue;
     ssize_t n = read(fd, buf, sizeof buf);
     if (n <= 0) return false;
     seen.append(buf, static_cast<size_t>(n));
@@ -54,17 +58,22 @@ bool read_until(int fd, std::string& seen, const std::string& marker) {
   return true;
 }
 
+// Waits for the child to end, reading what it still writes so that it never blocks on a
+// full pty; a child still running after ten seconds is killed. Its peak RSS in kB.
 long finish(Child& c) {
-  // Drain what is left so the child never blocks on a full pty.
   char buf[4096];
-  for (;;) {
-    pollfd p{c.fd, POLLIN, 0};
-    if (poll(&p, 1, 2000) <= 0) break;
-    if (read(c.fd, buf, sizeof buf) <= 0) break;
-  }
   int status = 0;
   rusage ru{};
-  wait4(c.pid, &status, 0, &ru);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (wait4(c.pid, &status, WNOHANG, &ru) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(c.pid, SIGKILL);
+      wait4(c.pid, &status, 0, &ru);
+      break;
+    }
+    pollfd p{c.fd, POLLIN, 0};
+    if (poll(&p, 1, 50) > 0 && read(c.fd, buf, sizeof buf) <= 0) usleep(10000);
+  }
   close(c.fd);
   return ru.ru_maxrss;
 }
@@ -89,18 +98,22 @@ void BM_OrvToMenu(benchmark::State& state) {
     Child c = start(ORV_EXE, board.env());
     std::string seen;
     bool ok = read_until(c.fd, seen, "Any key to continue");
-    if (ok) {
-      ssize_t w = write(c.fd, "\r", 1);
-      ok = w == 1 && read_until(c.fd, seen, "Bulletins");
+    // The title throws away keys typed ahead: Enter again until the menu bar shows.
+    seen.clear();  // the title's banner holds the word too
+    for (int tries = 0; ok && tries < 500; ++tries) {
+      ok = write(c.fd, "\r", 1) == 1;
+      if (ok && read_until(c.fd, seen, "ulletins", 20)) break;
     }
+    ok = ok && seen.find("ulletins") != std::string::npos;
     state.PauseTiming();
-    if (!ok) state.SkipWithError("ORV did not reach the main menu");
-    ssize_t w = write(c.fd, "\x1bx", 2);
-    usleep(50000);
-    w += write(c.fd, "y", 1);
-    (void)w;
+    if (ok && write(c.fd, "\x1bx", 2) == 2 && read_until(c.fd, seen, "Quit Orvane"))
+      ok = write(c.fd, "y", 1) == 1;
     rss = finish(c);
     state.ResumeTiming();
+    if (!ok) {
+      state.SkipWithError("ORV did not reach the main menu");
+      break;
+    }
   }
   state.counters["peak_rss_kb"] = static_cast<double>(rss);
   std::filesystem::remove_all(dir);
