@@ -201,7 +201,15 @@ area_result validate_scanned_area(std::string_view dir, dir_table table,
   }
   result.no_files = table.rows.empty();
   result.skipped = table.skipped;
+  std::string target(dir);
+  target += "\\files.bbs";
   fbbs_listing listing = read_fbbs(dir);
+  if (!listing.existed && dos::exists(target)) {
+    // A listing that is there but cannot be read is not replaced by a new one.
+    result.ok = false;
+    result.error = "cannot read " + target;
+    return result;
+  }
   result.counts = validate_listing(listing, std::move(table.rows), opt);
 
   fbbs_write_options wo = write_opt;
@@ -210,8 +218,6 @@ area_result validate_scanned_area(std::string_view dir, dir_table table,
   write_fbbs(text, listing, wo);
   std::string bytes;
   append_crlf(bytes, text);
-  std::string target(dir);
-  target += "\\files.bbs";
   dos::ReplaceResult r = dos::replace_file_bytes(target, bytes);
   if (!r) {
     result.ok = false;

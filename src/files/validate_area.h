@@ -56,7 +56,7 @@ validate_counts validate_listing_plain(fbbs_listing& listing, std::vector<dir_ro
                                        const validate_options& opt);
 
 struct area_result {
-  bool ok = true;         // false: the listing was left as it was
+  bool ok = true;         // false: the listing was left as it was (see error)
   bool dir_found = true;  // false: no such directory, nothing was written
   std::string error;      // what failed, when the listing could not be rewritten
   bool no_files = false;
@@ -65,8 +65,8 @@ struct area_result {
 };
 
 // Validates the area in `dir` with its directory table already scanned: reads "<dir>\files.bbs",
-// matches, places, sorts and rewrites the listing. When the rewrite fails the old listing stays as
-// it was.
+// matches, places, sorts and rewrites the listing. When the listing is there but cannot be read,
+// or the rewrite fails, the old listing stays as it was.
 area_result validate_scanned_area(std::string_view dir, dir_table table,
                                   const validate_options& opt, const fbbs_write_options& write_opt);
 // The same with the scan of the area's directory.

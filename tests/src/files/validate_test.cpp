@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "area_dir.h"
@@ -236,6 +240,38 @@ TEST_F(ValidateArea, MissingDirectoryWritesNothingTest) {
   EXPECT_FALSE(dir.has("NOSUCH"));
   EXPECT_FALSE(scan_area(dir.path() + "\\NOSUCH").dir_found);
   EXPECT_TRUE(scan_area(dir.path()).dir_found);
+}
+
+// Runs fn where files without read permission cannot be read: as this user, or, for root,
+// in a child process that has given up root for the user "nobody" (uid 65534). Returns
+// fn's result.
+bool without_root(const std::function<bool()>& fn) {
+  if (geteuid() != 0) return fn();
+  pid_t pid = fork();
+  if (pid == 0) {
+    bool ok = setgid(65534) == 0 && setuid(65534) == 0 && fn();
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(ValidateArea, UnreadableListingIsKeptTest) {
+  // A FILES.BBS that is there but cannot be read is not replaced by a new listing of the
+  // area's files.
+  const std::string old = " Heading\r\n" + bbs("A.ZIP", "1", ' ', "one");
+  dir.put("FILES.BBS", old);
+  dir.put("NEW.ZIP", "n");
+  namespace fs = std::filesystem;
+  fs::permissions(dir.path(), fs::perms::all);
+  fs::permissions(dir.path() + "/FILES.BBS", fs::perms::owner_write | fs::perms::group_write |
+                                                 fs::perms::others_write);
+  EXPECT_TRUE(without_root([&] {
+    area_result r = validate_area(dir.path(), options('E'), wo);
+    return !r.ok && r.error.find("files.bbs") != std::string::npos;
+  }));
+  EXPECT_EQ(dir.get("FILES.BBS"), old);
 }
 
 TEST_F(ValidateArea, FailedRewriteKeepsTheListingTest) {
