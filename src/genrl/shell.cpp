@@ -148,7 +148,9 @@ void do_edit(const std::string& editor, std::string_view file) {
     return;
   }
   std::string f = trimmed(file);
-  shell(cmd + " " + f, f);
+  // The editor is a Linux program: it is given the file by its Linux path.
+  std::string arg = dos::resolve(f).value_or(f);
+  shell(cmd + " " + arg, f);
 }
 
 void edit(std::string_view name) { do_edit(EditPath, host_file(name)); }

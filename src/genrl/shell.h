@@ -15,7 +15,8 @@ namespace orv {
 void shell(std::string_view command, std::optional<std::string_view> path = std::nullopt);
 // "Dos Shell": the command interpreter in the current directory.
 void os_shell();
-// Runs the editor command on `file`, in the file's directory, the file as last argument.
+// Runs the editor command on `file`, in the file's directory, the file (by its Linux path)
+// as last argument.
 // An empty editor command is reported (it is set in Configure); nothing is started.
 void do_edit(const std::string& editor, std::string_view file);
 // Opens the host file `name` (GTPath, else CbsBbs) in the text editor (EditPath).

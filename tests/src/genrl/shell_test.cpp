@@ -83,7 +83,8 @@ TEST_F(ShellTest, WorkingPathChoosesTheChildsDirectory) {
 TEST_F(ShellTest, EditorRunsInTheFilesDirectoryWithTheFileLast) {
   orv::EditPath = "C:\\BIN\\REC -x   ";  // dialog fields keep trailing blanks
   orv::do_edit(orv::EditPath, "C:\\GT\\GTMDIR.BBS");
-  EXPECT_EQ(calls(), dir(drive_c / "GT") + "<-x>\n<C:\\GT\\GTMDIR.BBS>\n");
+  EXPECT_EQ(calls(), dir(drive_c / "GT") + "<-x>\n<" + (drive_c / "GT" / "GTMDIR.BBS").string() +
+                         ">\n");
 }
 
 TEST_F(ShellTest, HostFilesAreOpenedFromTheHostDirectoryElseTheSecond) {
@@ -95,9 +96,10 @@ TEST_F(ShellTest, HostFilesAreOpenedFromTheHostDirectoryElseTheSecond) {
   orv::ed_gtmdir();
   orv::ed_routing();
   orv::ed_consol();
-  EXPECT_EQ(calls(), dir(drive_c / "GT") + "<C:\\GT\\gtmdir.bbs>\n" +
-                         dir(drive_c / "GT" / "BBS") + "<C:\\GT\\BBS\\ROUTING.BBS>\n" +
-                         dir(drive_c / "GT" / "BBS") + "<C:\\GT\\BBS\\CONSOL.BBS>\n");
+  std::filesystem::path bbs = drive_c / "GT" / "BBS";
+  EXPECT_EQ(calls(), dir(drive_c / "GT") + "<" + (drive_c / "GT" / "GTMDIR.BBS").string() +
+                         ">\n" + dir(bbs) + "<" + (bbs / "ROUTING.BBS").string() + ">\n" +
+                         dir(bbs) + "<" + (bbs / "CONSOL.BBS").string() + ">\n");
 }
 
 TEST_F(ShellTest, StartFailuresNameTheProgramWord) {
