@@ -59,6 +59,7 @@ struct Area {
                         "01-01-93",
                         ' ',
                         "A file of the benchmark area",
+                        "",
                         ""};
       text += orv::entry_line(e) + "\r\n";
       if (i % 3 == 0) text += std::string(23, ' ') + "| more words about the file\r\n";

@@ -1,7 +1,6 @@
 // Colour sequences and the FILES.CBS text.
 #include "files/colour.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,7 +46,7 @@ std::string colour_sequence(std::string_view fg, std::string_view bg) {
 }
 
 void colourise_line(std::string& out, std::string_view line, const colour_set& c) {
-  if (line.empty() || std::isspace(static_cast<unsigned char>(line.front()))) {
+  if (line.empty() || begins_with_white(line)) {
     out.append(isorvdesc(line) ? c.desc : c.heading);
     out.append(line);
     out.append(kReset);

@@ -42,6 +42,10 @@ std::string column(std::string_view line, size_t from, size_t len) {
 
 }  // namespace
 
+bool begins_with_white(std::string_view line) {
+  return !line.empty() && std::string_view(" \t\n\r\v\f").find(line.front()) != std::string_view::npos;
+}
+
 LineKind line_kind(std::string_view line) {
   if (line.empty()) return LineKind::Blank;
   if (isorvdesc(line)) return LineKind::Continuation;
@@ -101,10 +105,12 @@ fbbs_entry parse_entry_line(std::string_view line) {
   e.file_date = column(line, 33, 8);
   e.flag = line.size() > 41 ? line[41] : ' ';
   if (line.size() > 43) e.desc = std::string(trim_spaces(line.substr(43)));
+  if (begins_with_white(line)) e.kept = std::string(line);
   return e;
 }
 
 std::string entry_line(const fbbs_entry& e) {
+  if (!e.kept.empty()) return e.kept;
   std::string out;
   out.reserve(44 + e.desc.size());
   put_field(out, e.name, 12, false);

@@ -20,6 +20,9 @@ struct fbbs_entry {
   char flag = ' ';        // column 42: '*' offline, ' ' present, others kept
   std::string desc;       // column 44 to the end of the line, leading/trailing spaces removed
   std::string more;       // continuation texts in file order, each followed by one space
+  // A line that begins with white space other than a space (a tab) reads as an entry but
+  // names no file; it is kept here whole and written back unchanged.
+  std::string kept;
   bool operator==(const fbbs_entry&) const = default;
 };
 
@@ -37,6 +40,9 @@ struct fbbs_listing {
   size_t old_count = 0;                // sections read from the old listing
   bool existed = false;                // an old listing was read
 };
+
+// Whether the line's first character is white space (space, tab, LF, CR, VT or FF).
+bool begins_with_white(std::string_view line);
 
 // What a line of a listing is, once its line end is removed.
 enum class LineKind { Blank, Continuation, Header, Entry };
@@ -57,9 +63,10 @@ fbbs_entry& new_fbbs(fbbs_section& section);
 void fbbs_alloc_space(fbbs_entry& entry);
 
 // The fields of an entry line. A line shorter than 80 columns reads as padded with spaces;
-// a longer one keeps its whole description.
+// a longer one keeps its whole description. A line that begins with white space is also
+// kept whole.
 fbbs_entry parse_entry_line(std::string_view line);
-// The entry line as written (no line end).
+// The entry line as written (no line end): the kept line, else the fields in their columns.
 std::string entry_line(const fbbs_entry& entry);
 // The continuation lines of `more` re-flowed at the indent of `start_col` ("|" in that
 // column), each line ending in "\n"; no line is longer than 79 columns unless one word is.

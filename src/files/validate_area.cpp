@@ -112,6 +112,7 @@ validate_counts run_validation(fbbs_listing& listing, const std::vector<dir_row>
         continue;
       }
       const dir_row& row = rows[i];
+      e.kept.clear();  // written from its fields from now on
       if (e.flag == '*') {
         e.flag = ' ';
         e.name = row.name;

@@ -28,7 +28,7 @@ TEST(Colour, GtmapAndSequencesTest) {
 
 std::string bbs(const std::string& name, const std::string& size, char flag,
                 const std::string& desc) {
-  return entry_line(fbbs_entry{name, size, "01-02-93", "01-01-93", flag, desc, ""});
+  return entry_line(fbbs_entry{name, size, "01-02-93", "01-01-93", flag, desc, "", ""});
 }
 
 TEST(Colour, LineKindsTest) {

@@ -294,16 +294,27 @@ TEST(ListingWrite, RoundTripAndHeadingsTest) {
 }
 
 TEST(ListingWrite, TabLineStaysOneEntryTest) {
-  // A tab line is an entry of its section; it is written once, and every heading stays
-  // before its own section (none is lost or moved to the next one).
+  // A line that begins with a tab (or other white space but a space) is an entry of its
+  // section that names no file; it is written once and unchanged, also once marked
+  // offline, and every heading stays before its own section.
   std::string a = line("A.ZIP", "1", "", "", ' ', "a"), b = line("B.ZIP", "2", "", "", ' ', "b"),
               c = line("C.ZIP", "3", "", "", ' ', "c");
-  std::string text = " Head1\n" + a + "\n\tTab\n" + b + "\n Head2\n" + c + "\n";
-  fbbs_listing l = parse_fbbs(text);
-  l.existed = true;
-  std::string out = write(l);
-  EXPECT_EQ(out, " Head1\n" + a + "\n" + line("\tTab", "", "", "", ' ', "") + "\n" + b +
-                     "\n Head2\n" + c + "\n");
+  const std::string kept_lines[] = {
+      "\tTab",
+      "\tNew uploads - January 1994, all of them checked      ",
+      "\t\t",
+      "\f",
+      "\vX" + std::string(60, 'y'),
+  };
+  for (const std::string& kept : kept_lines) {
+    std::string text = " Head1\n" + a + "\n" + kept + "\n" + b + "\n Head2\n" + c + "\n";
+    fbbs_listing l = parse_fbbs(text);
+    ASSERT_EQ(l.sections.size(), 2u);
+    ASSERT_EQ(l.sections[0].entries.size(), 3u);
+    l.sections[0].entries[1].flag = '*';
+    l.existed = true;
+    EXPECT_EQ(write(l), text) << kept;
+  }
 }
 
 TEST(ListingWrite, ManySectionsTest) {

@@ -56,7 +56,7 @@ validate_options options(char placement, int vsort = 0) {
 std::string bbs(const std::string& name, const std::string& size, char flag,
                 const std::string& desc, const std::string& ul = "01-01-93",
                 const std::string& fd = "01-01-93") {
-  fbbs_entry e{name, size, ul, fd, flag, desc, ""};
+  fbbs_entry e{name, size, ul, fd, flag, desc, "", ""};
   return entry_line(e) + "\r\n";
 }
 
@@ -89,7 +89,7 @@ TEST(ValidateMatch, EntriesAgainstFilesTest) {
   EXPECT_EQ(e[3].flag, '*');
   // A returned file: re-dated, new description, continuation kept, size refreshed.
   EXPECT_EQ(e[4], (fbbs_entry{"BACK.ZIP", "999", "12-22-26", "05-09-95", ' ', "Uploaded by: Sysop",
-                              "kept more "}));
+                              "kept more ", ""}));
   // A file that stayed: only its size text changes.
   fbbs_entry keep = entry("KEEP.ZIP    ", ' ', "kept desc");
   keep.size = "1,005";
@@ -99,7 +99,7 @@ TEST(ValidateMatch, EntriesAgainstFilesTest) {
   ASSERT_EQ(l.sections.size(), 2u);
   EXPECT_THAT(names(l.sections[1]), ElementsAre("A.ZIP", "LOWER.ZIP"));
   EXPECT_EQ(l.sections[1].entries[1],
-            (fbbs_entry{"LOWER.ZIP", "7", "12-22-26", "05-07-95", ' ', "Uploaded by: Sysop", ""}));
+            (fbbs_entry{"LOWER.ZIP", "7", "12-22-26", "05-07-95", ' ', "Uploaded by: Sysop", "", ""}));
   EXPECT_EQ(n.matched, 4);
   EXPECT_EQ(n.offline, 3);
   EXPECT_EQ(n.returned, 1);
