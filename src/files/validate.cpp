@@ -94,6 +94,9 @@ int do_validate(const std::string& dir, const std::string& name) {
   if (table.skipped > 0)
     w.printf("\n %d name%s passed over (not DOS 8.3 names)", table.skipped,
              table.skipped == 1 ? "" : "s");
+  if (table.twins > 0)
+    w.printf("\n %d name%s passed over (same name in another case)", table.twins,
+             table.twins == 1 ? "" : "s");
   kit::Session::current().refresh();
   area_result r = validate_scanned_area(target, std::move(table), opt, wo);
   if (!r.ok)

@@ -169,6 +169,7 @@ dir_table scan_area(std::string_view dir) {
   pattern += "\\*.*";
   dos::FindResult r = dos::find_files(pattern, dos::attr::Normal);
   dir_table t = make_dir_table(r.entries, r.skipped);
+  t.twins = r.twins;
   t.dir_found = r.dir_found && dos::is_directory(dir);
   return t;
 }

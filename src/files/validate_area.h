@@ -24,6 +24,7 @@ struct dir_row {
 struct dir_table {
   std::vector<dir_row> rows;  // in the order the directory listing returns them
   int skipped = 0;            // names passed over because they are not DOS 8.3 names
+  int twins = 0;              // names passed over behind the same name in another case
   bool dir_found = true;      // the area's directory exists
 };
 

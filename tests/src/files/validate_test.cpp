@@ -198,15 +198,19 @@ TEST_F(ValidateArea, DirectoryTableTest) {
   dir.put("ro.zip", "x");  // read-only files are files of the area
   std::filesystem::permissions(dir.path() + "/ro.zip", std::filesystem::perms::owner_read);
   std::filesystem::create_directory(dir.path() + "/SUBDIR");
+  dir.put("twin.zip", "t");  // one of the two shows, the other is passed over
+  dir.put("TWIN.ZIP", "T");
   dir_table t = scan_area(dir.path());
-  ASSERT_EQ(t.rows.size(), 2u);
+  ASSERT_EQ(t.rows.size(), 3u);
   std::sort(t.rows.begin(), t.rows.end(),
             [](const dir_row& a, const dir_row& b) { return a.name < b.name; });
   EXPECT_EQ(t.rows[1].name, "RO.ZIP");
+  EXPECT_EQ(t.rows[2].name, "TWIN.ZIP");
   EXPECT_EQ(t.rows[0].name, "ONE.ZIP");
   EXPECT_EQ(t.rows[0].size, 1234u);
   EXPECT_EQ(t.rows[0].date, "03-05-95");
   EXPECT_EQ(t.skipped, 1);
+  EXPECT_EQ(t.twins, 1);
 }
 
 TEST_F(ValidateArea, EmptyDirectoryMarksAllOfflineTest) {
