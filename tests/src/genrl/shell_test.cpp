@@ -2,7 +2,11 @@
 // they ran and what they were given.
 #include "genrl/shell.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "dos/path.h"
 #include "kit/keys.h"
@@ -100,6 +104,31 @@ TEST_F(ShellTest, HostFilesAreOpenedFromTheHostDirectoryElseTheSecond) {
   EXPECT_EQ(calls(), dir(drive_c / "GT") + "<" + (drive_c / "GT" / "GTMDIR.BBS").string() +
                          ">\n" + dir(bbs) + "<" + (bbs / "ROUTING.BBS").string() + ">\n" +
                          dir(bbs) + "<" + (bbs / "CONSOL.BBS").string() + ">\n");
+}
+
+TEST_F(ShellTest, PauseAsksForEnterAfterTheChild) {
+  std::filesystem::path in = scratch.path() / "stdin.txt";
+  orvtest::write_file(in, "typed line\nnext\n");
+  int saved = dup(0);
+  int fd = open(in.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  dup2(fd, 0);
+  close(fd);
+  std::clearerr(stdin);
+  setenv("ORVPAUSE", "1", 1);
+  testing::internal::CaptureStdout();
+  orv::shell("C:\\BIN\\REC");
+  std::string out = testing::internal::GetCapturedStdout();
+  unsetenv("ORVPAUSE");
+  char rest[32] = {};
+  bool got = std::fgets(rest, sizeof rest, stdin) != nullptr;
+  dup2(saved, 0);
+  close(saved);
+  std::clearerr(stdin);
+  EXPECT_EQ(out, "\nPress ENTER to continue");
+  ASSERT_TRUE(got);
+  EXPECT_STREQ(rest, "next\n");  // exactly the one line was read
+  EXPECT_EQ(calls(), dir(drive_c));
 }
 
 TEST_F(ShellTest, StartFailuresNameTheProgramWord) {
