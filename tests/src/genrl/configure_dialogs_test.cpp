@@ -246,6 +246,80 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
   }
 }
 
+// Every field carries its own help category, in the order Tab walks the fields; the cursor
+// stands at the field's first cell (screen position).
+TEST_F(ConfDialogsTest, EveryFieldCarriesItsHelpCategory) {
+  struct At {
+    int help, row, col;
+  };
+  auto exec_fields = [] {
+    std::vector<At> v;
+    for (int n = 0; n < 10; ++n) {
+      v.push_back({79, 8 + n, 2});
+      v.push_back({80, 8 + n, 12});
+      v.push_back({81, 8 + n, 14});
+    }
+    return v;
+  };
+  auto colour_fields = [] {
+    std::vector<At> v;
+    for (int r = 2; r <= 9; ++r) {
+      v.push_back({64, 5 + r, 22});
+      v.push_back({64, 5 + r, 27});
+      if (r == 8) v.push_back({74, 13, 44});
+    }
+    for (int r = 13; r <= 15; ++r) {
+      v.push_back({64, 5 + r, 22});
+      v.push_back({64, 5 + r, 39});
+    }
+    return v;
+  };
+  struct Dialog {
+    const char* name;
+    void (*run)();
+    std::vector<At> fields;
+  } dialogs[] = {
+      {"paths",
+       orv::conf_fpath,
+       {{14, 6, 29},
+        {15, 7, 29},
+        {16, 8, 29},
+        {17, 9, 29},
+        {18, 10, 29},
+        {19, 11, 29},
+        {20, 14, 24},
+        {51, 15, 24},
+        {21, 16, 24},
+        {22, 17, 24},
+        {72, 18, 39}}},
+      {"colours", orv::conf_colour, colour_fields()},
+      {"messages", orv::conf_msgs, {{69, 12, 29}, {68, 13, 29}, {70, 14, 29}, {78, 16, 29}}},
+      {"execute", orv::conf_exec, exec_fields()},
+      {"board address", orv::conf_netnode, {{89, 18, 29}}},
+      {"options",
+       orv::conf_options,
+       {{90, 16, 34}, {91, 17, 34}, {93, 18, 34}, {92, 19, 34}, {95, 20, 34}}},
+  };
+  for (const Dialog& d : dialogs) {
+    SCOPED_TRACE(d.name);
+    std::vector<std::string> seen, wanted;
+    for (const At& f : d.fields) {
+      wanted.push_back(std::to_string(f.help) + "@" + std::to_string(f.row) + "," +
+                       std::to_string(f.col));
+      term.action([&] {
+        seen.push_back(std::to_string(session.item_category) + "@" +
+                       std::to_string(session.cursor_row()) + "," +
+                       std::to_string(session.cursor_col()));
+      });
+      term.key(keys::Tab);
+    }
+    term.key(keys::Esc);
+    d.run();
+    EXPECT_EQ(seen, wanted);
+    EXPECT_TRUE(term.script_done());
+  }
+}
+
 TEST_F(ConfDialogsTest, TypingThroughTemplatesAndConversions) {
   struct Case {
     const char* name;
