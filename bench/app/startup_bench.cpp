@@ -1,5 +1,6 @@
 // Start-up benchmarks, each program run in a pseudo-terminal of 80x25:
 //   BM_BaselineCurses  a trivial ncurses program that draws one screen and exits
+//   BM_OrvToTitle      ORV on a fresh demo board until its title window is drawn
 //   BM_OrvToMenu       ORV on a fresh demo board until the main menu bar is drawn (the title
 //                      window is dismissed with a key as soon as it shows), then Alt-X, Y
 // Reported: wall time per start, and peak resident memory (counter peak_rss_kb), of the
@@ -11,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -50,7 +52,10 @@ bool read_until(int fd, std::string& seen, const std::string& marker, int limit_
   while (seen.find(marker) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (poll(&p, 1, static_cast<int>(std::max<long>(1, std::min<long>(100, left.count())))) <= 0)
+      continue;
     ssize_t n = read(fd, buf, sizeof buf);
     if (n <= 0) return false;
     seen.append(buf, static_cast<size_t>(n));
@@ -98,7 +103,11 @@ void BM_OrvToMenu(benchmark::State& state) {
     Child c = start(ORV_EXE, board.env());
     std::string seen;
     bool ok = read_until(c.fd, seen, "Any key to continue");
-    // The title throws away keys typed ahead: Enter again until the menu bar shows.
+    // The title throws away keys typed ahead right after it is drawn: a sysop's key comes
+    // later (the pause is not timed), and Enter is sent again until the menu bar shows.
+    state.PauseTiming();
+    usleep(5000);
+    state.ResumeTiming();
     seen.clear();  // the title's banner holds the word too
     for (int tries = 0; ok && tries < 500; ++tries) {
       ok = write(c.fd, "\r", 1) == 1;
@@ -119,7 +128,32 @@ void BM_OrvToMenu(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 
+// ORV until its title window is drawn (everything of the start-up but the sysop's key), then
+// killed: the start-up's own cost without the title's wait for a key.
+void BM_OrvToTitle(benchmark::State& state) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "orv-bench-board";
+  std::filesystem::remove_all(dir);
+  hosttree::Board board = hosttree::make_board(dir);
+  long rss = 0;
+  for (auto _ : state) {
+    Child c = start(ORV_EXE, board.env());
+    std::string seen;
+    bool ok = read_until(c.fd, seen, "Any key to continue");
+    state.PauseTiming();
+    kill(c.pid, SIGTERM);
+    rss = finish(c);
+    state.ResumeTiming();
+    if (!ok) {
+      state.SkipWithError("ORV did not show its title");
+      break;
+    }
+  }
+  state.counters["peak_rss_kb"] = static_cast<double>(rss);
+  std::filesystem::remove_all(dir);
+}
+
 BENCHMARK(BM_BaselineCurses)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OrvToTitle)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_OrvToMenu)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
