@@ -129,6 +129,9 @@ kit::Menu build_main_menu() {
   for (const UserExecRec& rec : UserExec) in_use += exec_in_use(rec) ? 1 : 0;
   if (in_use > 0) {
     auto exec = pulldown(in_use + 2, 56, 68, 9);
+    // Opens on record 0's entry when it is in use, else on the first: the top entry.
+    exec->remember = false;
+    exec->start = 0;
     for (int n = 0; n < kUserExecCount; ++n) {
       const UserExecRec& rec = UserExec[n];
       if (!exec_in_use(rec)) continue;

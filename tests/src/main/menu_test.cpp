@@ -140,6 +140,27 @@ TEST_F(MenuTest, PulldownStaysOnTheEntryAfterItsCommand) {
   EXPECT_FALSE(after.row_text(8).find("Sorry") != std::string::npos);
 }
 
+TEST_F(MenuTest, ExecutePulldownAlwaysOpensOnItsTopEntry) {
+  orvtest::write_script(drive_c / "UTIL" / "TRUE.EXE", "exit 0\n");
+  orv::UserExec[1] = {"First", "F", "C:\\UTIL\\TRUE.EXE"};
+  orv::UserExec[6] = {"Second", "S", "C:\\UTIL\\TRUE.EXE"};
+  kit::Screen after_run, reopened, files;
+  term.key(kit::key_for_char('e')).key(kit::key_for_char('s'));
+  snap(after_run);
+  term.key(keys::Esc).key(kit::key_for_char('e'));
+  snap(reopened);
+  // Other pull-downs open on the entry last chosen in them.
+  term.keys({keys::Esc, kit::key_for_char('f'), kit::key_for_char('c'), keys::Enter, keys::Esc,
+             kit::key_for_char('f')});
+  snap(files);
+  term.keys({keys::Esc, keys::Esc});
+  run();
+  EXPECT_EQ(after_run.get(3, 58).attr, 0x71);  // still on "Second" after it ran
+  EXPECT_EQ(reopened.get(2, 58).attr, 0x71);
+  EXPECT_EQ(reopened.get(3, 58).attr, 0x1B);
+  EXPECT_EQ(files.get(3, 18).attr, 0x71);  // "Colourise", chosen last time
+}
+
 TEST_F(MenuTest, ExecuteCommandLines) {
   struct Case {
     const char* command;
