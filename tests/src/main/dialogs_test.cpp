@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "kit/form.h"
 #include "kit/input.h"
 #include "kit/keys.h"
 #include "main/orv_fixture.h"
@@ -133,6 +134,24 @@ TEST_F(DialogsTest, DataDialogFrame) {
   }
   EXPECT_EQ(session.category_in_force(), 1);
   EXPECT_FALSE(session.cursor_visible());
+}
+
+TEST_F(DialogsTest, ConfirmationPatternShowsTheFormAgainOnNo) {
+  std::string value = "old";
+  std::string question;
+  term.text("AB").key(keys::CtrlEnter);
+  term.action([&] { question = term.row_text(4); }).key(kit::key_for_char('n'));
+  term.text("C").key(keys::CtrlEnter).key(kit::key_for_char('y'));
+  kit::FormResult r;
+  {
+    orv::DataDialog d(10, 8, 17, 50, "[ Test ]");
+    kit::Form form(d.window(), orv::dialog_attr::Field, orv::dialog_attr::Edit);
+    form.add({1, 20, &value, "*****", kit::Conversion::None, 0});
+    r = form.read_confirmed(orv::info_correct);
+  }
+  EXPECT_EQ(r, kit::FormResult::Accepted);
+  EXPECT_NE(question.find("Is this information correct? N"), std::string::npos) << question;
+  EXPECT_EQ(value, "CB   ");  // the second read starts from the text typed in the first
 }
 
 }  // namespace
