@@ -95,15 +95,29 @@ void Session::set_error(Error e, std::string text) {
 }
 
 // A push beyond the limit is ignored, and so is the pop that matches it, so that the
-// entries below stay paired with their own pops.
+// entries below stay paired with their own pops. A push takes over from a screen category
+// set before it (the title window's 1 must not hide every dialog's 26); its pop gives that
+// screen category back.
 void Session::push_category(int cat) {
-  if (category_stack.size() < kMaxCategories) category_stack.push_back(cat);
-  else ++category_overflow_;
+  if (category_stack.size() < kMaxCategories) {
+    category_stack.push_back(cat);
+    screen_before_push_.push_back(screen_category);
+    screen_category = 0;
+  } else {
+    ++category_overflow_;
+  }
 }
 
 void Session::pop_category() {
-  if (category_overflow_ > 0) --category_overflow_;
-  else if (!category_stack.empty()) category_stack.pop_back();
+  if (category_overflow_ > 0) {
+    --category_overflow_;
+  } else if (!category_stack.empty()) {
+    category_stack.pop_back();
+    if (!screen_before_push_.empty()) {
+      screen_category = screen_before_push_.back();
+      screen_before_push_.pop_back();
+    }
+  }
 }
 
 int Session::category_in_force() const {

@@ -95,6 +95,13 @@ TEST_F(SessionTest, HelpCategoryInForce) {
   session.pop_category();
   session.pop_category();  // popping an empty stack does nothing
   EXPECT_EQ(session.category_in_force(), 0);
+  // A screen category set before a push gives way to it and comes back with the pop.
+  session.screen_category = 1;
+  session.push_category(26);
+  EXPECT_EQ(session.category_in_force(), 26);
+  session.pop_category();
+  EXPECT_EQ(session.category_in_force(), 1);
+  session.screen_category = 0;
   for (int i = 1; i <= 25; ++i) session.push_category(i);
   EXPECT_EQ(session.category_stack.size(), 20u);
   EXPECT_EQ(session.category_in_force(), 20);
