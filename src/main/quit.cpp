@@ -18,6 +18,7 @@ void confirm_quit() {
   struct Reset {
     ~Reset() { asking = false; }
   } reset;
+  bool mouse_was = kit::mouse_visible();
   kit::mouse_show(false);
   kit::Window w =
       kit::Window::open({9, 26, 13, 65, kit::Border::Single, 0x6F, 0x6F}, add_shadow);
@@ -47,7 +48,7 @@ void confirm_quit() {
   if (quit) normal_exit();
   w.close();
   s.show_cursor(was_visible);
-  kit::mouse_show(true);
+  kit::mouse_show(mouse_was);
   s.refresh();
 }
 
