@@ -18,8 +18,8 @@ std::string format256(const char* fmt, va_list ap) {
   return buf;
 }
 
-kit::Window open_or_die(const kit::WindowSpec& spec) {
-  kit::Window w = kit::Window::open(spec, add_shadow);
+kit::Window open_or_die(const kit::WindowSpec& place) {
+  kit::Window w = kit::Window::open(place, add_shadow);
   if (!w) error_exit(exit_code::Kit);
   return w;
 }

@@ -46,9 +46,9 @@ TEST_F(ValidatorsTest, Rules) {
     kit::Form form(w, 0x1E, 0x7F);
     form.add({2, 23, &hub, "*******"});
     form.add({3, 23, &dir, "********"});
-    kit::FieldSpec spec{4, 23, &field, std::string(std::string_view(c.field).size(), '*')};
-    spec.validator = c.fn;
-    form.add(spec);
+    kit::FieldSpec under_test{4, 23, &field, std::string(std::string_view(c.field).size(), '*')};
+    under_test.validator = c.fn;
+    form.add(under_test);
     std::string seen;
     term.key(keys::CtrlEnter);
     bool rejects = *c.message != 0;
