@@ -123,6 +123,16 @@ TEST_F(ConfigTest, SaveWritesEveryRowAndReadsBack) {
   }
 }
 
+TEST_F(ConfigTest, SaveReplacesTheFileUnderTheNameItHas) {
+  orvtest::write_file(drive_c / "GT" / "ORV.CNF", "RRS=OLD.BBS\r\n");
+  ASSERT_TRUE(orv::read_settings(orv::config_file()));
+  EXPECT_EQ(orv::Routing, "OLD.BBS");
+  orv::Routing = "NEW.BBS";
+  ASSERT_TRUE(orv::write_settings(orv::config_file()));
+  EXPECT_EQ(lines_of(orvtest::read_file(drive_c / "GT" / "ORV.CNF")).front(), "RRS=NEW.BBS");
+  EXPECT_FALSE(std::filesystem::exists(cnf()));  // no second file in lower case
+}
+
 TEST_F(ConfigTest, FailedSaveLeavesOldFileWhole) {
   const std::string old = "RRS=OLD.BBS\r\nREP=EDIT\r\n";
   orvtest::write_file(cnf(), old);
