@@ -2,6 +2,8 @@
 // host's locations, the switches, background, settings, title), then the main menu, which
 // never returns. Every way out goes through normal_exit or error_exit.
 #include <csignal>
+#include <cstdlib>
+#include <exception>
 #include <memory>
 #include <new>
 
@@ -29,21 +31,9 @@ namespace {
 // The real terminal; giving it back at exit puts the sysop's screen back as it was.
 std::unique_ptr<term::CursesTerminal> terminal;
 
-[[noreturn]] void run(int argc, char** argv) {
+// Everything from the settings on, with the session standing: the main menu never returns.
+[[noreturn]] void run_program(int argc, char** argv, kit::Session& session) {
   using namespace orv;
-  MyPath = argc > 0 && argv[0] ? argv[0] : "ORV";
-
-  // Ctrl-C and Ctrl-\ must not end the program with the screen half drawn.
-  std::signal(SIGINT, SIG_IGN);
-  std::signal(SIGQUIT, SIG_IGN);
-
-  dos::init_drives_from_env();
-  terminal = std::make_unique<term::CursesTerminal>();
-  kit::SystemClock clock;
-  kit::Session session(*terminal, clock);
-  if (!terminal->has_colour()) session.set_monochrome(true);
-  set_screen_restore([] { terminal.reset(); });
-
   session.hot_keys[kit::keys::AltX] = confirm_quit;
   MyHelpPath = help_file_in(own_directory(MyPath));
   kit::HelpConfig help;
@@ -64,6 +54,32 @@ std::unique_ptr<term::CursesTerminal> terminal;
   get_config();
   open_titl_wind();
   main_menu();
+}
+
+[[noreturn]] void run(int argc, char** argv) {
+  using namespace orv;
+  MyPath = argc > 0 && argv[0] ? argv[0] : "ORV";
+
+  // Ctrl-C and Ctrl-\ must not end the program with the screen half drawn.
+  std::signal(SIGINT, SIG_IGN);
+  std::signal(SIGQUIT, SIG_IGN);
+
+  dos::init_drives_from_env();
+  terminal = std::make_unique<term::CursesTerminal>();
+  kit::SystemClock clock;
+  kit::Session session(*terminal, clock);
+  if (!terminal->has_colour()) session.set_monochrome(true);
+  set_screen_restore([] { terminal.reset(); });
+  try {
+    run_program(argc, argv, session);
+  } catch (const std::bad_alloc&) {
+    error_exit(exit_code::Memory);
+  } catch (const std::exception& e) {
+    // Anything unforeseen still leaves through the orderly way, with its text.
+    session.set_error(kit::Error::KitFailure, e.what());
+    error_exit(exit_code::Kit);
+  }
+  std::exit(exit_code::Kit);
 }
 
 }  // namespace
