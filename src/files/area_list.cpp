@@ -13,7 +13,7 @@ bool is_sep(char c) { return c == ' ' || c == '\t'; }
 bool parse_area_line(std::string_view line, std::string& dir, std::string& name) {
   if (line.empty() || line.front() == ' ') return false;
   size_t p = 0;
-  while (p < line.size() && is_sep(line[p])) ++p;  // a line may begin with a tab
+  while (p < line.size() && is_sep(line[p])) ++p;   // a line may begin with a tab
   while (p < line.size() && !is_sep(line[p])) ++p;  // field 1: the access level
   while (p < line.size() && is_sep(line[p])) ++p;
   while (p < line.size() && (line[p] == '^' || line[p] == '$' || line[p] == '~' || line[p] == '<'))

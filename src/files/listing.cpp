@@ -43,7 +43,8 @@ std::string column(std::string_view line, size_t from, size_t len) {
 }  // namespace
 
 bool begins_with_white(std::string_view line) {
-  return !line.empty() && std::string_view(" \t\n\r\v\f").find(line.front()) != std::string_view::npos;
+  return !line.empty() &&
+         std::string_view(" \t\n\r\v\f").find(line.front()) != std::string_view::npos;
 }
 
 LineKind line_kind(std::string_view line) {

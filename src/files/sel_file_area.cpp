@@ -64,8 +64,8 @@ int sel_file_area(const area_action& action, int flags) {
   int pick_flags = 0;
   int chosen = -1;
   for (;;) {
-    int i = orvpicktxt(top, 4, bottom, -1, kPickDoubleLine, 0x7e, 0x7f, 0x1f, shown,
-                       add_shadow, pick_flags);
+    int i = orvpicktxt(top, 4, bottom, -1, kPickDoubleLine, 0x7e, 0x7f, 0x1f, shown, add_shadow,
+                       pick_flags);
     if (i < 0) {
       if (picktxt_error() != kPickEsc) {
         close_picktxt(pick_flags);

@@ -2,7 +2,6 @@
 // returned files, new entries and their placement, and the rewrite of FILES.BBS.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,8 +97,8 @@ TEST(ValidateMatch, EntriesAgainstFilesTest) {
   // The unmatched files A.ZIP and LOWER.ZIP form the new section, in scan order.
   ASSERT_EQ(l.sections.size(), 2u);
   EXPECT_THAT(names(l.sections[1]), ElementsAre("A.ZIP", "LOWER.ZIP"));
-  EXPECT_EQ(l.sections[1].entries[1],
-            (fbbs_entry{"LOWER.ZIP", "7", "12-22-26", "05-07-95", ' ', "Uploaded by: Sysop", "", ""}));
+  EXPECT_EQ(l.sections[1].entries[1], (fbbs_entry{"LOWER.ZIP", "7", "12-22-26", "05-07-95", ' ',
+                                                  "Uploaded by: Sysop", "", ""}));
   EXPECT_EQ(n.matched, 4);
   EXPECT_EQ(n.offline, 3);
   EXPECT_EQ(n.returned, 1);
@@ -269,8 +268,8 @@ TEST_F(ValidateArea, UnreadableListingIsKeptTest) {
   dir.put("NEW.ZIP", "n");
   namespace fs = std::filesystem;
   fs::permissions(dir.path(), fs::perms::all);
-  fs::permissions(dir.path() + "/FILES.BBS", fs::perms::owner_write | fs::perms::group_write |
-                                                 fs::perms::others_write);
+  fs::permissions(dir.path() + "/FILES.BBS",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
   EXPECT_TRUE(without_root([&] {
     area_result r = validate_area(dir.path(), options('E'), wo);
     return !r.ok && r.error.find("files.bbs") != std::string::npos;
