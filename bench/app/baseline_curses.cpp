@@ -1,7 +1,8 @@
 // The baseline of the start-up benchmark: an ncurses program that draws one full screen of
 // text with a bar on the top row and exits.
-#include <clocale>
 #include <curses.h>
+
+#include <clocale>
 
 int main() {
   std::setlocale(LC_ALL, "");

@@ -6,7 +6,9 @@
 // Reported: wall time per start, and peak resident memory (counter peak_rss_kb), of the
 // whole run, which for ORV is its peak at the menu.
 #include <benchmark/benchmark.h>
+#include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -16,8 +18,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <poll.h>
-#include <signal.h>
 #include <string>
 
 #include "hosttree.h"

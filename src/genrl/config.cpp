@@ -14,10 +14,13 @@
 
 namespace orv {
 
-#define ORV_EXEC_ROWS(n)                                         \
-  KeyRow{"UXN" #n, &UserExec[n].name, size::ExecName},           \
-      KeyRow{"UXK" #n, &UserExec[n].key, size::ExecKey},         \
-      KeyRow{"UXP" #n, &UserExec[n].command, size::Command}
+// The three rows of Execute record n.
+// clang-format off
+#define ORV_EXEC_ROWS(n)                                   \
+  KeyRow{"UXN" #n, &UserExec[n].name, size::ExecName},     \
+  KeyRow{"UXK" #n, &UserExec[n].key, size::ExecKey},       \
+  KeyRow{"UXP" #n, &UserExec[n].command, size::Command}
+// clang-format on
 
 const std::array<KeyRow, kKeyRows> ORV = {{
     {"RRS", &Routing, size::FileName},

@@ -81,16 +81,18 @@ class HandOver {
 };
 
 void editor_not_set(const std::string& editor) {
-  const char* which = &editor == &AnsiiEdit ? "ANSI editor (\"ANSII Editor:\")"
-                                            : "text editor (\"Editor:\")";
+  const char* which =
+      &editor == &AnsiiEdit ? "ANSI editor (\"ANSII Editor:\")" : "text editor (\"Editor:\")";
   error_msg("\n No %s is set.\n Set it in General, Configure, File Paths.", which);
 }
 
 // The menu commands that edit one of the host's section files named by a setting.
 void edit_section(const std::string& setting, const char* what) {
   if (trimmed(setting).empty()) {
-    error_msg("\n No file name is set for the %s section.\n Set it in General, Configure, "
-              "File Paths.", what);
+    error_msg(
+        "\n No file name is set for the %s section.\n Set it in General, Configure, "
+        "File Paths.",
+        what);
     return;
   }
   edit(setting);
@@ -160,8 +162,7 @@ void do_view(std::optional<std::string_view> path) {
   std::string file(*path);
   kit::Session& s = kit::Session::current();
   if (!dos::exists(file) || dos::is_directory(file)) {
-    kit::Window w =
-        kit::Window::open({9, 10, 13, 70, kit::Border::Single, 0x3F, 0x3F}, add_shadow);
+    kit::Window w = kit::Window::open({9, 10, 13, 70, kit::Border::Single, 0x3F, 0x3F}, add_shadow);
     if (!w) error_exit(exit_code::Kit);
     w.printf("\n File <%s>\n does not exist ... \x07", file.c_str());
     s.refresh();

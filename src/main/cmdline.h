@@ -8,10 +8,10 @@
 namespace orv {
 
 struct Switches {
-  bool monochrome = false;      // m: force monochrome attributes
-  bool bios = false;            // b: write through the BIOS (no meaning here; kept)
-  bool snow = false;            // c: CGA snow reduction, only on a CGA (never here)
-  bool ignore_dv = false;       // d: give up no time slices
+  bool monochrome = false;  // m: force monochrome attributes
+  bool bios = false;        // b: write through the BIOS (no meaning here; kept)
+  bool snow = false;        // c: CGA snow reduction, only on a CGA (never here)
+  bool ignore_dv = false;   // d: give up no time slices
 };
 
 // The switches of `args` (without the program name), nullopt on a syntax error.

@@ -56,7 +56,9 @@ char ask(std::string_view question) {
   int right = left + len + 4;
   kit::Window w = open_or_die({2, left, 6, right, kit::Border::Single, 0x3F, 0x3F});
   w.puts(question);
-  w.puts("? \x1b" "A>N\x08");
+  w.puts(
+      "? \x1b"
+      "A>N\x08");
   kit::Session& s = kit::Session::current();
   bool was_visible = s.cursor_visible();
   kit::clear_typeahead();
@@ -111,8 +113,8 @@ void do_nothing() { error_msg("\n Sorry - Function not implemented yet!"); }
 
 DataDialog::DataDialog(int srow, int scol, int erow, int ecol, std::string_view title,
                        int quit_offset)
-    : window_(open_or_die({srow, scol, erow, ecol, kit::Border::Double, dialog_attr::Frame,
-                           dialog_attr::Frame})) {
+    : window_(open_or_die(
+          {srow, scol, erow, ecol, kit::Border::Double, dialog_attr::Frame, dialog_attr::Frame})) {
   window_.title(title, kit::TitlePos::Left, dialog_attr::Frame);
   window_.message(" [Esc]=Quit ", quit_offset, dialog_attr::Frame);
   kit::Session::current().push_category(kDialogHelp);

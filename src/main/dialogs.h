@@ -41,8 +41,7 @@ void do_nothing();
 // (or destroying) it pops the category, hides the cursor and closes the window.
 class DataDialog {
  public:
-  DataDialog(int srow, int scol, int erow, int ecol, std::string_view title,
-             int quit_offset = 29);
+  DataDialog(int srow, int scol, int erow, int ecol, std::string_view title, int quit_offset = 29);
   ~DataDialog();
   DataDialog(const DataDialog&) = delete;
   DataDialog& operator=(const DataDialog&) = delete;

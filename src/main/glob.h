@@ -35,8 +35,8 @@ extern std::string EditPath, MMRPath, AnsiiEdit;
 // Drive letter of the mail directories (no colon) and the default echo source hub.
 extern std::string MailDrive, Hub;
 // File-listing colours (foreground/background pairs) and the continued-description column.
-extern std::string CNF, CNB, CSF, CSB, CUF, CUB, CDF, CDB, COF, COB, CPF, CPB, CHF, CHB, CTF,
-    CTB, CSC;
+extern std::string CNF, CNB, CSF, CSB, CUF, CUB, CDF, CDB, COF, COB, CPF, CPB, CHF, CHB, CTF, CTB,
+    CSC;
 // Bulletin-list colours.
 extern std::string CBB, CBS, CBD, CBT, CBX, CBH;
 // The board's own net/node.

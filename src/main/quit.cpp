@@ -20,10 +20,11 @@ void confirm_quit() {
   } reset;
   bool mouse_was = kit::mouse_visible();
   kit::mouse_show(false);
-  kit::Window w =
-      kit::Window::open({9, 26, 13, 65, kit::Border::Single, 0x6F, 0x6F}, add_shadow);
+  kit::Window w = kit::Window::open({9, 26, 13, 65, kit::Border::Single, 0x6F, 0x6F}, add_shadow);
   if (!w) error_exit(exit_code::Kit);
-  w.puts("\n Quit Orvane, are you sure? \x1b" "AnY\x08");
+  w.puts(
+      "\n Quit Orvane, are you sure? \x1b"
+      "AnY\x08");
   kit::Session& s = kit::Session::current();
   bool was_visible = s.cursor_visible();
   kit::clear_typeahead();

@@ -35,8 +35,7 @@ void find_host_programs() {
 void open_titl_wind() {
   kit::Session& s = kit::Session::current();
   s.screen_category = 1;
-  kit::Window w =
-      kit::Window::open({11, 12, 15, 67, kit::Border::Single, 0x5C, 0x5C}, add_shadow);
+  kit::Window w = kit::Window::open({11, 12, 15, 67, kit::Border::Single, 0x5C, 0x5C}, add_shadow);
   if (!w) error_exit(exit_code::Kit);
   centred(w, 0, 0x5F, "Orvane " + Version + "  -  the sysop's maintenance utility");
   centred(w, 1, 0x5B, "file areas, echomail, bulletins, screens and users");

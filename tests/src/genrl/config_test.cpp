@@ -67,7 +67,7 @@ TEST_F(ConfigTest, LinesSetTheirSettings) {
       {"RRS=ROUTING.BBS", &orv::Routing, "ROUTING.BBS"},
       {"RRS=   LEAD.BBS", &orv::Routing, "LEAD.BBS"},
       {"RRS=TRAIL.BBS ", &orv::Routing, "TRAIL.BBS "},
-      {"rrs=LOWER.BBS", &orv::Routing, ""},           // keys are case-sensitive
+      {"rrs=LOWER.BBS", &orv::Routing, ""},                // keys are case-sensitive
       {"RRSX=LONGKEY.BBS", &orv::Routing, "LONGKEY.BBS"},  // the row key is a prefix
       {"UXP3=COPY A=B", &orv::UserExec[3].command, "COPY A=B"},
       {"UXN4=", &orv::UserExec[4].name, "EMPTYITEM"},  // no value: kept
@@ -164,7 +164,9 @@ TEST_F(ConfigTest, SaveDataReportsAFileItCannotWrite) {
   orvtest::write_file(cnf(), old);
   dos::inject_write_failure_after(10);
   std::string box;
-  term.key(kit::key_for_char('y')).action([&] { box = term.row_text(8, 23, 76); }).key(kit::keys::Enter);
+  term.key(kit::key_for_char('y'))
+      .action([&] { box = term.row_text(8, 23, 76); })
+      .key(kit::keys::Enter);
   orv::conf_save();
   EXPECT_NE(box.find("Settings NOT saved: C:\\GT\\orv.cnf"), std::string::npos) << box;
   EXPECT_EQ(orvtest::read_file(cnf()), old);

@@ -73,8 +73,8 @@ TEST_F(ShellTest, WorkingPathChoosesTheChildsDirectory) {
     std::filesystem::path runs_in;
   } cases[] = {
       {"C:\\GT\\GTMDIR.BBS", drive_c / "GT"},
-      {"C:\\BBS\\GT", drive_c / "BBS"},               // no closing "\": the parent
-      {"D:\\X.TXT", scratch.path() / "d" / "SUB"},    // root file: D's current directory
+      {"C:\\BBS\\GT", drive_c / "BBS"},             // no closing "\": the parent
+      {"D:\\X.TXT", scratch.path() / "d" / "SUB"},  // root file: D's current directory
   };
   for (const Case& c : cases) {
     std::filesystem::remove(log);
@@ -87,8 +87,8 @@ TEST_F(ShellTest, WorkingPathChoosesTheChildsDirectory) {
 TEST_F(ShellTest, EditorRunsInTheFilesDirectoryWithTheFileLast) {
   orv::EditPath = "C:\\BIN\\REC -x   ";  // dialog fields keep trailing blanks
   orv::do_edit(orv::EditPath, "C:\\GT\\GTMDIR.BBS");
-  EXPECT_EQ(calls(), dir(drive_c / "GT") + "<-x>\n<" + (drive_c / "GT" / "GTMDIR.BBS").string() +
-                         ">\n");
+  EXPECT_EQ(calls(),
+            dir(drive_c / "GT") + "<-x>\n<" + (drive_c / "GT" / "GTMDIR.BBS").string() + ">\n");
 }
 
 TEST_F(ShellTest, HostFilesAreOpenedFromTheHostDirectoryElseTheSecond) {
@@ -101,9 +101,9 @@ TEST_F(ShellTest, HostFilesAreOpenedFromTheHostDirectoryElseTheSecond) {
   orv::ed_routing();
   orv::ed_consol();
   std::filesystem::path bbs = drive_c / "GT" / "BBS";
-  EXPECT_EQ(calls(), dir(drive_c / "GT") + "<" + (drive_c / "GT" / "GTMDIR.BBS").string() +
-                         ">\n" + dir(bbs) + "<" + (bbs / "ROUTING.BBS").string() + ">\n" +
-                         dir(bbs) + "<" + (bbs / "CONSOL.BBS").string() + ">\n");
+  EXPECT_EQ(calls(), dir(drive_c / "GT") + "<" + (drive_c / "GT" / "GTMDIR.BBS").string() + ">\n" +
+                         dir(bbs) + "<" + (bbs / "ROUTING.BBS").string() + ">\n" + dir(bbs) + "<" +
+                         (bbs / "CONSOL.BBS").string() + ">\n");
 }
 
 TEST_F(ShellTest, PauseAsksForEnterAfterTheChild) {
@@ -133,8 +133,9 @@ TEST_F(ShellTest, PauseAsksForEnterAfterTheChild) {
 
 TEST_F(ShellTest, StartFailuresNameTheProgramWord) {
   orvtest::write_file(drive_c / "BIN" / "PLAIN.EXE", "not a program");
-  std::filesystem::permissions(drive_c / "BIN" / "PLAIN.EXE", std::filesystem::perms::owner_read |
-                                                                 std::filesystem::perms::owner_write);
+  std::filesystem::permissions(
+      drive_c / "BIN" / "PLAIN.EXE",
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   struct Case {
     const char* command;
     const char* message;

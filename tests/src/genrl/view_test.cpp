@@ -27,7 +27,8 @@ class ViewTest : public orvtest::OrvTest {
 
 TEST_F(ViewTest, PagerGetsUtf8AndEofWaitsOnRow23) {
   orvtest::write_file(drive_c / "GT" / "BULL1.BBS",
-                      "\xB0\xC4 caf\x82 \xE1\r\nline 2\r\n\x1A" "after the end\r\n");
+                      "\xB0\xC4 caf\x82 \xE1\r\nline 2\r\n\x1A"
+                      "after the end\r\n");
   kit::Screen before = session.screen();
   std::string row23;
   uint8_t attr = 0;

@@ -17,10 +17,10 @@ TEST(SplitSettingLine, KeysAndValues) {
     const char* value;
   } cases[] = {
       {"BB=C:\\GT\\BBS\n", true, "BB", "C:\\GT\\BBS"},
-      {"==BB=x", true, "BB", "x"},          // leading "=" skipped
+      {"==BB=x", true, "BB", "x"},  // leading "=" skipped
       {"RRS=COPY A=B\n", true, "RRS", "COPY A=B"},
       {"KEY=  two words \n", true, "KEY", "  two words "},
-      {"BB=\n", false, "", ""},             // nothing after "="
+      {"BB=\n", false, "", ""},  // nothing after "="
       {"BB=", false, "", ""},
       {"no equals sign\n", false, "", ""},
       {"====", false, "", ""},
@@ -44,8 +44,8 @@ TEST_F(GtCnfTest, BbAndDdEntries) {
     const char* dd;
   } cases[] = {
       {"BBS=   C:\\GT\\BBS\r\nDD=C:\\GT\\DD\r\n", "C:\\GT\\BBS", "C:\\GT\\DD"},
-      {"BB=\r\nDDX=D:\\SCR \r\n", "", "D:\\SCR "},          // BB with "=" alone ignored
-      {"BB=A\r\nBB=B\r\nbb=C\r\nXBB=D\r\n", "B", ""},         // later wins; case matters
+      {"BB=\r\nDDX=D:\\SCR \r\n", "", "D:\\SCR "},     // BB with "=" alone ignored
+      {"BB=A\r\nBB=B\r\nbb=C\r\nXBB=D\r\n", "B", ""},  // later wins; case matters
       {"NAME=Board\r\n\r\nDD\r\n", "", ""},
   };
   for (const Case& c : cases) {
@@ -66,8 +66,7 @@ TEST_F(GtCnfTest, LongValuesAreCutAndLongLinesSplit) {
   ASSERT_TRUE(cnf);
   EXPECT_EQ(cnf->bb, std::string(64, 'x'));
   EXPECT_EQ(cnf->dd, "");  // the piece holding "DD=" begins with y's: key "yyy...DD"
-  orvtest::write_file(drive_c / "GT" / "GT.CNF",
-                      std::string(127, 'q') + "DD=C:\\AFTER\r\n");
+  orvtest::write_file(drive_c / "GT" / "GT.CNF", std::string(127, 'q') + "DD=C:\\AFTER\r\n");
   cnf = orv::read_gt_cnf("C:\\GT\\GT.CNF");
   ASSERT_TRUE(cnf);
   EXPECT_EQ(cnf->dd, "C:\\AFTER");

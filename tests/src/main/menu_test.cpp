@@ -1,11 +1,10 @@
 // The main menu on the memory terminal: the bar's columns with and without the
 // installation-dependent entries, the pull-downs, selection letters, help categories, and
 // the Execute entries.
-#include "app/main_menu.h"
-
 #include <gtest/gtest.h>
 
 #include "app/exec_menu.h"
+#include "app/main_menu.h"
 #include "kit/keys.h"
 #include "main/orv_fixture.h"
 
@@ -40,11 +39,20 @@ TEST_F(MenuTest, BarColumnsDependOnTheInstallation) {
     std::vector<std::pair<int, std::string>> shown;
     std::vector<std::string> absent;
   } cases[] = {
-      {0, 0, false,
-       {{1, "Users"}, {16, "Files"}, {22, "Netmail"}, {30, "Bulletins"}, {40, "Screens"},
-        {48, "General"}, {75, "Exit"}},
+      {0,
+       0,
+       false,
+       {{1, "Users"},
+        {16, "Files"},
+        {22, "Netmail"},
+        {30, "Bulletins"},
+        {40, "Screens"},
+        {48, "General"},
+        {75, "Exit"}},
        {"Messages", "Execute"}},
-      {1, 1, true,
+      {1,
+       1,
+       true,
        {{1, "Users"}, {7, "Messages"}, {16, "Files"}, {56, "Execute"}, {75, "Exit"}},
        {}},
   };
@@ -131,7 +139,7 @@ TEST_F(MenuTest, HelpCategoryFollowsTheSelectionBar) {
 TEST_F(MenuTest, PulldownStaysOnTheEntryAfterItsCommand) {
   kit::Screen after;
   term.key(kit::key_for_char('f')).key(kit::key_for_char('v'));  // Validate: not in yet
-  term.key(keys::Enter);  // the error box
+  term.key(keys::Enter);                                         // the error box
   snap(after);
   term.keys({keys::Esc, keys::Esc});
   run();
@@ -177,8 +185,10 @@ TEST_F(MenuTest, ExecuteCommandLines) {
 
 TEST_F(MenuTest, ExecuteEntriesRunTheirCommands) {
   std::filesystem::path log = scratch.path() / "ran.log";
-  orvtest::write_script(drive_c / "UTIL" / "ZIP.EXE", "echo \"zip $*\" >> '" + log.string() + "'\n");
-  orvtest::write_file(drive_c / "UTIL" / "BACKUP.BAT", "echo \"backup $*\" >> '" + log.string() + "'\n");
+  orvtest::write_script(drive_c / "UTIL" / "ZIP.EXE",
+                        "echo \"zip $*\" >> '" + log.string() + "'\n");
+  orvtest::write_file(drive_c / "UTIL" / "BACKUP.BAT",
+                      "echo \"backup $*\" >> '" + log.string() + "'\n");
   std::filesystem::permissions(drive_c / "UTIL" / "BACKUP.BAT", std::filesystem::perms::owner_all);
   orv::UserExec[0] = {"Zip", "Z", "C:\\UTIL\\ZIP.EXE  -r  x"};
   orv::UserExec[3] = {"Backup", "B", "C:\\UTIL\\BACKUP.BAT full"};

@@ -17,7 +17,7 @@ TEST_F(PathsTest, HostDirectoryFirstThenSecondDirectory) {
   orvtest::write_file(drive_c / "GT" / "BBS" / "GTMDIR.BBS", "");
   orvtest::write_file(drive_c / "GT" / "echolist.bbs", "");
   orv::Routing = "ROUTING.BBS";
-  orv::Consol = "CONSOL.BBS ";  // a trailing blank from a dialog field
+  orv::Consol = "CONSOL.BBS ";   // a trailing blank from a dialog field
   orv::Distrib = "DISTRIB.BBS";  // in neither directory
   orv::getPaths();
   EXPECT_EQ(orv::Rpath, "C:\\GT\\ROUTING.BBS");

@@ -39,8 +39,8 @@ TEST_F(ValidatorsTest, Rules) {
   };
   orv::myNetNode = "250/401";
   for (const Case& c : cases) {
-    std::string label = std::string(c.name) + " hub=" + c.hub + " dir=" + c.dir + " [" +
-                        c.field + "]";
+    std::string label =
+        std::string(c.name) + " hub=" + c.hub + " dir=" + c.dir + " [" + c.field + "]";
     kit::Window w = kit::Window::open({5, 0, 12, 60, kit::Border::Double, 0x1B, 0x1B});
     std::string hub = c.hub, dir = c.dir, field = c.field;
     kit::Form form(w, 0x1E, 0x7F);
@@ -52,7 +52,8 @@ TEST_F(ValidatorsTest, Rules) {
     std::string seen;
     term.key(keys::CtrlEnter);
     bool rejects = *c.message != 0;
-    if (rejects) term.action([&] { seen = term.row_text(8, 23, 70); }).key(keys::Enter).key(keys::Esc);
+    if (rejects)
+      term.action([&] { seen = term.row_text(8, 23, 70); }).key(keys::Enter).key(keys::Esc);
     kit::FormResult r = form.read();
     EXPECT_EQ(r, rejects ? kit::FormResult::Esc : kit::FormResult::Accepted) << label;
     if (rejects) {
