@@ -2,6 +2,7 @@
 // header here and return its function instead of do_nothing.
 #include "app/module_commands.h"
 
+#include "files/files_menu.h"
 #include "main/dialogs.h"
 
 namespace orv::menu_commands {
@@ -16,10 +17,10 @@ Command ren_msgs() { return do_nothing; }
 Command exec_mmr() { return do_nothing; }
 
 // Files: the file-area commands of orv_files.
-Command validate() { return do_nothing; }
-Command colourise() { return do_nothing; }
-Command ed_files_bbs() { return do_nothing; }
-Command ed_gtdir() { return do_nothing; }
+Command validate() { return orv::validate; }
+Command colourise() { return orv::colourise; }
+Command ed_files_bbs() { return orv::ed_files_bbs; }
+Command ed_gtdir() { return orv::ed_gtdir; }
 
 // Netmail (echoes, GCONSOL): not in yet.
 Command add_echo() { return do_nothing; }

@@ -138,13 +138,13 @@ TEST_F(MenuTest, HelpCategoryFollowsTheSelectionBar) {
 
 TEST_F(MenuTest, PulldownStaysOnTheEntryAfterItsCommand) {
   kit::Screen after;
-  term.key(kit::key_for_char('f')).key(kit::key_for_char('v'));  // Validate: not in yet
+  term.key(kit::key_for_char('n')).key(kit::key_for_char('a'));  // Add echo: not in yet
   term.key(keys::Enter);                                         // the error box
   snap(after);
   term.keys({keys::Esc, keys::Esc});
   run();
-  EXPECT_EQ(after.row_text(2, 18, 25), "Validate");
-  EXPECT_EQ(after.get(2, 18).attr, 0x71);
+  EXPECT_EQ(after.row_text(2, 24, 31), "Add echo");
+  EXPECT_EQ(after.get(2, 24).attr, 0x71);
   EXPECT_FALSE(after.row_text(8).find("Sorry") != std::string::npos);
 }
 
