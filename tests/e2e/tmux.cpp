@@ -1,5 +1,7 @@
 // The tmux harness: one private tmux server per session (its own socket and config in a
 // temporary directory), driven through the tmux client with argument vectors.
+#include <cctype>
+#include <cstdio>
 #include "tmux.h"
 
 #include <fcntl.h>
@@ -110,6 +112,13 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const Env& env,
   }
   for (const auto& [name, value] : env)
     if (value != kUnset) cmd.push_back(name + "=" + value);
+  cmd.push_back("ORV_E2E_STATUS=" + dir_ + "/exit.status");
+  // The program runs under a small shell that writes its exit status to a file: tmux can
+  // mark a pane dead before (or without) recording the status of its process.
+  cmd.push_back("/bin/sh");
+  cmd.push_back("-c");
+  cmd.push_back("\"$@\"; echo $? > \"$ORV_E2E_STATUS\"");
+  cmd.push_back("sh");
   for (const auto& a : argv) cmd.push_back(a);
   Result r = tmux(cmd);
   if (r.status != 0) {
@@ -189,8 +198,12 @@ bool TmuxSession::wait_gone(const std::string& text, std::chrono::milliseconds t
 std::optional<int> TmuxSession::wait_exit(std::chrono::milliseconds timeout) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    Result r = tmux({"display-message", "-p", "-t", kSession, "#{pane_dead} #{pane_dead_status}"});
-    if (r.status == 0 && r.out.rfind("1 ", 0) == 0) return std::atoi(r.out.c_str() + 2);
+    Result r = tmux({"display-message", "-p", "-t", kSession, "#{pane_dead}"});
+    if (r.status == 0 && r.out.rfind("1", 0) == 0) {
+      std::ifstream f(dir_ + "/exit.status");
+      int status = -1;
+      if (f >> status) return status;
+    }
     if (std::chrono::steady_clock::now() >= end) return std::nullopt;
     std::this_thread::sleep_for(kPoll);
   }
