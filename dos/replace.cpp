@@ -59,6 +59,9 @@ ReplaceResult plan(std::string_view target, Plan& p) {
     }
   }
   if (::stat(p.target.c_str(), &st) == 0) {
+    // The read-only attribute of the DOS view (see find.h): a rename would get past it.
+    if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+      return fail(Failure::ReadOnly, target, "the file is read-only");
     p.mode = st.st_mode & 07777;
     p.had_owner = true;
     p.uid = st.st_uid;

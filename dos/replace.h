@@ -1,7 +1,7 @@
 // Safe replacement of a host file: the new content goes to a temporary file in the target's
 // own directory, is flushed to disk, takes the target's permission bits, and is renamed over
 // the target. On any failure the target stays byte for byte as it was and the temporary
-// file is removed.
+// file is removed. A read-only target is refused, as DOS refuses to overwrite one.
 #pragma once
 #include <functional>
 #include <string>
@@ -22,6 +22,7 @@ struct ReplaceResult {
     Write,       // writing the new content failed (disk full, I/O error)
     Sync,        // flushing it to the disk failed
     Rename,      // it could not be put in place of the target
+    ReadOnly,    // the target is read-only (its owner may not write it): left alone
   };
   bool ok = true;
   std::string error;  // what failed, for the sysop ("cannot write C:\GT\FILES.BBS: ...")

@@ -135,6 +135,18 @@ TEST_F(ReplaceTest, OtherFailuresLeaveTargetAlone) {
   }
 }
 
+TEST_F(ReplaceTest, ReadOnlyTargetIsRefusedAndKept) {
+  const std::string linux_target = t.path("c/Gt/Files.Bbs");
+  ASSERT_EQ(::chmod(linux_target.c_str(), 0444), 0);
+  dos::ReplaceResult r = dos::replace_file_bytes("C:\\GT\\FILES.BBS", "new");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.failure, Failure::ReadOnly);
+  EXPECT_NE(r.error.find("read-only"), std::string::npos) << r.error;
+  EXPECT_EQ(t.read("c/Gt/Files.Bbs"), old_bytes);
+  EXPECT_EQ(t.list("c/Gt"), (std::vector<std::string>{"Files.Bbs"}));
+  ::chmod(linux_target.c_str(), 0644);
+}
+
 TEST_F(ReplaceTest, OwnerAndGroupAreKept) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
   ASSERT_EQ(::chown(t.path("c/Gt/Files.Bbs").c_str(), 12345, 23456), 0);
