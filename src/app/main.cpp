@@ -60,12 +60,15 @@ std::unique_ptr<term::CursesTerminal> terminal;
   using namespace orv;
   MyPath = argc > 0 && argv[0] ? argv[0] : "ORV";
 
-  // Ctrl-C and Ctrl-\ must not end the program with the screen half drawn.
+  // Ctrl-C and Ctrl-\ must not end the program with the screen half drawn, nor while a
+  // child program has the terminal (the child gets them, in the same process group).
   std::signal(SIGINT, SIG_IGN);
-  std::signal(SIGQUIT, SIG_IGN);
 
   dos::init_drives_from_env();
   terminal = std::make_unique<term::CursesTerminal>();
+  // After the backend, which installs its restore-and-die handler on SIGQUIT too.
+  std::signal(SIGINT, SIG_IGN);
+  std::signal(SIGQUIT, SIG_IGN);
   kit::SystemClock clock;
   kit::Session session(*terminal, clock);
   if (!terminal->has_colour()) session.set_monochrome(true);

@@ -55,6 +55,7 @@ struct ExitingGuard {
     fn();
   }
   std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGQUIT, SIG_DFL);
   std::signal(SIGABRT, SIG_DFL);
   if (print_text) {
     std::string shown = "\n" + dos::cp437_to_utf8(text) + "\n";

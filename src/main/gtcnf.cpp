@@ -12,6 +12,8 @@
 namespace orv {
 
 bool split_setting_line(std::string_view piece, std::string& key, std::string& value) {
+  // The line ends at a NUL byte, as any C string does: nothing behind it reaches a setting.
+  piece = piece.substr(0, piece.find('\0'));
   size_t start = piece.find_first_not_of('=');
   if (start == std::string_view::npos) return false;
   size_t eq = piece.find('=', start);
@@ -55,8 +57,11 @@ void init_host_locations() {
     error_exit(exit_code::NoGtCnf);
     return;
   }
-  CbsBbs = cnf->bb.empty() ? GTPath : cnf->bb;
-  DDbase = cnf->dd;
+  // Both name directories: a trailing blank means nothing to DOS, but would name another
+  // directory here.
+  std::string bb = trimmed(cnf->bb);
+  CbsBbs = bb.empty() ? GTPath : bb;
+  DDbase = trimmed(cnf->dd);
   EDayStrt = std::to_string(get_echo_day());
 }
 

@@ -10,7 +10,7 @@ namespace orv {
 
 // Splits one line piece as the host's files are split: the key is the text before the
 // first "=" (leading "=" skipped), the value the rest up to the line feed. False when the
-// line has no value (nothing after the "=", or no "=" at all).
+// line has no value (nothing after the "=", or no "=" at all). A NUL byte ends the line.
 bool split_setting_line(std::string_view piece, std::string& key, std::string& value);
 
 struct GtCnf {
@@ -21,7 +21,8 @@ struct GtCnf {
 std::optional<GtCnf> read_gt_cnf(std::string_view path);
 
 // Start-up: GTPath from GTPATH (error_exit(4) when unset), GT_cnf, CbsBbs and DDbase from
-// GT.CNF (error_exit(5) when it cannot be opened; CbsBbs falls back to GTPath), EDayStrt.
+// GT.CNF (error_exit(5) when it cannot be opened; CbsBbs falls back to GTPath; both without
+// trailing blanks), EDayStrt.
 void init_host_locations();
 
 }  // namespace orv

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <string>
+#include <vector>
 
 #include "dos/replace.h"
 #include "kit/keys.h"
@@ -40,22 +41,51 @@ class ConfigTest : public orvtest::OrvTest {
   }
 };
 
-TEST_F(ConfigTest, TableHasEveryKeyOnceInFileOrder) {
-  EXPECT_EQ(orv::ORV.size(), 74u);
-  EXPECT_STREQ(orv::ORV.front().key, "RRS");
-  EXPECT_STREQ(orv::ORV[43].key, "OER");
-  EXPECT_STREQ(orv::ORV[44].key, "UXN0");
-  EXPECT_STREQ(orv::ORV[45].key, "UXK0");
-  EXPECT_STREQ(orv::ORV[46].key, "UXP0");
-  EXPECT_STREQ(orv::ORV.back().key, "UXP9");
-  std::set<std::string> keys;
-  std::set<const std::string*> buffers;
-  for (const orv::KeyRow& r : orv::ORV) {
-    keys.insert(r.key);
-    buffers.insert(r.value);
+TEST_F(ConfigTest, TableRowsInFileOrderWithSizesAndStartValues) {
+  struct Row {
+    std::string key;
+    const std::string* setting;
+    std::size_t size;
+    std::string start;
+  };
+  std::vector<Row> rows = {
+      {"RRS", &orv::Routing, 13, ""},    {"RCS", &orv::Consol, 13, ""},
+      {"RDS", &orv::Distrib, 13, ""},    {"RIS", &orv::Inbound, 13, ""},
+      {"ROS", &orv::Outbound, 13, ""},   {"RWS", &orv::Windows, 13, ""},
+      {"REP", &orv::EditPath, 65, ""},   {"RMP", &orv::MMRPath, 65, ""},
+      {"RAE", &orv::AnsiiEdit, 65, ""},  {"RMD", &orv::MailDrive, 3, ""},
+      {"RHB", &orv::Hub, 8, ""},         {"CNF", &orv::CNF, 3, " 3"},
+      {"CNB", &orv::CNB, 3, " 0"},       {"CSF", &orv::CSF, 3, "14"},
+      {"CSB", &orv::CSB, 3, " 0"},       {"CUF", &orv::CUF, 3, " 1"},
+      {"CUB", &orv::CUB, 3, " 0"},       {"CDF", &orv::CDF, 3, "12"},
+      {"CDB", &orv::CDB, 3, " 0"},       {"COF", &orv::COF, 3, " 6"},
+      {"COB", &orv::COB, 3, " 0"},       {"CPF", &orv::CPF, 3, " 4"},
+      {"CPB", &orv::CPB, 3, " 0"},       {"CHF", &orv::CHF, 3, " 2"},
+      {"CHB", &orv::CHB, 3, " 0"},       {"CTF", &orv::CTF, 3, "15"},
+      {"CTB", &orv::CTB, 3, " 0"},       {"CSC", &orv::CSC, 3, "24"},
+      {"CBB", &orv::CBB, 3, " 1"},       {"CBS", &orv::CBS, 3, "14"},
+      {"CBD", &orv::CBD, 3, " 2"},       {"CBT", &orv::CBT, 3, " 2"},
+      {"CBX", &orv::CBX, 3, "15"},       {"CBH", &orv::CBH, 3, " 3"},
+      {"RNN", &orv::myNetNode, 8, ""},   {"MMA", &orv::MaxAge, 6, "00028"},
+      {"MMM", &orv::MaxMsgs, 6, "01000"}, {"MRX", &orv::DelRx, 2, "N"},
+      {"MMS", &orv::MsgStart, 6, "00001"}, {"OBD", &orv::defEchoBag, 3, ""},
+      {"OAL", &orv::DefAccLvl, 3, ""},   {"OGL", &orv::IssueGL, 2, ""},
+      {"ODS", &orv::DnStyle, 2, ""},     {"OER", &orv::EchoRootDir, 33, ""},
+  };
+  for (int n = 0; n < 10; ++n) {
+    std::string d = std::to_string(n);
+    rows.push_back({"UXN" + d, &orv::UserExec[n].name, 10, "EMPTYITEM"});
+    rows.push_back({"UXK" + d, &orv::UserExec[n].key, 2, ""});
+    rows.push_back({"UXP" + d, &orv::UserExec[n].command, 65, ""});
   }
-  EXPECT_EQ(keys.size(), 74u);
-  EXPECT_EQ(buffers.size(), 74u);
+  ASSERT_EQ(orv::ORV.size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const orv::KeyRow& r = orv::ORV[i];
+    EXPECT_EQ(r.key, rows[i].key) << "row " << i;
+    EXPECT_EQ(r.value, rows[i].setting) << rows[i].key;
+    EXPECT_EQ(r.size, rows[i].size) << rows[i].key;
+    EXPECT_EQ(*r.value, rows[i].start) << rows[i].key;
+  }
 }
 
 TEST_F(ConfigTest, LinesSetTheirSettings) {
@@ -95,6 +125,32 @@ TEST_F(ConfigTest, FileWithOneLineLeavesTheRestAtStartValues) {
   EXPECT_EQ(orv::MaxAge, "00028");
   EXPECT_EQ(orv::UserExec[0].name, "EMPTYITEM");
   EXPECT_FALSE(orv::read_settings("C:\\NOWHERE\\orv.cnf"));
+}
+
+TEST_F(ConfigTest, OddFilesReadAsTheHostReadsThem) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string content;
+    const std::string* setting;
+    std::string value;
+  } cases[] = {
+      {"RRS=A.BBS\nRCS=B.BBS\n", &orv::Consol, "B.BBS"},              // LF alone
+      {"RRS=A.BBS\x1aRCS=B.BBS\r\n", &orv::Routing, "A.BBS"},         // Ctrl-Z ends the file
+      {"RRS=A.BBS\x1aRCS=B.BBS\r\n", &orv::Consol, ""},
+      {"RRS=A\0B.BBS\r\nRCS=C.BBS\r\n"s, &orv::Routing, "A"},          // NUL ends the line
+      {"RRS=A\0B.BBS\r\nRCS=C.BBS\r\n"s, &orv::Consol, "C.BBS"},
+      {"UXP0=" + std::string(200, 'x') + "\r\n", &orv::UserExec[0].command, std::string(64, 'x')},
+      // A line past 127 characters goes on as a line of its own.
+      {"UXP1=" + std::string(122, 'y') + "RRS=TAIL.BBS\r\n", &orv::Routing, "TAIL.BBS"},
+      {"\r\n\r\n=\r\n==RRS=EQ.BBS\r\n", &orv::Routing, "EQ.BBS"},
+      {"", &orv::CNF, " 3"},
+  };
+  for (const Case& c : cases) {
+    orv::reset_settings();
+    orvtest::write_file(cnf(), c.content);
+    ASSERT_TRUE(orv::read_settings(orv::config_file()));
+    EXPECT_EQ(*c.setting, c.value) << c.content;
+  }
 }
 
 TEST_F(ConfigTest, SaveWritesEveryRowAndReadsBack) {

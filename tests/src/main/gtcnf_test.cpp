@@ -9,9 +9,11 @@ namespace {
 
 using orvtest::ExitCalled;
 
+using namespace std::string_literals;
+
 TEST(SplitSettingLine, KeysAndValues) {
   struct Case {
-    const char* line;
+    std::string line;
     bool has_value;
     const char* key;
     const char* value;
@@ -24,6 +26,9 @@ TEST(SplitSettingLine, KeysAndValues) {
       {"BB=", false, "", ""},
       {"no equals sign\n", false, "", ""},
       {"====", false, "", ""},
+      {"RRS=AB\0CD\n"s, true, "RRS", "AB"},  // a NUL ends the line
+      {"RRS\0=AB\n"s, false, "", ""},
+      {"\0RRS=AB\n"s, false, "", ""},
   };
   for (const Case& c : cases) {
     std::string key, value;
@@ -73,15 +78,27 @@ TEST_F(GtCnfTest, LongValuesAreCutAndLongLinesSplit) {
 }
 
 TEST_F(GtCnfTest, StartUpReadsHostLocations) {
-  orvtest::write_file(drive_c / "GT" / "GT.CNF", "DD=C:\\GT\\DD\r\n");
+  struct Case {
+    const char* content;
+    const char* cbs_bbs;
+    const char* dd_base;
+  } cases[] = {
+      {"DD=C:\\GT\\DD\r\n", "C:\\GT", "C:\\GT\\DD"},  // no BB entry: the host directory itself
+      {"BB=C:\\BBS  \r\nDD= C:\\SCR \r\n", "C:\\BBS", "C:\\SCR"},  // directories: no trailing blanks
+      {"BB=   \r\n", "C:\\GT", ""},  // blanks alone: no directory
+  };
   setenv("GTPATH", "C:\\GT", 1);
-  orv::init_host_locations();
-  EXPECT_EQ(orv::GTPath, "C:\\GT");
-  EXPECT_EQ(orv::GT_cnf, "C:\\GT\\gt.cnf");
-  EXPECT_EQ(orv::CbsBbs, "C:\\GT");  // no BB entry: the host directory itself
-  EXPECT_EQ(orv::DDbase, "C:\\GT\\DD");
-  EXPECT_FALSE(orv::EDayStrt.empty());
-  EXPECT_EQ(orv::EDayStrt, std::to_string(std::stoi(orv::EDayStrt)));  // plain decimal
+  for (const Case& c : cases) {
+    orvtest::write_file(drive_c / "GT" / "GT.CNF", c.content);
+    orv::init_host_locations();
+    EXPECT_EQ(orv::GTPath, "C:\\GT");
+    EXPECT_EQ(orv::GT_cnf, "C:\\GT\\gt.cnf");
+    EXPECT_EQ(orv::CbsBbs, c.cbs_bbs) << c.content;
+    EXPECT_EQ(orv::DDbase, c.dd_base) << c.content;
+    EXPECT_FALSE(orv::EDayStrt.empty());
+    EXPECT_EQ(orv::EDayStrt, std::to_string(std::stoi(orv::EDayStrt)));  // plain decimal
+  }
+  unsetenv("GTPATH");
 }
 
 TEST_F(GtCnfTest, StartUpFailuresExitWithTheirCodes) {
