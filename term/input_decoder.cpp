@@ -108,29 +108,7 @@ InputDecoder::Result InputDecoder::decode(std::string_view b, bool paused) {
       if (r.status != Status::NeedMore || !paused) return r;
       return {Status::Event, 1, key_event(keys::Esc)};  // an unfinished sequence after a pause
     }
-    if (c1 == 'O') {
-      if (b.size() < 3) {
-        if (!paused) return {Status::NeedMore};
-        return {Status::Event, 2, key_event(kit::alt_key('o'))};
-      }
-      Key k = keys::None;
-      switch (b[2]) {
-        case 'P': k = keys::F1; break;
-        case 'Q': k = keys::F2; break;
-        case 'R': k = keys::F3; break;
-        case 'S': k = keys::F4; break;
-        case 'A': k = keys::Up; break;
-        case 'B': k = keys::Down; break;
-        case 'C': k = keys::Right; break;
-        case 'D': k = keys::Left; break;
-        case 'H': k = keys::Home; break;
-        case 'F': k = keys::End; break;
-        case 'M': k = keys::Enter; break;
-        default: break;
-      }
-      if (k == keys::None) return {Status::Skip, 3};
-      return {Status::Event, 3, key_event(k)};
-    }
+    if (c1 == 'O') return decode_ss3(b, paused);
     if (c1 == 0x1B) return {Status::Event, 1, key_event(keys::Esc)};
     if (c1 >= 0x20 && c1 < 0x7F) {
       Key k = alt_of(c1);
@@ -144,6 +122,42 @@ InputDecoder::Result InputDecoder::decode(std::string_view b, bool paused) {
   if (c < 0x20 || c == 0x7F) return {Status::Event, 1, key_event(control_key(c))};
   if (c < 0x80) return {Status::Event, 1, key_event(kit::key_for_char(c))};
   return decode_utf8(b, paused);
+}
+
+// ESC O, an optional modifier digit (ESC O 2 P is Shift-F1 in some terminals), a final
+// byte: F1-F4, the cursor keys, keypad Enter; lower-case a-d are rxvt's Ctrl-arrows.
+InputDecoder::Result InputDecoder::decode_ss3(std::string_view b, bool paused) {
+  size_t i = 2;
+  int mod = 1;
+  if (i < b.size() && b[i] >= '1' && b[i] <= '9') mod = b[i++] - '0';
+  if (i >= b.size()) {
+    if (!paused) return {Status::NeedMore};
+    return {Status::Event, 2, key_event(kit::alt_key('o'))};
+  }
+  const Mods m = mods_of(mod);
+  Mods ctrl;
+  ctrl.ctrl = true;
+  Key k = keys::None;
+  switch (b[i]) {
+    case 'P': k = function_key(1, m); break;
+    case 'Q': k = function_key(2, m); break;
+    case 'R': k = function_key(3, m); break;
+    case 'S': k = function_key(4, m); break;
+    case 'A': k = nav(kUp, m); break;
+    case 'B': k = nav(kDown, m); break;
+    case 'C': k = nav(kRight, m); break;
+    case 'D': k = nav(kLeft, m); break;
+    case 'H': k = nav(kHome, m); break;
+    case 'F': k = nav(kEnd, m); break;
+    case 'a': k = nav(kUp, ctrl); break;
+    case 'b': k = nav(kDown, ctrl); break;
+    case 'c': k = nav(kRight, ctrl); break;
+    case 'd': k = nav(kLeft, ctrl); break;
+    case 'M': k = keys::Enter; break;
+    default: break;
+  }
+  if (k == keys::None) return {Status::Skip, i + 1};
+  return {Status::Event, i + 1, key_event(k)};
 }
 
 InputDecoder::Result InputDecoder::decode_utf8(std::string_view b, bool paused) {
@@ -180,6 +194,7 @@ InputDecoder::Result InputDecoder::decode_csi(std::string_view b, bool paused) {
   std::vector<int> params;
   std::string num;
   bool too_long = false;
+  bool marked = false;  // private markers or intermediates: a report, never a key
   for (;; ++i) {
     if (i >= b.size()) return {Status::NeedMore};
     const char ch = b[i];
@@ -189,16 +204,18 @@ InputDecoder::Result InputDecoder::decode_csi(std::string_view b, bool paused) {
     } else if (ch == ';') {
       params.push_back(num.empty() ? 0 : std::atoi(num.c_str()));
       num.clear();
-    } else if (ch >= 0x40 && ch <= 0x7E) {
-      break;
+    } else if ((ch >= 0x40 && ch <= 0x7E) || (ch == '$' && !marked)) {
+      break;  // '$' ends rxvt's Shift forms (ESC [ 7 $ is Shift-Home)
     } else if (ch < 0x20 || ch > 0x7E || i > 32) {
       return {Status::Skip, i};  // not a sequence after all
+    } else {
+      marked = true;
     }
   }
   params.push_back(num.empty() ? 0 : std::atoi(num.c_str()));
   const char final = b[i];
   const size_t used = i + 1;
-  if (too_long) return {Status::Skip, used};
+  if (too_long || marked) return {Status::Skip, used};
   auto param = [&](size_t n, int dflt) { return n < params.size() && params[n] != 0 ? params[n] : dflt; };
   if (sgr_mouse) {
     if ((final != 'M' && final != 'm') || params.size() < 3 || params[1] < 1 || params[2] < 1)
@@ -206,13 +223,20 @@ InputDecoder::Result InputDecoder::decode_csi(std::string_view b, bool paused) {
     const int cb = params[0];
     return {Status::Event, used, mouse_event(cb & 0x43, final == 'm', cb & 32, params[1], params[2])};
   }
-  const Mods m = mods_of(param(1, 1));
+  Mods m = mods_of(param(1, 1));
+  // rxvt marks modifiers in the final byte: '$' Shift, '^' Ctrl, '@' Ctrl-Shift.
+  char final_key = final;
+  if (final == '$' || final == '^' || final == '@') {
+    m.shift = final != '^';
+    m.ctrl = final != '$';
+    final_key = '~';
+  }
   Key k = keys::None;
-  switch (final) {
-    case 'A': k = nav(kUp, m); break;
-    case 'B': k = nav(kDown, m); break;
-    case 'C': k = nav(kRight, m); break;
-    case 'D': k = nav(kLeft, m); break;
+  switch (final_key) {
+    case 'A': case 'a': k = nav(kUp, m); break;
+    case 'B': case 'b': k = nav(kDown, m); break;  // lower case: rxvt's Shift-arrows
+    case 'C': case 'c': k = nav(kRight, m); break;
+    case 'D': case 'd': k = nav(kLeft, m); break;
     case 'H': k = nav(kHome, m); break;
     case 'F': k = nav(kEnd, m); break;
     case 'Z': k = keys::ShiftTab; break;

@@ -33,6 +33,7 @@ class InputDecoder {
   };
   Result decode(std::string_view b, bool paused);
   Result decode_csi(std::string_view b, bool paused);
+  Result decode_ss3(std::string_view b, bool paused);
   Result decode_mouse_x10(std::string_view b, bool paused);
   Result decode_utf8(std::string_view b, bool paused);
   kit::InputEvent mouse_event(int button, bool release, bool motion, int x, int y);
