@@ -103,6 +103,10 @@ void edit_section(const std::string& setting, const char* what) {
 void set_handed_over_key_wait(std::function<void()> wait) { handed_over_wait() = std::move(wait); }
 
 void shell(std::string_view command, std::optional<std::string_view> path) {
+  shell_words(dos::split_words(command), path);
+}
+
+void shell_words(const std::vector<std::string>& words, std::optional<std::string_view> path) {
   kit::Session& s = kit::Session::current();
   bool mouse_was = kit::mouse_visible();
   if (mouse_was) kit::mouse_show(false);
@@ -111,7 +115,6 @@ void shell(std::string_view command, std::optional<std::string_view> path) {
   int drive = dos::current_drive();
   std::optional<std::string> dir = drive >= 0 ? dos::current_dir(drive) : std::nullopt;
 
-  std::vector<std::string> words = dos::split_words(command);
   dos::SpawnOptions options;
   if (path) {
     std::string workdir = dos::child_dir(*path);
@@ -150,9 +153,11 @@ void do_edit(const std::string& editor, std::string_view file) {
     return;
   }
   std::string f = trimmed(file);
-  // The editor is a Linux program: it is given the file by its Linux path.
-  std::string arg = dos::resolve(f).value_or(f);
-  shell(cmd + " " + arg, f);
+  // The editor is a Linux program: it is given the file by its Linux path, as one word
+  // whatever blanks the directories above the drive's root hold.
+  std::vector<std::string> words = dos::split_words(cmd);
+  words.push_back(dos::resolve(f).value_or(f));
+  shell_words(words, f);
 }
 
 void edit(std::string_view name) { do_edit(EditPath, host_file(name)); }
@@ -176,25 +181,30 @@ void do_view(std::optional<std::string_view> path) {
   s.refresh();
 
   // The pager gets the text as the terminal shows it: DOS line ends and the Ctrl-Z end
-  // taken off, code page 437 turned into UTF-8.
+  // taken off, code page 437 turned into UTF-8; line by line, so that a large file never
+  // sits in memory whole.
   std::optional<std::string> temp = dos::make_temp_file();
   bool converted = false;
-  if (temp) {
-    dos::TextReader in(file);
-    std::string text;
-    while (auto line = in.read_line()) {
-      text += *line;
-      text += '\n';
-    }
-    std::string utf8 = dos::cp437_to_utf8(text);
+  dos::TextReader in(file);
+  if (temp && in.is_open()) {
     if (FILE* f = std::fopen(temp->c_str(), "wb")) {
-      converted = std::fwrite(utf8.data(), 1, utf8.size(), f) == utf8.size();
+      converted = true;
+      while (auto line = in.read_line()) {
+        std::string utf8 = dos::cp437_to_utf8(*line + '\n');
+        if (std::fwrite(utf8.data(), 1, utf8.size(), f) != utf8.size()) {
+          converted = false;
+          break;
+        }
+      }
       converted = (std::fclose(f) == 0) && converted;
     }
   }
   if (!converted) {
     if (temp) std::remove(temp->c_str());
-    error_msg("\n Cannot prepare <%s> for viewing", file.c_str());
+    if (!in.is_open())
+      error_msg("\n File <%s>\n cannot be read", file.c_str());
+    else
+      error_msg("\n Cannot prepare <%s> for viewing", file.c_str());
   } else {
     const char* pager_env = std::getenv("PAGER");
     std::vector<std::string> pager = dos::split_words(pager_env && *pager_env ? pager_env : "more");

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv {
 
@@ -13,6 +14,9 @@ namespace orv {
 // child runs on that path's drive, in its directory part ("C:\BBS\GT" runs in C:\BBS).
 // A start that fails is reported in an error box naming the program word.
 void shell(std::string_view command, std::optional<std::string_view> path = std::nullopt);
+// The same with the words already split: a word may hold blanks (a Linux path).
+void shell_words(const std::vector<std::string>& words,
+                 std::optional<std::string_view> path = std::nullopt);
 // "Dos Shell": the command interpreter in the current directory.
 void os_shell();
 // Runs the editor command on `file`, in the file's directory, the file (by its Linux path)

@@ -85,10 +85,23 @@ TEST_F(ShellTest, WorkingPathChoosesTheChildsDirectory) {
 }
 
 TEST_F(ShellTest, EditorRunsInTheFilesDirectoryWithTheFileLast) {
+  // Drive E lies under a Linux directory whose name holds blanks, a run of two among them.
+  std::filesystem::path e = scratch.path() / "my  board" / "e";
+  std::filesystem::create_directories(e / "GT");
+  dos::init_drives("C=" + drive_c.string() + ";E=" + e.string(), drive_c.string());
   orv::EditPath = "C:\\BIN\\REC -x   ";  // dialog fields keep trailing blanks
-  orv::do_edit(orv::EditPath, "C:\\GT\\GTMDIR.BBS");
-  EXPECT_EQ(calls(),
-            dir(drive_c / "GT") + "<-x>\n<" + (drive_c / "GT" / "GTMDIR.BBS").string() + ">\n");
+  struct Case {
+    const char* file;
+    std::filesystem::path dir, linux_file;
+  } cases[] = {
+      {"C:\\GT\\GTMDIR.BBS", drive_c / "GT", drive_c / "GT" / "GTMDIR.BBS"},
+      {"E:\\GT\\ROUTING.BBS", e / "GT", e / "GT" / "ROUTING.BBS"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(log);
+    orv::do_edit(orv::EditPath, c.file);
+    EXPECT_EQ(calls(), dir(c.dir) + "<-x>\n<" + c.linux_file.string() + ">\n") << c.file;
+  }
 }
 
 TEST_F(ShellTest, HostFilesAreOpenedFromTheHostDirectoryElseTheSecond) {

@@ -1,6 +1,11 @@
 // do_view: the pager gets the file as UTF-8 text, "-- EOF --" waits on row 23 without the
 // clock, and a missing file only gets its notice.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "genrl/shell.h"
 #include "kit/keys.h"
@@ -62,6 +67,28 @@ TEST_F(ViewTest, MissingFileShowsOnlyTheNotice) {
   EXPECT_NE(text.find("| does not exist ..."), std::string::npos) << text;
   EXPECT_FALSE(std::filesystem::exists(paged));
   EXPECT_TRUE(session.screen().cells() == before.cells());
+}
+
+TEST_F(ViewTest, UnreadableFileIsReportedAndNotPaged) {
+  // A socket exists under the name but cannot be opened as a file, not even by root.
+  std::filesystem::path f = drive_c / "GT" / "LOCKED.BBS";
+  std::filesystem::create_directories(f.parent_path());
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(f.string().size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, f.c_str());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  std::string box;
+  term.action([&] {
+        for (int r = 7; r <= 11; ++r) box += term.row_text(r, 23, 76) + "\n";
+      })
+      .key(kit::keys::Enter);
+  orv::do_view("C:\\GT\\LOCKED.BBS");
+  ::close(fd);
+  EXPECT_NE(box.find("cannot be read"), std::string::npos) << box;
+  EXPECT_FALSE(std::filesystem::exists(paged));
 }
 
 TEST_F(ViewTest, MissingFileNoticeGoesAwayAfterFiveSeconds) {
