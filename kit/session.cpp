@@ -66,10 +66,11 @@ void Session::resume() {
 
 void Session::set_monochrome(bool on) { monochrome_ = on || !terminal_.has_colour(); }
 
-// Monochrome: a light grey background is reverse video; bright white is bright; black on
-// black stays invisible; blue on black is underline; everything else is normal. So a
-// selection bar (0x71, 0x74, 0x7F) stands out as reverse and a label in 0x1F from a field in
-// 0x1E as bright against normal. Blink is kept.
+// Monochrome: a light grey background is reverse video; bright white and bright cyan are
+// bright; black on black stays invisible; blue on black is underline; everything else is
+// normal. So a selection bar (0x71, 0x74, 0x7F) stands out as reverse, a label in 0x1F from
+// a field in 0x1E and a pull-down's selection letter in 0x1B from its entry text in 0x1E as
+// bright against normal. Blink is kept.
 uint8_t Session::shown_attr(uint8_t attr) const {
   if (!monochrome_) return attr;
   const uint8_t blink = attr & 0x80;
@@ -77,7 +78,7 @@ uint8_t Session::shown_attr(uint8_t attr) const {
   const uint8_t bg = (attr >> 4) & 0x07;
   if (bg == 7) return blink | 0x70;
   if (fg == 0) return blink | (bg == 0 ? 0x00 : 0x07);
-  if (fg == 0x0F) return blink | 0x0F;
+  if (fg == 0x0F || fg == 0x0B) return blink | 0x0F;
   if (bg == 0 && (fg & 0x07) == 1) return blink | (fg & 0x08) | 0x01;
   return blink | 0x07;
 }

@@ -45,7 +45,8 @@ class Session {
   void suspend();
   void resume();
 
-  // Monochrome: every attribute shown as normal, bright, reverse or underline.
+  // Monochrome: every attribute shown as normal, bright, reverse or underline, so that the
+  // parts of a menu, form or dialog that differ in colour still differ (session.cpp).
   void set_monochrome(bool on);
   bool monochrome() const { return monochrome_; }
   // The attribute as it is shown (mapped when monochrome).

@@ -17,6 +17,7 @@ TEST_F(SessionTest, MonochromeMapsEveryAttributeToAReadableOne) {
       {0x01, 0x01}, {0x09, 0x09},                              // underline
       {0x71, 0x70}, {0x74, 0x70}, {0x7F, 0x70},                // selection bars: reverse
       {0x1F, 0x0F}, {0x4F, 0x0F}, {0x3F, 0x0F}, {0x6F, 0x0F},  // bright text
+      {0x1B, 0x0F}, {0x5B, 0x0F},
       {0x1E, 0x07}, {0x3E, 0x07}, {0x17, 0x07}, {0x5C, 0x07},  // normal text
       {0x12, 0x07}, {0x13, 0x07}, {0x10, 0x07},
       {0x8F, 0x8F}, {0xF1, 0xF0}, {0x9E, 0x87},                // blink kept
@@ -27,6 +28,30 @@ TEST_F(SessionTest, MonochromeMapsEveryAttributeToAReadableOne) {
   }
   session.set_monochrome(false);
   for (const Case& c : cases) EXPECT_EQ(session.shown_attr(c.attr), c.attr);
+}
+
+// Each pair is drawn side by side somewhere in the program and must stay apart.
+TEST_F(SessionTest, MonochromeKeepsNeighbouringAttributesApart) {
+  struct Case {
+    const char* where;
+    uint8_t a, b;
+  } cases[] = {
+      {"bar menu entry and selection letter", 0x1E, 0x1F},
+      {"bar menu entry and selection bar", 0x1E, 0x71},
+      {"pull-down entry and selection letter", 0x1E, 0x1B},
+      {"pull-down entry and selection bar", 0x1E, 0x71},
+      {"pull-down letter and selection bar", 0x1B, 0x71},
+      {"form label and field", 0x1F, 0x1E},
+      {"form field and field being edited", 0x1E, 0x7F},
+      {"question text and default answer", 0x3F, 0x3E},
+      {"quit question text and default answer", 0x6F, 0x6E},
+      {"help text and selection bar", 0x4F, 0x74},
+      {"help window and text", 0x4E, 0x4F},
+      {"picker window and bar", 0x7F, 0x1F},
+      {"title window border and first line", 0x5C, 0x5F},
+  };
+  session.set_monochrome(true);
+  for (const Case& c : cases) EXPECT_NE(session.shown_attr(c.a), session.shown_attr(c.b)) << c.where;
 }
 
 TEST_F(SessionTest, MonochromeChangesOnlyWhatIsShown) {
