@@ -1,15 +1,41 @@
 // execUserExec: the chosen record's command, ".bat" ones wrapped in "COMMAND /C".
 #include "app/exec_menu.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 
+#include "dos/path.h"
 #include "dos/spawn.h"
 #include "genrl/shell.h"
 #include "main/dialogs.h"
 #include "main/glob.h"
 
 namespace orv {
+namespace {
+
+bool iequal(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) ==
+                  std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+// COMMAND or COMMAND.COM, with or without a directory: the command interpreter.
+bool is_interpreter_word(const std::string& word) {
+  dos::PathParts p = dos::split_path(word);
+  return iequal(p.name, "COMMAND") && (p.ext.empty() || iequal(p.ext, ".COM"));
+}
+
+// A word the Linux interpreter takes as it stands, blanks and all.
+std::string sh_quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+}  // namespace
 
 int exec_chosen = 0;
 
@@ -22,6 +48,31 @@ std::string exec_command_line(const std::string& command) {
   return cmd;
 }
 
+std::optional<std::vector<std::string>> exec_words(const std::string& line) {
+  std::vector<std::string> words = dos::split_words(line);
+  if (words.size() < 3 || !is_interpreter_word(words[0]) || !iequal(words[1], "/C"))
+    return words;
+  // "COMMAND /C COMMAND /C X.BAT" is one call of the interpreter, as on DOS.
+  size_t first = 2;
+  while (words.size() > first + 2 && is_interpreter_word(words[first]) &&
+         iequal(words[first + 1], "/C"))
+    first += 2;
+  // The interpreter is a Linux shell: it gets the program by its Linux path, quoted.
+  const std::string& word = words[first];
+  std::optional<std::string> program = dos::find_program(word);
+  if (!program) {
+    error_msg("\n <%s> could not be found", word.c_str());
+    return std::nullopt;
+  }
+  if (::access(program->c_str(), X_OK) != 0) {
+    error_msg("\n <%s> is not an executable", word.c_str());
+    return std::nullopt;
+  }
+  std::string rest = sh_quoted(*program);
+  for (size_t i = first + 1; i < words.size(); ++i) rest += " " + words[i];
+  return std::vector<std::string>{words[0], words[1], rest};
+}
+
 void execUserExec() {
   if (exec_chosen < 0 || exec_chosen >= kUserExecCount) return;
   std::string line = exec_command_line(UserExec[exec_chosen].command);
@@ -29,19 +80,7 @@ void execUserExec() {
     error_msg("\n No command is set for this entry.\n Set it in General, Configure, Execute Menu.");
     return;
   }
-  const std::string prefix = "COMMAND /C ";
-  if (line.rfind(prefix, 0) == 0) {
-    // The interpreter is a Linux shell: it gets the batch file by its Linux path.
-    std::vector<std::string> words = dos::split_words(line.substr(prefix.size()));
-    std::optional<std::string> batch = dos::find_program(words.at(0));
-    if (!batch) {
-      error_msg("\n <%s> could not be found", words[0].c_str());
-      return;
-    }
-    line = prefix + *batch;
-    for (size_t i = 1; i < words.size(); ++i) line += " " + words[i];
-  }
-  shell(line);
+  if (std::optional<std::vector<std::string>> words = exec_words(line)) shell_words(*words);
 }
 
 }  // namespace orv

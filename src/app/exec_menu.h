@@ -1,7 +1,9 @@
 // The Execute menu's command: runs the UserExec record of the chosen entry through shell,
 // batch files through the command interpreter ("COMMAND /C %s").
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -9,6 +11,11 @@ namespace orv {
 extern int exec_chosen;
 // The command line an Execute record runs as.
 std::string exec_command_line(const std::string& command);
+// The words shell is given for a command line: a "COMMAND /C" line keeps the interpreter
+// and its switch, and the rest becomes one word with the program's Linux path first
+// (quoted for the Linux interpreter). nullopt, after an error box naming the program word,
+// when that program cannot be found or run.
+std::optional<std::vector<std::string>> exec_words(const std::string& line);
 void execUserExec();
 
 }  // namespace orv

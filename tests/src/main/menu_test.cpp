@@ -5,6 +5,7 @@
 
 #include "app/exec_menu.h"
 #include "app/main_menu.h"
+#include "dos/path.h"
 #include "kit/keys.h"
 #include "main/orv_fixture.h"
 
@@ -196,6 +197,49 @@ TEST_F(MenuTest, ExecuteEntriesRunTheirCommands) {
              keys::Esc});
   run();
   EXPECT_EQ(orvtest::read_file(log), "zip -r x\nbackup full\n");
+}
+
+TEST_F(MenuTest, ExecuteBatchFilesReachTheInterpreterWhole) {
+  // Drive E lies under a Linux directory whose name holds a quote and a run of blanks.
+  std::filesystem::path e = scratch.path() / "it's  my board" / "e";
+  std::filesystem::create_directories(e);
+  dos::init_drives("C=" + drive_c.string() + ";E=" + e.string(), drive_c.string());
+  std::filesystem::path log = scratch.path() / "ran.log";
+  const std::string body = "echo \"backup $*\" >> '" + log.string() + "'\n";
+  for (const auto& f : {drive_c / "UTIL" / "BACKUP.BAT", e / "UTIL" / "BACKUP.BAT"}) {
+    orvtest::write_file(f, body);
+    std::filesystem::permissions(f, std::filesystem::perms::owner_all);
+  }
+  orvtest::write_file(drive_c / "UTIL" / "PLAIN.BAT", body);
+  std::filesystem::permissions(drive_c / "UTIL" / "PLAIN.BAT", std::filesystem::perms::owner_read);
+  struct Case {
+    const char* command;
+    const char* ran;   // what the batch file logged
+    const char* box;   // or the error box
+  } cases[] = {
+      {"E:\\UTIL\\BACKUP.BAT full", "backup full\n", ""},
+      {"COMMAND /C C:\\UTIL\\BACKUP.BAT full", "backup full\n", ""},
+      {"command.com /c e:\\util\\backup.bat", "backup \n", ""},
+      {"C:\\UTIL\\NONE.BAT", "", " <C:\\UTIL\\NONE.BAT> could not be found"},
+      {"C:\\UTIL\\PLAIN.BAT x", "", " <C:\\UTIL\\PLAIN.BAT> is not an executable"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(log);
+    orv::UserExec[3] = {"Backup", "B", c.command};
+    orv::exec_chosen = 3;
+    std::string box;
+    if (*c.box) {
+      term.action([&] {
+        for (int r = 7; r <= 11; ++r) box += term.row_text(r, 23, 76) + "\n";
+      });
+      term.key(keys::Enter);
+    }
+    orv::execUserExec();
+    EXPECT_EQ(std::filesystem::exists(log) ? orvtest::read_file(log) : "", c.ran) << c.command;
+    if (*c.box) {
+      EXPECT_NE(box.find(c.box), std::string::npos) << c.command << "\n" << box;
+    }
+  }
 }
 
 }  // namespace
