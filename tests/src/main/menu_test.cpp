@@ -6,6 +6,10 @@
 #include "app/exec_menu.h"
 #include "app/main_menu.h"
 #include "dos/path.h"
+#include "files/files_menu.h"
+#include "genrl/configure.h"
+#include "genrl/shell.h"
+#include "main/dialogs.h"
 #include "kit/keys.h"
 #include "main/orv_fixture.h"
 
@@ -79,6 +83,112 @@ TEST_F(MenuTest, BarColumnsDependOnTheInstallation) {
     EXPECT_EQ(bar.get(0, 16).attr, 0x1F);  // the selection letter F
     EXPECT_EQ(bar.get(0, 17).attr, 0x1E);
   }
+}
+
+TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
+  using Fn = void (*)();
+  struct Item {
+    const char* label;
+    char letter;
+    int help;
+    Fn command;  // nullptr: checked elsewhere (Execute, Exit)
+  };
+  struct Case {
+    const char* bar;
+    int col;
+    char letter;
+    int help;
+    int erow, scol, ecol, width;
+    std::vector<Item> items;
+  };
+  const Fn none = orv::do_nothing;
+  const std::vector<Case> cases = {
+      {"Users", 1, 'U', 2, 4, 1, 9, 5, {{"Scan", 'c', 75, none}, {"Sysop", 'y', 76, none}}},
+      {"Messages", 7, 'M', 6, 5, 7, 18, 8,
+       {{"Delete", 'D', 7, none}, {"Renumber", 'R', 8, none}, {"MMR", 'M', 73, none}}},
+      {"Files", 16, 'F', 10, 6, 16, 33, 14,
+       {{"Validate", 'V', 11, orv::validate},
+        {"Colourise", 'C', 12, orv::colourise},
+        {"Edit FILES.BBS", 'F', 36, orv::ed_files_bbs},
+        {"Edit GTDIR.BBS", 'G', 36, orv::ed_gtdir}}},
+      {"Netmail", 22, 'N', 13, 7, 22, 37, 12,
+       {{"Add echo", 'A', 23, none},
+        {"Delete echo", 'D', 24, none},
+        {"Tidy GCONSOL", 'T', 25, none},
+        {"Edit GCONSOL", 'E', 43, none},
+        {"Edit GTMDIR", 'G', 36, orv::ed_gtmdir}}},
+      {"Bulletins", 30, 'B', 45, 8, 30, 48, 15,
+       {{"Add to GTBULLET", 'G', 46, none},
+        {"Colourise", 'C', 47, none},
+        {"Delete", 'D', 48, none},
+        {"View", 'V', 50, none},
+        {"Edit", 'E', 49, none},
+        {"ANSI Edit", 'A', 52, none}}},
+      {"Screens", 40, 'S', 53, 6, 40, 53, 10,
+       {{"Delete", 'D', 54, none},
+        {"View", 'V', 56, none},
+        {"Edit", 'E', 55, none},
+        {"ANSI Edit", 'A', 57, none}}},
+      {"General", 48, 'G', 38, 12, 48, 66, 15,
+       {{"Configure", 'f', 35, orv::configure},
+        {"Dos Shell", 'S', 37, orv::os_shell},
+        {"Edit any File", 'E', 44, orv::ed_file},
+        {"Edit ROUTING", 'R', 36, orv::ed_routing},
+        {"Edit CONSOL", 'C', 36, orv::ed_consol},
+        {"Edit DISTRIB", 'D', 36, orv::ed_distrib},
+        {"Edit INBOUND", 'I', 36, orv::ed_inbound},
+        {"Edit OUTBOUND", 'O', 36, orv::ed_outbound},
+        {"Edit WINDOWS", 'W', 36, orv::ed_windows},
+        {"Edit SCHEDULE", 'H', 36, orv::ed_schedule}}},
+      {"Execute", 56, 'E', 9, 3, 56, 68, 9, {{"Zip", 'Z', 9, nullptr}}},
+      {"Exit", 75, 'x', 1, 3, 67, 77, 7, {{"Confirm", 'C', 77, nullptr}}},
+  };
+  orv::sysopMenu = orv::messageMenu = 1;
+  orv::UserExec[4] = {"Zip", "Z", "ZIP"};
+  kit::Menu bar = orv::build_main_menu();
+  ASSERT_EQ(bar.items.size(), cases.size());
+  for (size_t b = 0; b < cases.size(); ++b) {
+    const Case& c = cases[b];
+    const kit::MenuItem& e = bar.items[b];
+    SCOPED_TRACE(c.bar);
+    EXPECT_EQ(e.label, c.bar);
+    EXPECT_EQ(e.col, c.col);
+    EXPECT_EQ(e.letter, c.letter);
+    EXPECT_EQ(e.help, c.help);
+    ASSERT_TRUE(e.pulldown);
+    const kit::Menu& m = *e.pulldown;
+    EXPECT_EQ(std::vector<int>({m.window.srow, m.window.scol, m.window.erow, m.window.ecol}),
+              std::vector<int>({1, c.scol, c.erow, c.ecol}));
+    EXPECT_EQ(m.window.border, kit::Border::Double);
+    EXPECT_EQ(m.window.battr, 0x17);
+    EXPECT_EQ(m.window.wattr, 0x10);
+    EXPECT_EQ(std::vector<int>({m.colours.text, m.colours.letter, m.colours.bar}),
+              std::vector<int>({0x1E, 0x1B, 0x71}));
+    EXPECT_EQ(m.bar_width, c.width);
+    EXPECT_TRUE(m.open_hook);  // the shadow
+    ASSERT_EQ(m.items.size(), c.items.size());
+    for (size_t i = 0; i < c.items.size(); ++i) {
+      const kit::MenuItem& it = m.items[i];
+      EXPECT_EQ(it.label, c.items[i].label);
+      EXPECT_EQ(it.letter, c.items[i].letter) << it.label;
+      EXPECT_EQ(it.help, c.items[i].help) << it.label;
+      EXPECT_EQ(it.row, static_cast<int>(i)) << it.label;
+      ASSERT_TRUE(it.command) << it.label;
+      if (c.items[i].command) {
+        const Fn* fn = it.command.target<Fn>();
+        ASSERT_NE(fn, nullptr) << it.label;
+        EXPECT_EQ(*fn, c.items[i].command) << it.label;
+      }
+    }
+  }
+  EXPECT_EQ(std::vector<int>({bar.window.srow, bar.window.scol, bar.window.erow, bar.window.ecol}),
+            std::vector<int>({0, 0, 0, 79}));
+  EXPECT_EQ(bar.window.border, kit::Border::None);
+  EXPECT_EQ(bar.window.wattr, 0x13);
+  EXPECT_EQ(std::vector<int>({bar.colours.text, bar.colours.letter, bar.colours.bar}),
+            std::vector<int>({0x1E, 0x1F, 0x71}));
+  EXPECT_EQ(bar.bar_width, 0);
+  EXPECT_FALSE(bar.open_hook);  // no shadow under the bar
 }
 
 TEST_F(MenuTest, UsersPulldownKeepsFourRows) {
