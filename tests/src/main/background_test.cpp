@@ -82,6 +82,15 @@ TEST_F(BackgroundTest, TitleWindowFindsHostPrograms) {
     EXPECT_EQ(seen.get(15, 67).ch, 0xD9);
     EXPECT_EQ(seen.get(11, 12).attr, 0x5C);
     EXPECT_NE(seen.row_text(14, 13, 66).find("Any key to continue ..."), std::string::npos);
+    // The first banner line in 0x5F, the second and the prompt in 0x5B, all centred.
+    for (auto [row, attr] : {std::pair{12, 0x5F}, {13, 0x5B}, {14, 0x5B}}) {
+      std::string text = seen.row_text(row, 13, 66);
+      size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+      ASSERT_NE(first, std::string::npos) << row;
+      EXPECT_LE(first > 53 - last ? first - (53 - last) : (53 - last) - first, 1u) << row;
+      EXPECT_EQ(seen.get(row, 13 + static_cast<int>(first)).attr, attr) << row;
+      EXPECT_EQ(seen.get(row, 13 + static_cast<int>(last)).attr, attr) << row;
+    }
     EXPECT_EQ(session.screen_category, 1);
     EXPECT_FALSE(term.contains("Any key to continue"));  // closed
   }
