@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <thread>
 
 #include "hosttree.h"
 #include "tmux.h"
@@ -197,6 +200,51 @@ TEST_F(Spine, FatalExitsPrintTheirTextOnTheRestoredTerminal) {
     EXPECT_NE(lower(all).find(lower(c.text)), std::string::npos) << s.dump();
     EXPECT_EQ(all.find("Bulletins"), std::string::npos) << s.dump();
   }
+}
+
+TEST_F(Spine, EditRoutingStartsTheEditorOnTheFileAndGivesTheScreenBack) {
+  hosttree::Options o;
+  o.editor = "C:\\GT\\UTIL\\EDIT.EXE";
+  // The board lies under a directory whose name holds a blank: the editor still gets the
+  // file's Linux path as one argument.
+  fs::remove_all(dir_);
+  const hosttree::Board b = hosttree::make_board(dir_ / "my board", o);
+  hosttree::write_stand_in(b.gt / "UTIL" / "EDIT.EXE", "EDIT", b.calls_log, "; edited");
+  auto& s = start(b, {}, {{"ORVPAUSE", "1"}});
+  ASSERT_TRUE(reach_menu(s));
+  s.send_keys({"g"});
+  ASSERT_TRUE(s.wait_for("Edit ROUTING")) << s.dump();
+  const auto before = s.screen();
+  s.send_keys({"r"});
+  // ORVPAUSE keeps the editor's last screen until Enter.
+  ASSERT_TRUE(s.wait_for("Press ENTER to continue")) << s.dump();
+  EXPECT_NE(s.text().find("EDIT stand-in called with:"), std::string::npos) << s.dump();
+  EXPECT_EQ(s.text().find("Edit ROUTING"), std::string::npos) << s.dump();
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for("Edit ROUTING")) << s.dump();
+  // The menu comes back exactly (the clock on the status line aside).
+  auto same_rows = [&] {
+    auto now = s.screen();
+    return std::equal(before.begin(), before.begin() + 23, now.begin());
+  };
+  for (int i = 0; i < 50 && !same_rows(); ++i) std::this_thread::sleep_for(100ms);
+  const auto after = s.screen();
+  for (size_t row = 0; row < 23; ++row) EXPECT_EQ(after[row], before[row]) << "row " << row;
+
+  const auto calls = hosttree::read_calls(b);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].program, "EDIT");
+  EXPECT_EQ(fs::path(calls[0].cwd), fs::canonical(b.gt));
+  ASSERT_EQ(calls[0].args.size(), 1u);
+  EXPECT_EQ(fs::canonical(calls[0].args[0]), fs::canonical(b.gt / "ROUTING.BBS"));
+  std::ifstream in(b.gt / "ROUTING.BBS", std::ios::binary);
+  const std::string routing((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(routing.ends_with("; edited\r\n")) << routing;
+
+  s.send_keys({"M-x"});
+  ASSERT_TRUE(s.wait_for("Quit Orvane, are you sure?")) << s.dump();
+  s.send_keys({"y"});
+  EXPECT_EQ(s.wait_exit(), 0) << s.dump();
 }
 
 }  // namespace
