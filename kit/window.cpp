@@ -375,7 +375,7 @@ void Window::printf(const char* fmt, ...) {
 }
 
 void Window::vprintf(const char* fmt, va_list ap) {
-  char buf[256];
+  char buf[256] = "";  // stays empty if the format fails
   std::vsnprintf(buf, sizeof buf, fmt, ap);
   puts(buf);
 }
