@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <vector>
 
 #include "dos/cp437.h"
@@ -45,10 +46,25 @@ struct ExitingGuard {
 [[noreturn]] void leave(int code, bool print_text) {
   bool run_hooks = !exiting;
   ExitingGuard guard;
+  // A hook that fails does not stop the exit (nor the hooks after it); its reason is
+  // printed with the exit's own text, and an orderly exit becomes error 1.
+  std::string failures;
   if (run_hooks)
-    for (auto& hook : hooks()) hook();
+    for (auto& hook : hooks()) {
+      try {
+        hook();
+      } catch (const std::exception& e) {
+        failures += failures.empty() ? "" : "\n";
+        failures += e.what();
+      }
+    }
   // The text is taken before the terminal goes: code 1 reads the kit's last error.
   std::string text = print_text ? error_text(code) : std::string();
+  if (!failures.empty()) {
+    if (code == exit_code::Ok) code = exit_code::Kit;
+    text = print_text && !text.empty() ? text + "\n" + failures : failures;
+    print_text = true;
+  }
   if (auto& restore = screen_restore()) {
     auto fn = std::move(restore);
     restore = nullptr;

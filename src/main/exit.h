@@ -28,7 +28,8 @@ void error_exit(int code);
 std::string error_text(int code);
 
 // Hooks run, in the order they were added, at the start of both exits. A hook that calls
-// an exit itself is not run again.
+// an exit itself is not run again. A hook that throws does not stop the exit: its reason is
+// printed after the exit's text, and normal_exit then ends with status 1.
 void add_exit_hook(std::function<void()> hook);
 // How the terminal is given back (restores the screen found at start and the cursor);
 // set by the program's start-up once the terminal is taken.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "main/orv_fixture.h"
 
 namespace {
@@ -70,6 +72,28 @@ TEST_F(ExitTest, HookThatFailsDoesNotRunHooksAgain) {
   // Once an exit is over, the next one runs the hooks again.
   EXPECT_EQ(run([] { orv::error_exit(4); }), 1);
   EXPECT_EQ(calls, 2);
+}
+
+TEST_F(ExitTest, FailingHookDoesNotStopTheExit) {
+  struct Case {
+    void (*fn)();
+    int code;
+    std::string printed;
+  } cases[] = {
+      {[] { orv::normal_exit(); }, 1, "\nbatch lost\n"},
+      {[] { orv::error_exit(4); }, 4, "\nGTPATH not set\nbatch lost\n"},
+  };
+  for (const Case& c : cases) {
+    orv::clear_exit_hooks();
+    order.clear();
+    printed.clear();
+    orv::add_exit_hook([] { throw std::runtime_error("batch lost"); });
+    orv::add_exit_hook([&] { order.push_back("hook2"); });
+    orv::set_screen_restore([&] { order.push_back("restore"); });
+    EXPECT_EQ(run(c.fn), c.code);
+    EXPECT_EQ(order, (std::vector<std::string>{"hook2", "restore"}));
+    EXPECT_EQ(printed, c.printed);
+  }
 }
 
 }  // namespace
