@@ -122,18 +122,27 @@ TEST_F(DialogsTest, DoNothingSaysSo) {
 }
 
 TEST_F(DialogsTest, DataDialogFrame) {
-  session.push_category(1);
-  {
-    orv::DataDialog d(4, 8, 20, 49, "[ File Path Data ]");
-    session.refresh();
-    EXPECT_EQ(term.ch(4, 8), 0xC9);  // double line
-    EXPECT_EQ(term.attr(4, 8), 0x1B);
-    EXPECT_EQ(term.row_text(4, 9, 26), "[ File Path Data ]");
-    EXPECT_EQ(term.row_text(20, 37, 48), " [Esc]=Quit ");
-    EXPECT_EQ(session.category_in_force(), 26);
+  // Category 1 pushed, or set as the screen category as the title window does: the
+  // dialog's 26 is in force inside it either way, and 1 again afterwards.
+  for (bool as_screen_category : {false, true}) {
+    if (as_screen_category)
+      session.screen_category = 1;
+    else
+      session.push_category(1);
+    session.show_cursor(true);
+    {
+      orv::DataDialog d(4, 8, 20, 49, "[ File Path Data ]");
+      session.refresh();
+      EXPECT_EQ(term.ch(4, 8), 0xC9);  // double line
+      EXPECT_EQ(term.attr(4, 8), 0x1B);
+      EXPECT_EQ(term.row_text(4, 9, 26), "[ File Path Data ]");
+      EXPECT_EQ(term.row_text(20, 37, 48), " [Esc]=Quit ");
+      EXPECT_EQ(session.category_in_force(), 26) << as_screen_category;
+    }
+    EXPECT_EQ(session.category_in_force(), 1) << as_screen_category;
+    EXPECT_FALSE(session.cursor_visible());
+    if (!as_screen_category) session.pop_category();
   }
-  EXPECT_EQ(session.category_in_force(), 1);
-  EXPECT_FALSE(session.cursor_visible());
 }
 
 TEST_F(DialogsTest, ConfirmationPatternShowsTheFormAgainOnNo) {
