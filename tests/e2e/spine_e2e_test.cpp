@@ -247,4 +247,62 @@ TEST_F(Spine, EditRoutingStartsTheEditorOnTheFileAndGivesTheScreenBack) {
   EXPECT_EQ(s.wait_exit(), 0) << s.dump();
 }
 
+TEST_F(Spine, ExecuteEntriesRunTheirProgramOrNameTheMissingOne) {
+  struct Case {
+    const char* name;
+    std::string command;
+    std::string box;                  // the error box's text; empty: the program runs
+    std::vector<std::string> args;  // what the stand-in was given
+  };
+  const Case cases[] = {
+      {"a program with a switch", "C:\\GT\\UTIL\\NODELIST.EXE  /Q", "", {"/Q"}},
+      {"a program that is not there", "C:\\GT\\UTIL\\NONE.EXE /Q",
+       "<C:\\GT\\UTIL\\NONE.EXE> could not be found", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    hosttree::Options o;
+    o.exec = {{"Run", "R", c.command}};
+    const hosttree::Board b = make(o);
+    auto& s = start(b, {}, {{"ORVPAUSE", "1"}});
+    ASSERT_TRUE(reach_menu(s));
+    s.send_keys({"e"});
+    ASSERT_TRUE(s.wait_for("Run")) << s.dump();
+    const auto before = s.screen();
+    s.send_keys({"r"});
+    if (c.box.empty()) {
+      // The program's screen stays until Enter.
+      ASSERT_TRUE(s.wait_for("NODELIST.EXE stand-in called with: /Q")) << s.dump();
+      ASSERT_TRUE(s.wait_for("Press ENTER to continue")) << s.dump();
+      s.send_keys({"Enter"});
+      ASSERT_TRUE(s.wait_gone("Press ENTER to continue")) << s.dump();
+    } else {
+      ASSERT_TRUE(s.wait_for(c.box)) << s.dump();
+      s.send_keys({"Enter"});
+      ASSERT_TRUE(s.wait_gone(c.box)) << s.dump();
+    }
+    auto same_rows = [&] {
+      auto now = s.screen();
+      return std::equal(before.begin(), before.begin() + 23, now.begin());
+    };
+    for (int i = 0; i < 50 && !same_rows(); ++i) std::this_thread::sleep_for(100ms);
+    const auto after = s.screen();
+    for (size_t row = 0; row < 23; ++row) EXPECT_EQ(after[row], before[row]) << "row " << row;
+    const auto calls = hosttree::read_calls(b);
+    if (c.box.empty()) {
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0].program, "NODELIST.EXE");
+      EXPECT_EQ(fs::path(calls[0].cwd), fs::canonical(b.gt));  // the current directory
+      EXPECT_EQ(calls[0].args, c.args);
+    } else {
+      EXPECT_TRUE(calls.empty());
+    }
+    s.send_keys({"M-x"});
+    ASSERT_TRUE(s.wait_for("Quit Orvane, are you sure?")) << s.dump();
+    s.send_keys({"y"});
+    EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+  }
+}
+
 }  // namespace
