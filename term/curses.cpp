@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -243,26 +244,46 @@ void CursesTerminal::handle_resize() {
 }
 
 std::optional<kit::InputEvent> CursesTerminal::poll(int timeout_ms) {
+  // Bytes that decode to nothing (dropped sequences) must not stretch the wait: it ends at
+  // its deadline whatever arrives.
+  using Steady = std::chrono::steady_clock;
+  const Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
+  auto remaining = [&]() -> int {
+    if (timeout_ms < 0) return -1;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now());
+    return static_cast<int>(std::max<int64_t>(left.count(), 0));
+  };
+  // The terminal is gone (hung up, closed, unusable): nothing will come. A wait with a
+  // time-out sleeps it out instead of spinning; a wait without one cannot end.
+  auto gone = [&]() -> std::optional<kit::InputEvent> {
+    if (timeout_ms < 0) {
+      restore_terminal_now();
+      std::exit(1);
+    }
+    const int left = remaining();
+    if (left > 0) ::poll(nullptr, 0, left);
+    return std::nullopt;
+  };
   for (;;) {
     if (auto ev = decoder_.next(false)) {
       if (too_small_) continue;  // keys typed on a screen the sysop cannot see
       return ev;
     }
     const bool partial = decoder_.pending();
-    int wait = timeout_ms;
+    int wait = remaining();
     if (partial && (wait < 0 || wait > kEscapeWaitMs)) wait = kEscapeWaitMs;
     struct pollfd fds[2] = {{opt_.in_fd, POLLIN, 0}, {g_winch_pipe[0], POLLIN, 0}};
     const int n = ::poll(fds, g_winch_pipe[0] >= 0 ? 2 : 1, wait);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::nullopt;
+      return gone();
     }
     if (n == 0) {
       if (partial) {
         if (auto ev = decoder_.next(true)) {
           if (!too_small_) return ev;
         }
-        if (timeout_ms >= 0 && timeout_ms <= kEscapeWaitMs) return std::nullopt;
+        if (remaining() == 0) return std::nullopt;
         continue;
       }
       return std::nullopt;
@@ -276,21 +297,17 @@ std::optional<kit::InputEvent> CursesTerminal::poll(int timeout_ms) {
       if (!too_small_ || was_small != too_small_)
         return kit::InputEvent{kit::InputEvent::Kind::Resize, 0, {}};
     }
+    if (fds[0].revents & POLLNVAL) return gone();
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char buf[256];
       const ssize_t got = ::read(opt_.in_fd, buf, sizeof buf);
       if (got > 0) {
         decoder_.feed(std::string_view(buf, static_cast<size_t>(got)));
       } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-        // The terminal is gone: nothing will come; behave as a wait that times out.
-        if (timeout_ms < 0) {
-          restore_terminal_now();
-          std::exit(1);
-        }
-        ::poll(nullptr, 0, timeout_ms);
-        return std::nullopt;
+        return gone();
       }
     }
+    if (remaining() == 0 && !decoder_.pending()) return std::nullopt;
   }
 }
 

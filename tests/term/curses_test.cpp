@@ -95,4 +95,30 @@ TEST_F(CursesOutput, SuspendClearsAndResumeRedrawsEverything) {
   EXPECT_NE(back.find("\xe2\x95\x94"), std::string::npos);
 }
 
+
+// A wait on a terminal whose input has gone ends like a time-out instead of spinning.
+TEST_F(CursesOutput, WaitsOnAGoneInputEnd) {
+  struct Case {
+    const char* name;
+    bool close_reading_end;  // else the writing end: the input is at its end
+  } cases[] = {{"input at its end", false}, {"input descriptor closed", true}};
+  for (const Case& c : cases) {
+    int p[2];
+    ASSERT_EQ(::pipe(p), 0);
+    t.reset();
+    term::CursesOptions o;
+    o.out = out;
+    o.in_fd = p[0];
+    o.term = "xterm-256color";
+    o.mouse = false;
+    o.signals = false;
+    t = std::make_unique<term::CursesTerminal>(o);
+    ::close(c.close_reading_end ? p[0] : p[1]);
+    EXPECT_FALSE(t->poll(0).has_value()) << c.name;
+    EXPECT_FALSE(t->poll(5).has_value()) << c.name;
+    t.reset();
+    ::close(c.close_reading_end ? p[1] : p[0]);
+  }
+}
+
 }  // namespace
