@@ -191,6 +191,34 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
   EXPECT_FALSE(bar.open_hook);  // no shadow under the bar
 }
 
+TEST_F(MenuTest, EscOnTheBarRebuildsTheMenuOnExit) {
+  kit::Screen first, pulldown_closed, before_rebuild, rebuilt;
+  snap(first);
+  term.key(kit::key_for_char('g')).key(keys::Esc);  // Esc in a pull-down only closes it
+  snap(pulldown_closed);
+  // A change made meanwhile, as Configure makes it, shows after the next rebuild only.
+  term.action([] { orv::UserExec[2] = {"Backup", "B", "C:\\UTIL\\BACKUP.BAT"}; });
+  term.key(keys::Left);
+  snap(before_rebuild);
+  term.key(keys::Esc);
+  snap(rebuilt);
+  term.keys({keys::Enter, kit::key_for_char('c')});  // Exit, Confirm
+  try {
+    orv::main_menu();
+    FAIL() << "main_menu returned";
+  } catch (const orvtest::ExitCalled& e) {
+    EXPECT_EQ(e.code, 0);
+  }
+  EXPECT_EQ(first.get(0, 75).attr, 0x71);
+  EXPECT_EQ(pulldown_closed.get(0, 48).attr, 0x71);  // still on General, not rebuilt
+  EXPECT_EQ(pulldown_closed.get(1, 48).ch, ' ');     // no pull-down border
+  EXPECT_EQ(before_rebuild.get(0, 40).attr, 0x71);   // Screens
+  EXPECT_EQ(before_rebuild.row_text(0, 56, 62), "       ");
+  EXPECT_EQ(rebuilt.row_text(0, 56, 62), "Execute");
+  EXPECT_EQ(rebuilt.get(0, 75).attr, 0x71);
+  EXPECT_NE(rebuilt.get(0, 40).attr, 0x71);
+}
+
 TEST_F(MenuTest, UsersPulldownKeepsFourRows) {
   for (int sysop : {0, 1}) {
     orv::sysopMenu = sysop;
