@@ -54,6 +54,27 @@ TEST_F(ViewTest, PagerGetsUtf8AndEofWaitsOnRow23) {
   EXPECT_TRUE(session.screen().cells() == before.cells());
 }
 
+TEST_F(ViewTest, OnARealTerminalEofWaitsUnderTheLastPage) {
+  orvtest::write_file(drive_c / "GT" / "BULL1.BBS", "one\r\n");
+  int waits = 0;
+  bool handed_over = false;
+  orv::set_handed_over_key_wait([&] {
+    ++waits;
+    handed_over = term.suspended();
+  });
+  kit::Screen before = session.screen();
+  testing::internal::CaptureStdout();
+  orv::do_view("C:\\GT\\BULL1.BBS");
+  std::string out = testing::internal::GetCapturedStdout();
+  orv::set_handed_over_key_wait(nullptr);
+  EXPECT_EQ(orvtest::read_file(paged), "one\n");
+  EXPECT_EQ(waits, 1);
+  EXPECT_TRUE(handed_over);  // the pager's last page is still on the terminal
+  EXPECT_EQ(out, "\x1b[24;1H\x1b[0;1;37;40m-- EOF --\x1b[0m");
+  EXPECT_FALSE(term.suspended());
+  EXPECT_TRUE(session.screen().cells() == before.cells());
+}
+
 TEST_F(ViewTest, MissingFileShowsOnlyTheNotice) {
   kit::Screen before = session.screen();
   orv::do_view(std::nullopt);
