@@ -50,8 +50,7 @@ std::string exec_command_line(const std::string& command) {
 
 std::optional<std::vector<std::string>> exec_words(const std::string& line) {
   std::vector<std::string> words = dos::split_words(line);
-  if (words.size() < 3 || !is_interpreter_word(words[0]) || !iequal(words[1], "/C"))
-    return words;
+  if (words.size() < 3 || !is_interpreter_word(words[0]) || !iequal(words[1], "/C")) return words;
   // "COMMAND /C COMMAND /C X.BAT" is one call of the interpreter, as on DOS.
   size_t first = 2;
   while (words.size() > first + 2 && is_interpreter_word(words[first]) &&

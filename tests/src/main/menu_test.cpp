@@ -9,8 +9,8 @@
 #include "files/files_menu.h"
 #include "genrl/configure.h"
 #include "genrl/shell.h"
-#include "main/dialogs.h"
 #include "kit/keys.h"
+#include "main/dialogs.h"
 #include "main/orv_fixture.h"
 
 namespace {
@@ -104,32 +104,74 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
   const Fn none = orv::do_nothing;
   const std::vector<Case> cases = {
       {"Users", 1, 'U', 2, 4, 1, 9, 5, {{"Scan", 'c', 75, none}, {"Sysop", 'y', 76, none}}},
-      {"Messages", 7, 'M', 6, 5, 7, 18, 8,
+      {"Messages",
+       7,
+       'M',
+       6,
+       5,
+       7,
+       18,
+       8,
        {{"Delete", 'D', 7, none}, {"Renumber", 'R', 8, none}, {"MMR", 'M', 73, none}}},
-      {"Files", 16, 'F', 10, 6, 16, 33, 14,
+      {"Files",
+       16,
+       'F',
+       10,
+       6,
+       16,
+       33,
+       14,
        {{"Validate", 'V', 11, orv::validate},
         {"Colourise", 'C', 12, orv::colourise},
         {"Edit FILES.BBS", 'F', 36, orv::ed_files_bbs},
         {"Edit GTDIR.BBS", 'G', 36, orv::ed_gtdir}}},
-      {"Netmail", 22, 'N', 13, 7, 22, 37, 12,
+      {"Netmail",
+       22,
+       'N',
+       13,
+       7,
+       22,
+       37,
+       12,
        {{"Add echo", 'A', 23, none},
         {"Delete echo", 'D', 24, none},
         {"Tidy GCONSOL", 'T', 25, none},
         {"Edit GCONSOL", 'E', 43, none},
         {"Edit GTMDIR", 'G', 36, orv::ed_gtmdir}}},
-      {"Bulletins", 30, 'B', 45, 8, 30, 48, 15,
+      {"Bulletins",
+       30,
+       'B',
+       45,
+       8,
+       30,
+       48,
+       15,
        {{"Add to GTBULLET", 'G', 46, none},
         {"Colourise", 'C', 47, none},
         {"Delete", 'D', 48, none},
         {"View", 'V', 50, none},
         {"Edit", 'E', 49, none},
         {"ANSI Edit", 'A', 52, none}}},
-      {"Screens", 40, 'S', 53, 6, 40, 53, 10,
+      {"Screens",
+       40,
+       'S',
+       53,
+       6,
+       40,
+       53,
+       10,
        {{"Delete", 'D', 54, none},
         {"View", 'V', 56, none},
         {"Edit", 'E', 55, none},
         {"ANSI Edit", 'A', 57, none}}},
-      {"General", 48, 'G', 38, 12, 48, 66, 15,
+      {"General",
+       48,
+       'G',
+       38,
+       12,
+       48,
+       66,
+       15,
        {{"Configure", 'f', 35, orv::configure},
         {"Dos Shell", 'S', 37, orv::os_shell},
         {"Edit any File", 'E', 44, orv::ed_file},
@@ -352,8 +394,8 @@ TEST_F(MenuTest, ExecuteBatchFilesReachTheInterpreterWhole) {
   std::filesystem::permissions(drive_c / "UTIL" / "PLAIN.BAT", std::filesystem::perms::owner_read);
   struct Case {
     const char* command;
-    const char* ran;   // what the batch file logged
-    const char* box;   // or the error box
+    const char* ran;  // what the batch file logged
+    const char* box;  // or the error box
   } cases[] = {
       {"E:\\UTIL\\BACKUP.BAT full", "backup full\n", ""},
       {"COMMAND /C C:\\UTIL\\BACKUP.BAT full", "backup full\n", ""},
