@@ -155,8 +155,14 @@ void do_edit(const std::string& editor, std::string_view file) {
   std::string f = trimmed(file);
   // The editor is a Linux program: it is given the file by its Linux path, as one word
   // whatever blanks the directories above the drive's root hold.
+  std::optional<std::string> linux_file = dos::resolve(f);
+  if (!linux_file) {
+    // A Linux editor would make a file of that DOS name in its own directory.
+    error_msg("\n File <%s>\n is on a drive that is not mapped (ORVDRIVES)", f.c_str());
+    return;
+  }
   std::vector<std::string> words = dos::split_words(cmd);
-  words.push_back(dos::resolve(f).value_or(f));
+  words.push_back(*linux_file);
   shell_words(words, f);
 }
 

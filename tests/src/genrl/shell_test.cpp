@@ -164,7 +164,7 @@ TEST_F(ShellTest, StartFailuresNameTheProgramWord) {
   }
 }
 
-TEST_F(ShellTest, UnsetEditorsAndSectionNamesStartNothing) {
+TEST_F(ShellTest, NothingStartsWithoutAnEditorASectionNameOrAMappedDrive) {
   struct Case {
     void (*command)();
     const char* message;
@@ -182,6 +182,11 @@ TEST_F(ShellTest, UnsetEditorsAndSectionNamesStartNothing) {
   orv::AnsiiEdit = "  ";
   std::string box = box_after([] { orv::do_edit(orv::AnsiiEdit, "C:\\GT\\X.CBS"); });
   EXPECT_NE(box.find("No ANSI editor"), std::string::npos) << box;
+  // A file on a drive without a Linux directory behind it is not handed to the editor.
+  orv::EditPath = "C:\\BIN\\REC";
+  box = box_after([] { orv::do_edit(orv::EditPath, "D:\\GT\\ROUTING.BBS"); });
+  EXPECT_NE(box.find("<D:\\GT\\ROUTING.BBS>"), std::string::npos) << box;
+  EXPECT_NE(box.find("not mapped"), std::string::npos) << box;
   EXPECT_FALSE(std::filesystem::exists(log));
 }
 
