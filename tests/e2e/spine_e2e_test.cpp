@@ -247,6 +247,34 @@ TEST_F(Spine, EditRoutingStartsTheEditorOnTheFileAndGivesTheScreenBack) {
   EXPECT_EQ(s.wait_exit(), 0) << s.dump();
 }
 
+TEST_F(Spine, DosShellRunsTheInterpreterInTheCurrentDirectoryAndGivesTheScreenBack) {
+  const hosttree::Board b = make();
+  auto& s = start(b, {}, {{"COMSPEC", "/bin/sh"}, {"PS1", "orv-shell$ "}, {"ORVPAUSE", "1"}});
+  ASSERT_TRUE(reach_menu(s));
+  s.send_keys({"g"});
+  ASSERT_TRUE(s.wait_for("Dos Shell")) << s.dump();
+  const auto before = s.screen();
+  s.send_keys({"s"});
+  ASSERT_TRUE(s.wait_for("orv-shell$")) << s.dump();
+  s.type("pwd -P; exit\n");
+  ASSERT_TRUE(s.wait_for("Press ENTER to continue")) << s.dump();
+  EXPECT_NE(s.text().find("\n" + fs::canonical(b.gt).string() + "\n"), std::string::npos)
+      << s.dump();
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for("Dos Shell")) << s.dump();
+  auto same_rows = [&] {
+    auto now = s.screen();
+    return std::equal(before.begin(), before.begin() + 23, now.begin());
+  };
+  for (int i = 0; i < 50 && !same_rows(); ++i) std::this_thread::sleep_for(100ms);
+  const auto after = s.screen();
+  for (size_t row = 0; row < 23; ++row) EXPECT_EQ(after[row], before[row]) << "row " << row;
+  s.send_keys({"M-x"});
+  ASSERT_TRUE(s.wait_for("Quit Orvane, are you sure?")) << s.dump();
+  s.send_keys({"y"});
+  EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+}
+
 TEST_F(Spine, ExecuteEntriesRunTheirProgramOrNameTheMissingOne) {
   struct Case {
     const char* name;
