@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,13 +19,21 @@
 
 namespace {
 
-const std::string& scratch_dir() {
-  static const std::string dir = [] {
-    char templ[] = "/tmp/orvfuzzXXXXXX";
-    if (!mkdtemp(templ)) std::abort();
-    return std::string(templ);
+// A directory of its own, removed when the fuzzer ends (kept in a plain array, which
+// outlives every exit handler).
+char scratch[] = "/tmp/orvfuzzXXXXXX";
+
+std::string scratch_dir() {
+  static const bool made = [] {
+    if (!mkdtemp(scratch)) std::abort();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(scratch, ec);
+    });
+    return true;
   }();
-  return dir;
+  (void)made;
+  return scratch;
 }
 
 void write_bytes(const std::string& path, const uint8_t* data, size_t size) {
