@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string key, value;
   for (size_t at = 0; at <= raw.size();) {
     size_t nl = raw.find('\n', at);
-    std::string_view piece = std::string_view(raw).substr(at, nl == std::string::npos ? nl : nl - at + 1);
+    std::string_view piece =
+        std::string_view(raw).substr(at, nl == std::string::npos ? nl : nl - at + 1);
     if (orv::split_setting_line(piece, key, value)) {
       if (key.find('=') != std::string::npos || key.find('\0') != std::string::npos) std::abort();
       if (value.empty() || value.find('\n') != std::string::npos) std::abort();

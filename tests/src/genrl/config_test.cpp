@@ -49,28 +49,28 @@ TEST_F(ConfigTest, TableRowsInFileOrderWithSizesAndStartValues) {
     std::string start;
   };
   std::vector<Row> rows = {
-      {"RRS", &orv::Routing, 13, ""},    {"RCS", &orv::Consol, 13, ""},
-      {"RDS", &orv::Distrib, 13, ""},    {"RIS", &orv::Inbound, 13, ""},
-      {"ROS", &orv::Outbound, 13, ""},   {"RWS", &orv::Windows, 13, ""},
-      {"REP", &orv::EditPath, 65, ""},   {"RMP", &orv::MMRPath, 65, ""},
-      {"RAE", &orv::AnsiiEdit, 65, ""},  {"RMD", &orv::MailDrive, 3, ""},
-      {"RHB", &orv::Hub, 8, ""},         {"CNF", &orv::CNF, 3, " 3"},
-      {"CNB", &orv::CNB, 3, " 0"},       {"CSF", &orv::CSF, 3, "14"},
-      {"CSB", &orv::CSB, 3, " 0"},       {"CUF", &orv::CUF, 3, " 1"},
-      {"CUB", &orv::CUB, 3, " 0"},       {"CDF", &orv::CDF, 3, "12"},
-      {"CDB", &orv::CDB, 3, " 0"},       {"COF", &orv::COF, 3, " 6"},
-      {"COB", &orv::COB, 3, " 0"},       {"CPF", &orv::CPF, 3, " 4"},
-      {"CPB", &orv::CPB, 3, " 0"},       {"CHF", &orv::CHF, 3, " 2"},
-      {"CHB", &orv::CHB, 3, " 0"},       {"CTF", &orv::CTF, 3, "15"},
-      {"CTB", &orv::CTB, 3, " 0"},       {"CSC", &orv::CSC, 3, "24"},
-      {"CBB", &orv::CBB, 3, " 1"},       {"CBS", &orv::CBS, 3, "14"},
-      {"CBD", &orv::CBD, 3, " 2"},       {"CBT", &orv::CBT, 3, " 2"},
-      {"CBX", &orv::CBX, 3, "15"},       {"CBH", &orv::CBH, 3, " 3"},
-      {"RNN", &orv::myNetNode, 8, ""},   {"MMA", &orv::MaxAge, 6, "00028"},
-      {"MMM", &orv::MaxMsgs, 6, "01000"}, {"MRX", &orv::DelRx, 2, "N"},
+      {"RRS", &orv::Routing, 13, ""},      {"RCS", &orv::Consol, 13, ""},
+      {"RDS", &orv::Distrib, 13, ""},      {"RIS", &orv::Inbound, 13, ""},
+      {"ROS", &orv::Outbound, 13, ""},     {"RWS", &orv::Windows, 13, ""},
+      {"REP", &orv::EditPath, 65, ""},     {"RMP", &orv::MMRPath, 65, ""},
+      {"RAE", &orv::AnsiiEdit, 65, ""},    {"RMD", &orv::MailDrive, 3, ""},
+      {"RHB", &orv::Hub, 8, ""},           {"CNF", &orv::CNF, 3, " 3"},
+      {"CNB", &orv::CNB, 3, " 0"},         {"CSF", &orv::CSF, 3, "14"},
+      {"CSB", &orv::CSB, 3, " 0"},         {"CUF", &orv::CUF, 3, " 1"},
+      {"CUB", &orv::CUB, 3, " 0"},         {"CDF", &orv::CDF, 3, "12"},
+      {"CDB", &orv::CDB, 3, " 0"},         {"COF", &orv::COF, 3, " 6"},
+      {"COB", &orv::COB, 3, " 0"},         {"CPF", &orv::CPF, 3, " 4"},
+      {"CPB", &orv::CPB, 3, " 0"},         {"CHF", &orv::CHF, 3, " 2"},
+      {"CHB", &orv::CHB, 3, " 0"},         {"CTF", &orv::CTF, 3, "15"},
+      {"CTB", &orv::CTB, 3, " 0"},         {"CSC", &orv::CSC, 3, "24"},
+      {"CBB", &orv::CBB, 3, " 1"},         {"CBS", &orv::CBS, 3, "14"},
+      {"CBD", &orv::CBD, 3, " 2"},         {"CBT", &orv::CBT, 3, " 2"},
+      {"CBX", &orv::CBX, 3, "15"},         {"CBH", &orv::CBH, 3, " 3"},
+      {"RNN", &orv::myNetNode, 8, ""},     {"MMA", &orv::MaxAge, 6, "00028"},
+      {"MMM", &orv::MaxMsgs, 6, "01000"},  {"MRX", &orv::DelRx, 2, "N"},
       {"MMS", &orv::MsgStart, 6, "00001"}, {"OBD", &orv::defEchoBag, 3, ""},
-      {"OAL", &orv::DefAccLvl, 3, ""},   {"OGL", &orv::IssueGL, 2, ""},
-      {"ODS", &orv::DnStyle, 2, ""},     {"OER", &orv::EchoRootDir, 33, ""},
+      {"OAL", &orv::DefAccLvl, 3, ""},     {"OGL", &orv::IssueGL, 2, ""},
+      {"ODS", &orv::DnStyle, 2, ""},       {"OER", &orv::EchoRootDir, 33, ""},
   };
   for (int n = 0; n < 10; ++n) {
     std::string d = std::to_string(n);
@@ -134,10 +134,10 @@ TEST_F(ConfigTest, OddFilesReadAsTheHostReadsThem) {
     const std::string* setting;
     std::string value;
   } cases[] = {
-      {"RRS=A.BBS\nRCS=B.BBS\n", &orv::Consol, "B.BBS"},              // LF alone
-      {"RRS=A.BBS\x1aRCS=B.BBS\r\n", &orv::Routing, "A.BBS"},         // Ctrl-Z ends the file
+      {"RRS=A.BBS\nRCS=B.BBS\n", &orv::Consol, "B.BBS"},       // LF alone
+      {"RRS=A.BBS\x1aRCS=B.BBS\r\n", &orv::Routing, "A.BBS"},  // Ctrl-Z ends the file
       {"RRS=A.BBS\x1aRCS=B.BBS\r\n", &orv::Consol, ""},
-      {"RRS=A\0B.BBS\r\nRCS=C.BBS\r\n"s, &orv::Routing, "A"},          // NUL ends the line
+      {"RRS=A\0B.BBS\r\nRCS=C.BBS\r\n"s, &orv::Routing, "A"},  // NUL ends the line
       {"RRS=A\0B.BBS\r\nRCS=C.BBS\r\n"s, &orv::Consol, "C.BBS"},
       {"UXP0=" + std::string(200, 'x') + "\r\n", &orv::UserExec[0].command, std::string(64, 'x')},
       // A line past 127 characters goes on as a line of its own.

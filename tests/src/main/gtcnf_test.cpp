@@ -84,7 +84,8 @@ TEST_F(GtCnfTest, StartUpReadsHostLocations) {
     const char* dd_base;
   } cases[] = {
       {"DD=C:\\GT\\DD\r\n", "C:\\GT", "C:\\GT\\DD"},  // no BB entry: the host directory itself
-      {"BB=C:\\BBS  \r\nDD= C:\\SCR \r\n", "C:\\BBS", "C:\\SCR"},  // directories: no trailing blanks
+      {"BB=C:\\BBS  \r\nDD= C:\\SCR \r\n", "C:\\BBS",
+       "C:\\SCR"},                   // directories: no trailing blanks
       {"BB=   \r\n", "C:\\GT", ""},  // blanks alone: no directory
   };
   setenv("GTPATH", "C:\\GT", 1);
