@@ -121,9 +121,11 @@ void shell_words(const std::vector<std::string>& words, std::optional<std::strin
     if (dos::is_directory(workdir)) options.workdir = workdir;
   }
   HandOver hand(s);
+  bool paused = false;
   options.before = [&] { hand.give(); };
   options.after = [&] {
     pause_if_asked();
+    paused = true;
     hand.take_back();
   };
   dos::SpawnResult r;
@@ -131,6 +133,12 @@ void shell_words(const std::vector<std::string>& words, std::optional<std::strin
     r.status = dos::SpawnResult::Status::NotFound;
   else
     r = dos::spawn(words, options);
+  if (!paused && std::getenv("ORVPAUSE")) {
+    // A program that could not be started at all gets the pause as well, on the screen
+    // cleared for it; its error box follows once the menu is back.
+    hand.give();
+    pause_if_asked();
+  }
   hand.take_back();
 
   if (drive >= 0) {

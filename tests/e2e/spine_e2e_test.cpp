@@ -299,13 +299,14 @@ TEST_F(Spine, ExecuteEntriesRunTheirProgramOrNameTheMissingOne) {
     ASSERT_TRUE(s.wait_for("Run")) << s.dump();
     const auto before = s.screen();
     s.send_keys({"r"});
-    if (c.box.empty()) {
-      // The program's screen stays until Enter.
-      ASSERT_TRUE(s.wait_for("NODELIST.EXE stand-in called with: /Q")) << s.dump();
-      ASSERT_TRUE(s.wait_for("Press ENTER to continue")) << s.dump();
-      s.send_keys({"Enter"});
-      ASSERT_TRUE(s.wait_gone("Press ENTER to continue")) << s.dump();
-    } else {
+    // ORVPAUSE: the program's screen stays until Enter; the error box comes after it.
+    ASSERT_TRUE(s.wait_for("Press ENTER to continue")) << s.dump();
+    EXPECT_EQ(s.text().find("NODELIST.EXE stand-in called with: /Q") != std::string::npos,
+              c.box.empty())
+        << s.dump();
+    s.send_keys({"Enter"});
+    ASSERT_TRUE(s.wait_gone("Press ENTER to continue")) << s.dump();
+    if (!c.box.empty()) {
       ASSERT_TRUE(s.wait_for(c.box)) << s.dump();
       s.send_keys({"Enter"});
       ASSERT_TRUE(s.wait_gone(c.box)) << s.dump();

@@ -120,28 +120,50 @@ TEST_F(ShellTest, HostFilesAreOpenedFromTheHostDirectoryElseTheSecond) {
 }
 
 TEST_F(ShellTest, PauseAsksForEnterAfterTheChild) {
+  struct Case {
+    const char* command;
+    std::string ran;  // what the child recorded
+    const char* box;  // the error box that follows the pause, if any
+  } cases[] = {
+      {"C:\\BIN\\REC", dir(drive_c), ""},
+      {"C:\\BIN\\NOPE", "", " <C:\\BIN\\NOPE> could not be found"},
+  };
   std::filesystem::path in = scratch.path() / "stdin.txt";
-  orvtest::write_file(in, "typed line\nnext\n");
-  int saved = dup(0);
-  int fd = open(in.c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  dup2(fd, 0);
-  close(fd);
-  std::clearerr(stdin);
   setenv("ORVPAUSE", "1", 1);
-  testing::internal::CaptureStdout();
-  orv::shell("C:\\BIN\\REC");
-  std::string out = testing::internal::GetCapturedStdout();
+  for (const Case& c : cases) {
+    std::filesystem::remove(log);
+    orvtest::write_file(in, "typed line\nnext\n");
+    int saved = dup(0);
+    int fd = open(in.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    dup2(fd, 0);
+    close(fd);
+    std::clearerr(stdin);
+    bool suspended_at_box = true;
+    testing::internal::CaptureStdout();
+    std::string box;
+    if (*c.box) {
+      term.action([&] { suspended_at_box = term.suspended(); });
+      box = box_after([&] { orv::shell(c.command); });
+    } else {
+      orv::shell(c.command);
+    }
+    std::string out = testing::internal::GetCapturedStdout();
+    char rest[32] = {};
+    bool got = std::fgets(rest, sizeof rest, stdin) != nullptr;
+    dup2(saved, 0);
+    close(saved);
+    std::clearerr(stdin);
+    EXPECT_EQ(out, "\nPress ENTER to continue") << c.command;
+    ASSERT_TRUE(got) << c.command;
+    EXPECT_STREQ(rest, "next\n") << c.command;  // exactly the one line was read
+    EXPECT_EQ(std::filesystem::exists(log) ? calls() : "", c.ran) << c.command;
+    if (*c.box) {
+      EXPECT_NE(box.find(c.box), std::string::npos) << box;
+      EXPECT_FALSE(suspended_at_box);  // the box comes after the terminal is back
+    }
+  }
   unsetenv("ORVPAUSE");
-  char rest[32] = {};
-  bool got = std::fgets(rest, sizeof rest, stdin) != nullptr;
-  dup2(saved, 0);
-  close(saved);
-  std::clearerr(stdin);
-  EXPECT_EQ(out, "\nPress ENTER to continue");
-  ASSERT_TRUE(got);
-  EXPECT_STREQ(rest, "next\n");  // exactly the one line was read
-  EXPECT_EQ(calls(), dir(drive_c));
 }
 
 TEST_F(ShellTest, StartFailuresNameTheProgramWord) {
