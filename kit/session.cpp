@@ -18,6 +18,7 @@ Session::Session(Terminal& terminal, Clock& clock)
   previous_ = g_current;
   g_current = this;
   monochrome_ = !terminal_.has_colour();
+  terminal_.set_monochrome(monochrome_);
 }
 
 // Windows still open when their session ends forget it (window.cpp).
@@ -64,7 +65,10 @@ void Session::resume() {
   refresh();
 }
 
-void Session::set_monochrome(bool on) { monochrome_ = on || !terminal_.has_colour(); }
+void Session::set_monochrome(bool on) {
+  monochrome_ = on || !terminal_.has_colour();
+  terminal_.set_monochrome(monochrome_);
+}
 
 // Monochrome: a light grey background is reverse video; bright white and bright cyan are
 // bright; black on black stays invisible; blue on black is underline; everything else is

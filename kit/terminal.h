@@ -35,6 +35,9 @@ class Terminal {
   virtual void beep() = 0;
   // Whether the terminal shows colours; without, the kit maps attributes to monochrome.
   virtual bool has_colour() const = 0;
+  // The kit shows monochrome attributes (normal, bright, reverse, underline): a terminal
+  // with colours then shows them as its own bold, reverse and underline, not as colours.
+  virtual void set_monochrome(bool /*on*/) {}
   // Hand the terminal to a child program (real screen cleared, light grey on black) and
   // take it back afterwards; the next present() redraws everything.
   virtual void suspend() = 0;

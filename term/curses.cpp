@@ -152,7 +152,7 @@ int CursesTerminal::attr_of(uint8_t pc, short* pair) const {
   int a = A_NORMAL;
   if (pc & 0x80) a |= A_BLINK;
   const int fg = pc & 0x0F, bg = (pc >> 4) & 0x07;
-  if (colour_) {
+  if (colour_ && !mono_) {
     if (bright16_) {
       *pair = pair_index(fg, bg);
     } else {
@@ -161,13 +161,19 @@ int CursesTerminal::attr_of(uint8_t pc, short* pair) const {
     }
     return a;
   }
-  // Without colours: the monochrome attributes the kit maps everything to.
+  // Without colours, or in monochrome mode: the attributes the kit maps everything to.
   *pair = 0;
   if (bg == 7) return a | A_REVERSE;
   if (fg & 8) a |= A_BOLD;
   if ((fg & 7) == 1 && bg == 0) a |= A_UNDERLINE;
   if (fg == 0 && bg == 0) a |= A_INVIS;
   return a;
+}
+
+void CursesTerminal::set_monochrome(bool on) {
+  if (on == mono_) return;
+  mono_ = on;
+  valid_ = false;  // every cell again, in the other rendering
 }
 
 void CursesTerminal::draw_cell(int row, int col, const kit::Cell& cell) {

@@ -35,6 +35,7 @@ class CursesTerminal final : public kit::Terminal {
   std::optional<kit::InputEvent> poll(int timeout_ms) override;
   void beep() override;
   bool has_colour() const override { return colour_; }
+  void set_monochrome(bool on) override;
   void suspend() override;
   void resume() override;
 
@@ -59,6 +60,7 @@ class CursesTerminal final : public kit::Terminal {
   ::screen* scr_ = nullptr;
   bool colour_ = false;
   bool bright16_ = false;  // bright foregrounds as colours 8-15
+  bool mono_ = false;      // monochrome attributes shown as bold, reverse, underline
   int pair_base_ = 0;      // first colour pair used
   bool active_ = false;    // in curses mode
   bool too_small_ = false;

@@ -96,6 +96,24 @@ TEST_F(CursesOutput, SuspendClearsAndResumeRedrawsEverything) {
 }
 
 
+// In monochrome mode a colour terminal shows the kit's monochrome attributes in its own
+// underline, reverse and bold, without colours.
+TEST_F(CursesOutput, MonochromeUsesTheTerminalsOwnAttributes) {
+  kit::Screen s;
+  s.put(3, 3, 'u', 0x01);  // blue on black: underline
+  s.put(3, 5, 'r', 0x70);  // reverse
+  s.put(3, 7, 'b', 0x0F);  // bright
+  t->set_monochrome(true);
+  t->present(s);
+  const std::string mono = sent();
+  for (const char* want : {";4m", ";7m", ";1m"}) EXPECT_NE(mono.find(want), std::string::npos) << want;
+  for (const char* colour : {"\x1b[34m", "\x1b[30m", "\x1b[47m"}) EXPECT_EQ(mono.find(colour), std::string::npos);
+  t->set_monochrome(false);
+  t->present(s);
+  const std::string colours = sent();  // every cell again, in colours
+  for (const char* colour : {"\x1b[34m", "\x1b[30m", "\x1b[47m"}) EXPECT_NE(colours.find(colour), std::string::npos);
+}
+
 // A wait on a terminal whose input has gone ends like a time-out instead of spinning.
 TEST_F(CursesOutput, WaitsOnAGoneInputEnd) {
   struct Case {

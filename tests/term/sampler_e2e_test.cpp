@@ -147,4 +147,17 @@ TEST(TmuxCapture, ParsesTextAndAttributes) {
   EXPECT_EQ(cap.row_trimmed(2), "");
 }
 
+TEST(TmuxCapture, ReadsTheMonochromeRenderingsAsTheirAttributes) {
+  struct Case {
+    const char* sgr;
+    uint8_t attr;
+  } cases[] = {
+      {"4", 0x01}, {"1;4", 0x09}, {"8", 0x00}, {"7", 0x70}, {"1", 0x0F}, {"4;24", 0x07},
+  };
+  for (const Case& c : cases) {
+    const tmux_test::Captured cap = tmux_test::parse_capture(std::string("\x1b[") + c.sgr + "mx\n");
+    EXPECT_EQ(cap.attr[0][0], c.attr) << c.sgr;
+  }
+}
+
 }  // namespace

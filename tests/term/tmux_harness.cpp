@@ -65,10 +65,13 @@ constexpr uint8_t kCursesToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 struct Sgr {
   int fg = -1, bg = -1;  // -1: default
   bool bold = false, blink = false, reverse = false;
+  bool underline = false, hidden = false;  // the monochrome attributes 0x01 and 0x00
   uint8_t pc() const {
     int f = fg < 0 ? 7 : (kCursesToPc[fg & 7] | (fg & 8));
     int b = bg < 0 ? 0 : kCursesToPc[bg & 7];
     if (bold && f < 8) f |= 8;
+    if (underline) f = (f & 8) | 1;
+    if (hidden) f = b;
     if (reverse) std::swap(f, b);
     return static_cast<uint8_t>((blink ? 0x80 : 0) | (b & 7) << 4 | (f & 0x0F));
   }
@@ -83,11 +86,15 @@ void apply_sgr(Sgr& s, const std::vector<int>& p) {
     const int v = p[i];
     if (v == 0) s = Sgr{};
     else if (v == 1) s.bold = true;
+    else if (v == 4) s.underline = true;
     else if (v == 5) s.blink = true;
     else if (v == 7) s.reverse = true;
+    else if (v == 8) s.hidden = true;
+    else if (v == 24) s.underline = false;
     else if (v == 22) s.bold = false;
     else if (v == 25) s.blink = false;
     else if (v == 27) s.reverse = false;
+    else if (v == 28) s.hidden = false;
     else if (v >= 30 && v <= 37) s.fg = v - 30;
     else if (v == 39) s.fg = -1;
     else if (v >= 40 && v <= 47) s.bg = v - 40;
