@@ -221,7 +221,8 @@ void do_view(std::optional<std::string_view> path) {
       error_msg("\n Cannot prepare <%s> for viewing", file.c_str());
   } else {
     const char* pager_env = std::getenv("PAGER");
-    std::vector<std::string> pager = dos::split_words(pager_env && *pager_env ? pager_env : "more");
+    std::vector<std::string> pager = dos::split_words(pager_env ? pager_env : "");
+    if (pager.empty()) pager = {"more"};
     HandOver hand(s);
     bool waited = false;
     dos::SpawnOptions options;

@@ -75,6 +75,22 @@ TEST_F(ViewTest, OnARealTerminalEofWaitsUnderTheLastPage) {
   EXPECT_TRUE(session.screen().cells() == before.cells());
 }
 
+TEST_F(ViewTest, PagerWithoutAWordIsMoreAlongPath) {
+  orvtest::write_script(drive_c / "BIN" / "more", "cat > '" + paged.string() + "'\n");
+  orvtest::write_file(drive_c / "GT" / "BULL1.BBS", "one\r\n");
+  const char* old_path = std::getenv("PATH");
+  std::string saved_path = old_path ? old_path : "";
+  setenv("PATH", ((drive_c / "BIN").string() + ":" + saved_path).c_str(), 1);  // first
+  for (const char* value : {"", "   "}) {
+    std::filesystem::remove(paged);
+    setenv("PAGER", value, 1);
+    term.key(kit::keys::Enter);  // at "-- EOF --"
+    orv::do_view("C:\\GT\\BULL1.BBS");
+    EXPECT_EQ(orvtest::read_file(paged), "one\n") << "[" << value << "]";
+  }
+  setenv("PATH", saved_path.c_str(), 1);
+}
+
 TEST_F(ViewTest, MissingFileShowsOnlyTheNotice) {
   kit::Screen before = session.screen();
   orv::do_view(std::nullopt);
