@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "hosttree.h"
 #include "tmux.h"
 
@@ -153,7 +155,8 @@ class HelpE2E : public ::testing::Test {
     topics_ = read_help_sources();
     dir_ = fs::path(::testing::TempDir()) /
            ("help_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(getpid()));
     fs::remove_all(dir_);
     board_ = hosttree::make_board(dir_ / "board");
   }
