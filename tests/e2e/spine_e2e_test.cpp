@@ -279,12 +279,15 @@ TEST_F(Spine, ExecuteEntriesRunTheirProgramOrNameTheMissingOne) {
   struct Case {
     const char* name;
     std::string command;
+    std::string program;              // the stand-in's label (in C:\GT\UTIL); empty: none
     std::string box;                  // the error box's text; empty: the program runs
-    std::vector<std::string> args;  // what the stand-in was given
+    std::vector<std::string> args;    // what the stand-in was given
   };
   const Case cases[] = {
-      {"a program with a switch", "C:\\GT\\UTIL\\NODELIST.EXE  /Q", "", {"/Q"}},
-      {"a program that is not there", "C:\\GT\\UTIL\\NONE.EXE /Q",
+      {"a program with a switch", "C:\\GT\\UTIL\\NODELIST.EXE  /Q", "NODELIST.EXE", "", {"/Q"}},
+      {"a batch file, through the interpreter", "C:\\GT\\UTIL\\BACKUP.BAT full", "BACKUP.BAT",
+       "", {"full"}},
+      {"a program that is not there", "C:\\GT\\UTIL\\NONE.EXE /Q", "",
        "<C:\\GT\\UTIL\\NONE.EXE> could not be found", {}},
   };
   for (const auto& c : cases) {
@@ -292,7 +295,10 @@ TEST_F(Spine, ExecuteEntriesRunTheirProgramOrNameTheMissingOne) {
     fs::remove_all(dir_);
     hosttree::Options o;
     o.exec = {{"Run", "R", c.command}};
-    const hosttree::Board b = make(o);
+    // Under a directory with a blank, which the interpreter must not split.
+    const hosttree::Board b = hosttree::make_board(dir_ / "my board", o);
+    if (c.program == "BACKUP.BAT")
+      hosttree::write_stand_in(b.gt / "UTIL" / "BACKUP.BAT", "BACKUP.BAT", b.calls_log);
     auto& s = start(b, {}, {{"ORVPAUSE", "1"}});
     ASSERT_TRUE(reach_menu(s));
     s.send_keys({"e"});
@@ -301,8 +307,7 @@ TEST_F(Spine, ExecuteEntriesRunTheirProgramOrNameTheMissingOne) {
     s.send_keys({"r"});
     // ORVPAUSE: the program's screen stays until Enter; the error box comes after it.
     ASSERT_TRUE(s.wait_for("Press ENTER to continue")) << s.dump();
-    EXPECT_EQ(s.text().find("NODELIST.EXE stand-in called with: /Q") != std::string::npos,
-              c.box.empty())
+    EXPECT_EQ(s.text().find(" stand-in called with:") != std::string::npos, c.box.empty())
         << s.dump();
     s.send_keys({"Enter"});
     ASSERT_TRUE(s.wait_gone("Press ENTER to continue")) << s.dump();
@@ -321,7 +326,7 @@ TEST_F(Spine, ExecuteEntriesRunTheirProgramOrNameTheMissingOne) {
     const auto calls = hosttree::read_calls(b);
     if (c.box.empty()) {
       ASSERT_EQ(calls.size(), 1u);
-      EXPECT_EQ(calls[0].program, "NODELIST.EXE");
+      EXPECT_EQ(calls[0].program, c.program);
       EXPECT_EQ(fs::path(calls[0].cwd), fs::canonical(b.gt));  // the current directory
       EXPECT_EQ(calls[0].args, c.args);
     } else {
