@@ -1,7 +1,8 @@
 // The key reader. Every wait runs the idle hook about once a second and the hot keys
-// (Alt-X, F1) of the current session; after a hot key's handler ran, the reader returns
-// keys::None so callers see "nothing". A hot key pressed while its own handler runs is
-// passed to that handler's waits as usual (the handler guards itself against re-entry).
+// (Alt-X, F1) of the current session; after a hot key's handler ran, a wait without a
+// time-out returns keys::None so callers see "nothing", and a timed wait goes on until its
+// deadline. A hot key pressed while its own handler runs is passed to that handler's waits
+// as usual (the handler guards itself against re-entry).
 #pragma once
 #include <optional>
 
