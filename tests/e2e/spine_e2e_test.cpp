@@ -2,6 +2,7 @@
 // columns, the ways out (Alt-X and its question, Exit/Confirm) with exit status 0 and the
 // terminal given back, and the fatal exits with their status and text.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -24,10 +25,14 @@ class Spine : public ::testing::Test {
   void SetUp() override {
     if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed";
     if (!fs::exists(ORV_EXE)) GTEST_SKIP() << "ORV is not built yet (" << ORV_EXE << ")";
-    dir_ = fs::path(::testing::TempDir()) /
-           ("spine_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
+    // A directory of this run's own: other builds may run the same test at the same time.
+    std::string templ =
+        (fs::path(::testing::TempDir()) /
+         ("spine_" +
+          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_XXXXXX"))
+            .string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr) << templ;
+    dir_ = templ;
   }
   void TearDown() override {
     session_.reset();
