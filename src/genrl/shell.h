@@ -12,7 +12,9 @@ namespace orv {
 
 // Runs `command` (a program word and its arguments, separated by blanks). With `path`, the
 // child runs on that path's drive, in its directory part ("C:\BBS\GT" runs in C:\BBS).
-// A start that fails is reported in an error box naming the program word.
+// With ORVPAUSE set, "Press ENTER to continue" waits for a line after the child (or after
+// a start that failed). A start that fails is reported in an error box naming the program
+// word, once the screen is back.
 void shell(std::string_view command, std::optional<std::string_view> path = std::nullopt);
 // The same with the words already split: a word may hold blanks (a Linux path).
 void shell_words(const std::vector<std::string>& words,
@@ -21,7 +23,8 @@ void shell_words(const std::vector<std::string>& words,
 void os_shell();
 // Runs the editor command on `file`, in the file's directory, the file (by its Linux path)
 // as last argument.
-// An empty editor command is reported (it is set in Configure); nothing is started.
+// An empty editor command (it is set in Configure) or a file on a drive without a Linux
+// directory is reported; nothing is started then.
 void do_edit(const std::string& editor, std::string_view file);
 // Opens the host file `name` (GTPath, else CbsBbs) in the text editor (EditPath).
 void edit(std::string_view name);
