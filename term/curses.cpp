@@ -18,6 +18,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "dos/cp437.h"
 
@@ -92,8 +94,12 @@ CursesTerminal::CursesTerminal(const CursesOptions& options) : opt_(options) {
   in_file_ = ::fdopen(::dup(opt_.in_fd), "r");
   scr_ = newterm(opt_.term, out_, in_file_);
   if (scr_ == nullptr) {
-    std::fprintf(stderr, "Cannot use the terminal (TERM=%s)\n", opt_.term ? opt_.term : std::getenv("TERM"));
-    std::exit(1);
+    // The program decides how to end: a library has no business calling exit.
+    ::fclose(in_file_);
+    in_file_ = nullptr;
+    const char* name = opt_.term ? opt_.term : std::getenv("TERM");
+    throw std::runtime_error(std::string("Cannot use the terminal (TERM=") + (name ? name : "") +
+                             ")");
   }
   set_term(scr_);
   g_active = this;

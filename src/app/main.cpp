@@ -2,6 +2,7 @@
 // host's locations, the switches, background, settings, title), then the main menu, which
 // never returns. Every way out goes through normal_exit or error_exit.
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -65,7 +66,14 @@ std::unique_ptr<term::CursesTerminal> terminal;
   std::signal(SIGINT, SIG_IGN);
 
   dos::init_drives_from_env();
-  terminal = std::make_unique<term::CursesTerminal>();
+  try {
+    terminal = std::make_unique<term::CursesTerminal>();
+  } catch (const std::exception& e) {
+    // No screen could be taken, so none is given back: the reason, then the exit's own text.
+    std::fprintf(stderr, "%s\n", e.what());
+    error_exit(exit_code::Memory);
+    std::exit(exit_code::Memory);  // error_exit has ended the process; this is for the compiler
+  }
   // After the backend, which installs its restore-and-die handler on SIGQUIT too.
   std::signal(SIGINT, SIG_IGN);
   std::signal(SIGQUIT, SIG_IGN);

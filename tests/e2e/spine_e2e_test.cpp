@@ -188,6 +188,8 @@ TEST_F(Spine, FatalExitsPrintTheirTextOnTheRestoredTerminal) {
       {"an unknown switch", {"-q"}, {}, 2, "-m = force monochrome text attributes"},
       {"no GTPATH", {}, {{"GTPATH", e2e::kUnset}}, 4, "GTPATH not set"},
       {"no GT.CNF in the GTPATH directory", {}, {{"GTPATH", empty.string()}}, 5, "gt.cnf"},
+      {"a terminal type without a description", {}, {{"TERM", "no-such-terminal"}}, 3,
+       "Memory allocation error"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
