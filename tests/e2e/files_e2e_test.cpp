@@ -1,6 +1,8 @@
 // The Files commands of ORV in tmux on the test board: Validate and Colourise run on the
 // Utilities area through the menus, the sort menu, the questions and the area picker, and
 // the area's FILES.BBS and FILES.CBS are checked afterwards.
+#include <stdlib.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -28,8 +30,10 @@ class FilesE2E : public ::testing::Test {
   void SetUp() override {
     if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed";
     if (!fs::exists(ORV_EXE)) GTEST_SKIP() << "ORV is not built yet (" << ORV_EXE << ")";
-    dir_ = fs::path(::testing::TempDir()) / "files_e2e";
-    fs::remove_all(dir_);
+    // A directory of this run's own: other builds may run the same test at the same time.
+    std::string templ = (fs::path(::testing::TempDir()) / "files_e2e_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr) << templ;
+    dir_ = templ;
     board_ = hosttree::make_board(dir_ / "board");
     e2e::Env env = board_.env();
     env.push_back({"LANG", "C.UTF-8"});
