@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -108,6 +109,19 @@ class ConfigureE2E : public ::testing::Test {
                 {{"f"}, "Save Data", ""}});
   }
 
+  // Polls until the Routing field of File Path Data reads `text`.
+  ::testing::AssertionResult routing_shows(const std::string& text) {
+    auto& s = *session_;
+    const auto end = std::chrono::steady_clock::now() + 15s;
+    while (e2e::columns(s.screen()[kRoutingRow], kRoutingCol, text.size()) != text) {
+      if (std::chrono::steady_clock::now() >= end)
+        return ::testing::AssertionFailure() << "Routing is not [" << text << "]:\n"
+                                             << s.dump();
+      std::this_thread::sleep_for(50ms);
+    }
+    return ::testing::AssertionSuccess();
+  }
+
   ::testing::AssertionResult quit() {
     auto& s = *session_;
     s.send_keys({"M-x"});
@@ -152,8 +166,12 @@ TEST_F(ConfigureE2E, FirstRunStartsInTheMenuAndGoesOnOnceSaved) {
   s.type("routing.bbs");
   s.send_keys(std::vector<std::string>(6, "Tab"));
   s.type("vi -n");
-  // From the Editor field, five Enters reach the last field and accept the form.
+  // From the Editor field, five Enters reach the last field and accept the form. N at the
+  // question shows the form again with what was typed, from its first field.
   ASSERT_TRUE(run({{std::vector<std::string>(5, "Enter"), "Is this information correct", ""},
+                   {{"n"}, "", "Is this information correct"}}));
+  EXPECT_TRUE(routing_shows("ROUTING.BBS "));
+  ASSERT_TRUE(run({{std::vector<std::string>(11, "Enter"), "Is this information correct", ""},
                    {{"y"}, "", "[ File Path Data ]"},
                    {{"S"}, "Please Confirm - Save Data", ""},
                    {{"y"}, "", "Please Confirm"}}));
@@ -227,10 +245,9 @@ TEST_F(ConfigureE2E, EscOrNoLeavesTheSettingsFileAsItWas) {
     auto& s = start(board);
     ASSERT_TRUE(reach_configure(s));
     ASSERT_TRUE(run({{{"F"}, "[ File Path Data ]", ""}}));
-    ASSERT_EQ(e2e::columns(s.screen()[kRoutingRow], kRoutingCol, 12), "ROUTING.BBS ")
-        << s.dump();
+    ASSERT_TRUE(routing_shows("ROUTING.BBS "));
     s.type("changed.bbs");
-    ASSERT_TRUE(s.wait_for("CHANGED.BBS")) << s.dump();
+    ASSERT_TRUE(routing_shows("CHANGED.BBS "));
     ASSERT_TRUE(run(c.steps));
     // Leave the configuration menu: it reloads the file.
     ASSERT_TRUE(run({{{"Escape"}, "", "Save Data"}}));
@@ -238,8 +255,7 @@ TEST_F(ConfigureE2E, EscOrNoLeavesTheSettingsFileAsItWas) {
     EXPECT_EQ(read(files[0]), before);
     // The change typed was dropped with the reload: the dialog shows the file's value.
     ASSERT_TRUE(run({{{"f"}, "Save Data", ""}, {{"F"}, "[ File Path Data ]", ""}}));
-    EXPECT_EQ(e2e::columns(s.screen()[kRoutingRow], kRoutingCol, 12), "ROUTING.BBS ")
-        << s.dump();
+    EXPECT_TRUE(routing_shows("ROUTING.BBS "));
     ASSERT_TRUE(run({{{"Escape"}, "", "[ File Path Data ]"}}));
     EXPECT_TRUE(quit());
   }

@@ -139,9 +139,9 @@ std::string page_hint(size_t page, size_t count) {
   return ::testing::AssertionSuccess();
 }
 
-// The screen apart from the clock at the right of the status line.
+// The screen apart from the clock at column 71 of the status line, row 23.
 std::vector<std::string> without_clock(std::vector<std::string> screen) {
-  screen[24] = rtrim(e2e::columns(screen[24], 0, 70));
+  screen[23] = rtrim(e2e::columns(screen[23], 0, 71));
   return screen;
 }
 
@@ -209,6 +209,20 @@ class HelpE2E : public ::testing::Test {
     }
   }
 
+  // The screen (the clock aside) once two captures in a row agree: a window whose first
+  // text has appeared may still be being drawn.
+  std::vector<std::string> settled_screen() {
+    auto last = without_clock(session_->screen());
+    const auto end = std::chrono::steady_clock::now() + 15s;
+    while (std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(50ms);
+      auto now = without_clock(session_->screen());
+      if (now == last) break;
+      last = std::move(now);
+    }
+    return last;
+  }
+
   // Polls until the screen (the clock aside) is `want` again.
   ::testing::AssertionResult wait_screen(const std::vector<std::string>& want) {
     const auto end = std::chrono::steady_clock::now() + 15s;
@@ -239,10 +253,12 @@ class HelpE2E : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  // F1 shows the first page of `category`; Esc gives back the screen as it was.
-  ::testing::AssertionResult help_and_back(int category) {
-    const auto before = without_clock(session_->screen());
-    session_->send_keys({"F1"});
+  // F1 shows the first page of `category`; Esc gives back the screen as it was. With
+  // `presses` above 1, the further F1s go to the help window, which ignores them: one Esc
+  // still closes it.
+  ::testing::AssertionResult help_and_back(int category, size_t presses = 1) {
+    const auto before = settled_screen();
+    session_->send_keys(std::vector<std::string>(presses, "F1"));
     if (auto r = wait_page(category, 0); !r) return r;
     session_->send_keys({"Escape"});
     return wait_screen(before);
@@ -276,7 +292,7 @@ TEST_F(HelpE2E, MenuEntryShowsItsTopicAndEscGivesTheScreenBack) {
     session_->send_keys(c.moves);
     EXPECT_TRUE(help_and_back(c.category));
     // The same entry is still under the bar: F1 shows the same topic again.
-    EXPECT_TRUE(help_and_back(c.category));
+    EXPECT_TRUE(help_and_back(c.category, 2));
   }
 }
 
