@@ -48,27 +48,9 @@ char placement_question() {
   w.puts(
       " Add new files to First section,\n Last section or at the End (F/L/E)? \x1b"
       "A>E\x08");
-  kit::Session& s = kit::Session::current();
-  bool was_visible = s.cursor_visible();
-  kit::clear_typeahead();
-  char answer = 0;
-  for (;;) {
-    w.place_cursor();
-    s.show_cursor(true);
-    s.refresh();
-    kit::Key k = kit::get_key();
-    if (k == kit::keys::Esc) break;
-    uint8_t c = k == kit::keys::Enter ? 'E' : kit::key_char(k);
-    if (c && std::string_view("FfLlEe").find(static_cast<char>(c)) != std::string_view::npos) {
-      w.putc(c);
-      s.refresh();
-      answer = static_cast<char>(c);
-      break;
-    }
-  }
-  s.show_cursor(was_visible);
+  const char answer = read_answer(w, "FfLlEe", 'E');
   w.close();
-  s.refresh();
+  kit::Session::current().refresh();
   return answer;
 }
 

@@ -50,15 +50,7 @@ void orvMessageC(const char* fmt, ...) {
   }
 }
 
-char ask(std::string_view question) {
-  int len = static_cast<int>(question.size());
-  int left = (80 - len) / 2 - 2;
-  int right = left + len + 4;
-  kit::Window w = open_or_die({2, left, 6, right, kit::Border::Single, 0x3F, 0x3F});
-  w.puts(question);
-  w.puts(
-      "? \x1b"
-      "A>N\x08");
+char read_answer(kit::Window& w, std::string_view letters, char on_enter) {
   kit::Session& s = kit::Session::current();
   bool was_visible = s.cursor_visible();
   kit::clear_typeahead();
@@ -70,21 +62,34 @@ char ask(std::string_view question) {
     kit::Key k = kit::get_key();
     if (k == kit::keys::Esc) break;
     if (k == kit::keys::Enter) {
-      answer = 'N';
+      answer = on_enter;
       break;
     }
     uint8_t c = kit::key_char(k);
-    if (c == 'Y' || c == 'y' || c == 'N' || c == 'n') {
+    if (c != 0 && letters.find(static_cast<char>(c)) != std::string_view::npos) {
       w.putc(c);
       s.refresh();
-      answer = (c == 'y' || c == 'Y') ? 'Y' : 'N';
+      answer = static_cast<char>(c);
       break;
     }
   }
   s.show_cursor(was_visible);
-  w.close();
-  s.refresh();
   return answer;
+}
+
+char ask(std::string_view question) {
+  int len = static_cast<int>(question.size());
+  int left = (80 - len) / 2 - 2;
+  int right = left + len + 4;
+  kit::Window w = open_or_die({2, left, 6, right, kit::Border::Single, 0x3F, 0x3F});
+  w.puts(question);
+  w.puts(
+      "? \x1b"
+      "A>N\x08");
+  char answer = read_answer(w, "YyNn", 'N');
+  w.close();
+  kit::Session::current().refresh();
+  return answer == 'y' ? 'Y' : answer == 'n' ? 'N' : answer;
 }
 
 void verror_msg(const char* fmt, va_list ap) {

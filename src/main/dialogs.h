@@ -23,6 +23,12 @@ void add_shadow(kit::Window& w);
 // Writes further formatted text into the window that is open.
 void orvMessageC(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// Reads a one-key answer at the cursor of the open question window `w`, with the cursor
+// shown and type-ahead discarded: a key among `letters` is echoed and returned as typed,
+// Enter returns `on_enter` (not echoed), Esc returns 0; other keys are ignored. The cursor's
+// visibility is put back afterwards.
+char read_answer(kit::Window& w, std::string_view letters, char on_enter);
+
 // The Y/N question (default N): returns 'Y', 'N', or 0 for Esc. Questions start with
 // "\n " by convention and are at most 75 characters long.
 char ask(std::string_view question);

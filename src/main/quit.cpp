@@ -25,32 +25,12 @@ void confirm_quit() {
   w.puts(
       "\n Quit Orvane, are you sure? \x1b"
       "AnY\x08");
-  kit::Session& s = kit::Session::current();
-  bool was_visible = s.cursor_visible();
-  kit::clear_typeahead();
-  bool quit = false;
-  for (;;) {
-    w.place_cursor();
-    s.show_cursor(true);
-    s.refresh();
-    kit::Key k = kit::get_key();
-    if (k == kit::keys::Esc) break;
-    if (k == kit::keys::Enter) {
-      quit = true;
-      break;
-    }
-    uint8_t c = kit::key_char(k);
-    if (c == 'Y' || c == 'y' || c == 'N' || c == 'n') {
-      w.putc(c);
-      quit = (c == 'Y' || c == 'y');
-      break;
-    }
-  }
+  const char answer = read_answer(w, "YyNn", 'Y');
+  const bool quit = answer == 'Y' || answer == 'y';
   if (quit) normal_exit();
   w.close();
-  s.show_cursor(was_visible);
   kit::mouse_show(mouse_was);
-  s.refresh();
+  kit::Session::current().refresh();
 }
 
 }  // namespace orv
