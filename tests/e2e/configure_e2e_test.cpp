@@ -3,6 +3,7 @@
 // every key in order, CR LF, with the dialog fields' trailing blanks; leaving a dialog or
 // the save question with Esc or N leaves an existing settings file byte for byte as it was.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,8 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "hosttree.h"
 #include "tmux.h"
@@ -35,11 +34,11 @@ std::string lower(std::string s) {
 
 // The keys of the settings file in the order the program writes them.
 std::vector<std::string> settings_keys() {
-  std::vector<std::string> keys = {
-      "RRS", "RCS", "RDS", "RIS", "ROS", "RWS", "REP", "RMP", "RAE", "RMD", "RHB",
-      "CNF", "CNB", "CSF", "CSB", "CUF", "CUB", "CDF", "CDB", "COF", "COB", "CPF",
-      "CPB", "CHF", "CHB", "CTF", "CTB", "CSC", "CBB", "CBS", "CBD", "CBT", "CBX",
-      "CBH", "RNN", "MMA", "MMM", "MRX", "MMS", "OBD", "OAL", "OGL", "ODS", "OER"};
+  std::vector<std::string> keys = {"RRS", "RCS", "RDS", "RIS", "ROS", "RWS", "REP", "RMP", "RAE",
+                                   "RMD", "RHB", "CNF", "CNB", "CSF", "CSB", "CUF", "CUB", "CDF",
+                                   "CDB", "COF", "COB", "CPF", "CPB", "CHF", "CHB", "CTF", "CTB",
+                                   "CSC", "CBB", "CBS", "CBD", "CBT", "CBX", "CBH", "RNN", "MMA",
+                                   "MMM", "MRX", "MMS", "OBD", "OAL", "OGL", "ODS", "OER"};
   for (int n = 0; n < 10; ++n)
     for (const char* k : {"UXN", "UXK", "UXP"}) keys.push_back(k + std::to_string(n));
   return keys;
@@ -74,8 +73,8 @@ class ConfigureE2E : public ::testing::Test {
   e2e::TmuxSession& start(const hosttree::Board& b) {
     e2e::Env env = b.env();
     env.push_back({"LANG", "C.UTF-8"});
-    session_ = std::make_unique<e2e::TmuxSession>(std::vector<std::string>{ORV_EXE}, env,
-                                                  b.gt.string());
+    session_ =
+        std::make_unique<e2e::TmuxSession>(std::vector<std::string>{ORV_EXE}, env, b.gt.string());
     return *session_;
   }
 
@@ -115,8 +114,7 @@ class ConfigureE2E : public ::testing::Test {
     const auto end = std::chrono::steady_clock::now() + 15s;
     while (e2e::columns(s.screen()[kRoutingRow], kRoutingCol, text.size()) != text) {
       if (std::chrono::steady_clock::now() >= end)
-        return ::testing::AssertionFailure() << "Routing is not [" << text << "]:\n"
-                                             << s.dump();
+        return ::testing::AssertionFailure() << "Routing is not [" << text << "]:\n" << s.dump();
       std::this_thread::sleep_for(50ms);
     }
     return ::testing::AssertionSuccess();
@@ -125,8 +123,7 @@ class ConfigureE2E : public ::testing::Test {
   ::testing::AssertionResult quit() {
     auto& s = *session_;
     s.send_keys({"M-x"});
-    if (!s.wait_for("Quit Orvane, are you sure?"))
-      return ::testing::AssertionFailure() << s.dump();
+    if (!s.wait_for("Quit Orvane, are you sure?")) return ::testing::AssertionFailure() << s.dump();
     s.send_keys({"y"});
     auto status = s.wait_exit(15s);
     if (status != 0) return ::testing::AssertionFailure() << "exit status\n" << s.dump();
@@ -136,8 +133,7 @@ class ConfigureE2E : public ::testing::Test {
   // Accepting the form from its first field (Enter through all eleven fields), then Y.
   static std::vector<Step> accept_file_paths() {
     std::vector<std::string> enters(11, "Enter");
-    return {{enters, "Is this information correct", ""},
-            {{"y"}, "", "[ File Path Data ]"}};
+    return {{enters, "Is this information correct", ""}, {{"y"}, "", "[ File Path Data ]"}};
   }
 
   fs::path dir_;
@@ -176,8 +172,8 @@ TEST_F(ConfigureE2E, FirstRunStartsInTheMenuAndGoesOnOnceSaved) {
                    {{"S"}, "Please Confirm - Save Data", ""},
                    {{"y"}, "", "Please Confirm"}}));
   // Leaving the menu (after the save is done) now goes on to the title window and the main menu.
-  ASSERT_TRUE(run({{{"Escape"}, "Any key to continue", ""},
-                   {{"Space"}, "Bulletins", "Any key to continue"}}));
+  ASSERT_TRUE(run(
+      {{{"Escape"}, "Any key to continue", ""}, {{"Space"}, "Bulletins", "Any key to continue"}}));
 
   const auto files = settings_files(board);
   ASSERT_EQ(files.size(), 1u);
@@ -218,6 +214,17 @@ TEST_F(ConfigureE2E, FirstRunStartsInTheMenuAndGoesOnOnceSaved) {
   };
   for (const auto& e : expected) EXPECT_EQ(value(e.key), e.value) << e.key;
   EXPECT_TRUE(quit());
+}
+
+TEST_F(ConfigureE2E, FirstRunCanBeLeftWithAltXWithoutSaving) {
+  hosttree::Options o;
+  o.orv_cnf = false;
+  const auto board = hosttree::make_board(dir_ / "board", o);
+  auto& s = start(board);
+  ASSERT_TRUE(s.error().empty()) << s.error();
+  ASSERT_TRUE(s.wait_for("Save Data", 15s)) << s.dump();
+  EXPECT_TRUE(quit());
+  EXPECT_TRUE(settings_files(board).empty());
 }
 
 TEST_F(ConfigureE2E, EscOrNoLeavesTheSettingsFileAsItWas) {

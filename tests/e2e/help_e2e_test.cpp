@@ -4,6 +4,7 @@
 // and PgUp turn pages; Esc gives the screen back exactly as it was. What each page must
 // show is read from the help sources, help/text/*.txt.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,8 +15,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "hosttree.h"
 #include "tmux.h"
@@ -112,8 +111,8 @@ std::string page_hint(size_t page, size_t count) {
 // Whether `screen` shows page `page` of `t` in the help window, frame and hint included.
 ::testing::AssertionResult shows_page(const std::vector<std::string>& screen, const Topic& t,
                                       size_t page) {
-  const std::string top = "┌" + line_of("─", (kInner - 8) / 2) + "[ Help ]" +
-                          line_of("─", (kInner - 8) / 2) + "┐";
+  const std::string top =
+      "┌" + line_of("─", (kInner - 8) / 2) + "[ Help ]" + line_of("─", (kInner - 8) / 2) + "┐";
   if (e2e::columns(screen[kTop], kLeft, kInner + 2) != top)
     return ::testing::AssertionFailure() << "top border: " << screen[kTop];
   const auto& lines = t.pages.at(page);
@@ -125,17 +124,15 @@ std::string page_hint(size_t page, size_t count) {
     std::string want = i < lines.size() ? lines[i] : "";
     std::string got = rtrim(e2e::columns(l, kLeft + 1, kInner));
     if (got != want)
-      return ::testing::AssertionFailure() << "row " << row << ": [" << got << "], want ["
-                                           << want << "] (" << t.name << ", page " << page
-                                           << ")";
+      return ::testing::AssertionFailure() << "row " << row << ": [" << got << "], want [" << want
+                                           << "] (" << t.name << ", page " << page << ")";
   }
   const std::string& b = screen[kBottom];
   const std::string bottom = "└" + line_of("─", kHintCol - kLeft - 1) +
                              page_hint(page, t.pages.size()) +
                              line_of("─", kRight - kHintCol - kHintLen) + "┘";
   if (e2e::columns(b, kLeft, kInner + 2) != bottom)
-    return ::testing::AssertionFailure() << "bottom border: [" << b << "], want [" << bottom
-                                         << "]";
+    return ::testing::AssertionFailure() << "bottom border: [" << b << "], want [" << bottom << "]";
   return ::testing::AssertionSuccess();
 }
 
@@ -154,9 +151,8 @@ class HelpE2E : public ::testing::Test {
       GTEST_SKIP() << "the help file is not built yet";
     topics_ = read_help_sources();
     dir_ = fs::path(::testing::TempDir()) /
-           ("help_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(getpid()));
+           ("help_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            "_" + std::to_string(getpid()));
     fs::remove_all(dir_);
     board_ = hosttree::make_board(dir_ / "board");
   }
@@ -165,13 +161,13 @@ class HelpE2E : public ::testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
-  // A fresh ORV on the board, on its main menu.
-  ::testing::AssertionResult start_at_menu() {
+  // A fresh ORV (the one built, or `exe`) on the board, on its main menu.
+  ::testing::AssertionResult start_at_menu(const std::string& exe = ORV_EXE) {
     session_.reset();
     e2e::Env env = board_.env();
     env.push_back({"LANG", "C.UTF-8"});
-    session_ = std::make_unique<e2e::TmuxSession>(std::vector<std::string>{ORV_EXE}, env,
-                                                  board_.gt.string());
+    session_ =
+        std::make_unique<e2e::TmuxSession>(std::vector<std::string>{exe}, env, board_.gt.string());
     auto& s = *session_;
     if (!s.error().empty()) return ::testing::AssertionFailure() << s.error();
     if (!s.wait_for("Any key to continue", 15s))
@@ -245,9 +241,9 @@ class HelpE2E : public ::testing::Test {
     const auto end = std::chrono::steady_clock::now() + 15s;
     while (e2e::columns(session_->screen()[row], col, text.size()) != text) {
       if (std::chrono::steady_clock::now() >= end)
-        return ::testing::AssertionFailure() << "no [" << text << "] at row " << row
-                                             << ", column " << col << ":\n"
-                                             << session_->dump();
+        return ::testing::AssertionFailure()
+               << "no [" << text << "] at row " << row << ", column " << col << ":\n"
+               << session_->dump();
       std::this_thread::sleep_for(50ms);
     }
     return ::testing::AssertionSuccess();
@@ -278,11 +274,8 @@ TEST_F(HelpE2E, MenuEntryShowsItsTopicAndEscGivesTheScreenBack) {
     int category;
   };
   const Case cases[] = {
-      {"U", "Scan", {}, 75},
-      {"F", "Colourise", {"Down"}, 12},
-      {"N", "Add echo", {}, 23},
-      {"G", "Configure", {}, 35},
-      {"x", "Confirm", {}, 77},
+      {"U", "Scan", {}, 75},      {"F", "Colourise", {"Down"}, 12}, {"N", "Add echo", {}, 23},
+      {"G", "Configure", {}, 35}, {"x", "Confirm", {}, 77},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -303,6 +296,8 @@ TEST_F(HelpE2E, InADialogTheFieldsTopicOrAtItsQuestionTheDialogs) {
   ASSERT_TRUE(wait_text("Configure"));
   s.send_keys({"f"});
   ASSERT_TRUE(wait_text("Save Data"));
+  // The configuration menu's bar starts on File Paths.
+  EXPECT_TRUE(help_and_back(61));
   s.send_keys({"F"});
   ASSERT_TRUE(wait_text("[ File Path Data ]"));
 
@@ -349,6 +344,26 @@ TEST_F(HelpE2E, PgDnAndPgUpTurnThePages) {
     session_->send_keys(keys);
     ASSERT_TRUE(wait_page(kCategory, page));
   }
+}
+
+TEST_F(HelpE2E, WithoutTheHelpFileBesideTheProgramTheWindowSaysSo) {
+  // The program alone in a directory of its own: no ORVANE.HLP beside it.
+  const fs::path bin = dir_ / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(ORV_EXE, bin / "ORV");
+  ASSERT_TRUE(start_at_menu((bin / "ORV").string()));
+  auto& s = *session_;
+  s.send_keys({"U"});
+  ASSERT_TRUE(wait_text("Scan"));
+  const auto before = settled_screen();
+  s.send_keys({"F1"});
+  ASSERT_TRUE(wait_text("Press a key to continue."));
+  const auto shown = s.screen();
+  EXPECT_NE(shown[kTop].find("[ Help ]"), std::string::npos) << s.dump();
+  EXPECT_NE(s.text().find("Help file not found:"), std::string::npos) << s.dump();
+  // Any key closes the window.
+  s.send_keys({"Space"});
+  EXPECT_TRUE(wait_screen(before));
 }
 
 }  // namespace
