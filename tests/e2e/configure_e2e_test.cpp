@@ -293,4 +293,52 @@ TEST_F(ConfigureE2E, SavingReplacesTheBoardsSettingsFile) {
   EXPECT_TRUE(quit());
 }
 
+TEST_F(ConfigureE2E, OpeningTheDialogCutsALongEditorCommandUntilTheMenuIsLeft) {
+  const std::string editor = "C:\\UTIL\\EDITORS\\BIGEDIT.EXE /N";  // 30 characters
+  ASSERT_EQ(editor.size(), 30u);
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;  // from the configuration menu to the menu left again
+    std::string saved;        // the REP value then in the file
+  };
+  const Step open_and_leave_dialog[] = {{{"F"}, "[ File Path Data ]", ""},
+                                        {{"Escape"}, "", "[ File Path Data ]"}};
+  const std::vector<Step> save = {{{"S"}, "Please Confirm - Save Data", ""},
+                                  {{"y"}, "", "Please Confirm"},
+                                  {{"Escape"}, "", "Save Data"}};
+  std::vector<Step> saved_at_once(std::begin(open_and_leave_dialog),
+                                  std::end(open_and_leave_dialog));
+  saved_at_once.insert(saved_at_once.end(), save.begin(), save.end());
+  // Leaving the menu reloads the file: the whole command is back before the save.
+  std::vector<Step> saved_after_reload(std::begin(open_and_leave_dialog),
+                                       std::end(open_and_leave_dialog));
+  saved_after_reload.push_back({{"Escape"}, "", "Save Data"});
+  saved_after_reload.push_back({{"f"}, "Save Data", ""});
+  saved_after_reload.insert(saved_after_reload.end(), save.begin(), save.end());
+  const Case cases[] = {
+      {"dialog opened and left with Esc, then saved", saved_at_once, editor.substr(0, 24)},
+      {"dialog opened, menu left and opened again, then saved", saved_after_reload, editor},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    hosttree::Options o;
+    o.editor = editor;
+    const auto board = hosttree::make_board(dir_ / "board", o);
+    const auto files = settings_files(board);
+    ASSERT_EQ(files.size(), 1u);
+    const std::string before = read(files[0]);
+    const std::string old_line = "\r\nREP=" + editor + "\r\n";
+    const size_t at = before.find(old_line);
+    ASSERT_NE(at, std::string::npos);
+    auto& s = start(board);
+    ASSERT_TRUE(reach_configure(s));
+    ASSERT_TRUE(run(c.steps));
+    std::string expected = before;
+    expected.replace(at, old_line.size(), "\r\nREP=" + c.saved + "\r\n");
+    EXPECT_EQ(read(files[0]), expected);
+    EXPECT_TRUE(quit());
+  }
+}
+
 }  // namespace
