@@ -268,19 +268,24 @@ class HelpE2E : public ::testing::Test {
 
 TEST_F(HelpE2E, MenuEntryShowsItsTopicAndEscGivesTheScreenBack) {
   struct Case {
-    const char* bar_key;             // opens the pull-down
+    const char* bar_key;             // opens the pull-down (none: the bar itself)
     const char* entry;               // a label in it, to wait for
     std::vector<std::string> moves;  // then moves the bar to the entry
     int category;
   };
   const Case cases[] = {
-      {"U", "Scan", {}, 75},      {"F", "Colourise", {"Down"}, 12}, {"N", "Add echo", {}, 23},
-      {"G", "Configure", {}, 35}, {"x", "Confirm", {}, 77},
+      {"U", "Scan", {}, 75},
+      {"F", "Colourise", {"Down"}, 12},
+      {"N", "Add echo", {}, 23},
+      {"G", "Configure", {}, 35},
+      {"x", "Confirm", {}, 77},
+      // On the bar, which starts on Exit: two entries to the left is General.
+      {"", "Bulletins", {"Left", "Left"}, 38},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
     ASSERT_TRUE(start_at_menu());
-    session_->send_keys({c.bar_key});
+    if (*c.bar_key) session_->send_keys({c.bar_key});
     ASSERT_TRUE(wait_text(c.entry));
     session_->send_keys(c.moves);
     EXPECT_TRUE(help_and_back(c.category));
