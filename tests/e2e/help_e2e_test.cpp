@@ -315,15 +315,11 @@ TEST_F(HelpE2E, InADialogTheFieldsTopicOrAtItsQuestionTheDialogs) {
   EXPECT_TRUE(wait_cells(4 + 1 + 9, 8 + 1 + 15, "X "));
 
   // At "Is this information correct" no field is edited: the dialog's own topic shows,
-  // not the main menu's.
+  // not the main menu's (pushed before it) nor the title window's (set for the screen).
   s.send_keys(std::vector<std::string>(5, "Enter"));
   ASSERT_TRUE(wait_text("Is this information correct"));
+  ASSERT_NE(topic(26).pages, topic(1).pages);
   EXPECT_TRUE(help_and_back(26));
-  const std::string main_menu_title = topic(1).pages.at(0).at(0);
-  ASSERT_FALSE(rtrim(main_menu_title).empty());
-  s.send_keys({"F1"});
-  ASSERT_TRUE(wait_page(26, 0));
-  EXPECT_EQ(s.text().find(main_menu_title), std::string::npos) << s.dump();
 }
 
 TEST_F(HelpE2E, PgDnAndPgUpTurnThePages) {
