@@ -138,11 +138,12 @@ struct Outcome {
   int value = 0;
 };
 
+// The entry's category stays in force while its command runs, until the command pushes or
+// sets one of its own (Session::push_category sets it aside).
 void run_command(const MenuItem& item) {
   Session& s = Session::current();
   const std::function<void()> command = item.command;  // the command may rebuild the tree
   const int category = s.item_category;
-  s.item_category = 0;
   command();
   s.item_category = category;
 }

@@ -100,13 +100,14 @@ void Session::set_error(Error e, std::string text) {
 }
 
 // A push beyond the limit is ignored, and so is the pop that matches it, so that the
-// entries below stay paired with their own pops. A push takes over from a screen category
-// set before it (the title window's 1 must not hide every dialog's 26); its pop gives that
-// screen category back.
+// entries below stay paired with their own pops. The last set wins: a push takes over from
+// the item and screen categories set before it (the menu entry whose command pushed 26, the
+// title window's 1), and its pop gives them back.
 void Session::push_category(int cat) {
   if (category_stack.size() < kMaxCategories) {
     category_stack.push_back(cat);
-    screen_before_push_.push_back(screen_category);
+    set_aside_.push_back({item_category, screen_category});
+    item_category = 0;
     screen_category = 0;
   } else {
     ++category_overflow_;
@@ -118,9 +119,10 @@ void Session::pop_category() {
     --category_overflow_;
   } else if (!category_stack.empty()) {
     category_stack.pop_back();
-    if (!screen_before_push_.empty()) {
-      screen_category = screen_before_push_.back();
-      screen_before_push_.pop_back();
+    if (!set_aside_.empty()) {
+      item_category = set_aside_.back().item;
+      screen_category = set_aside_.back().screen;
+      set_aside_.pop_back();
     }
   }
 }

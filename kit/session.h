@@ -71,7 +71,8 @@ class Session {
   // Help categories. The one in force for F1: the item category (the menu entry under the
   // bar or the form field being edited, 0 when none), else the screen category, else the
   // top of the stack (at most 20 entries; a push beyond that is ignored, with its pop).
-  // The last set wins: a push sets the screen category aside until its pop.
+  // The last set wins: a push sets the item and screen categories aside until its pop; a
+  // menu entry's category stays in force while its command runs.
   int item_category = 0;
   int screen_category = 0;
   void push_category(int cat);
@@ -99,7 +100,10 @@ class Session {
   Session* previous_ = nullptr;
   std::unique_ptr<InputState> input_;
   int category_overflow_ = 0;  // pushes ignored beyond the limit
-  std::vector<int> screen_before_push_;  // the screen category each push set aside
+  struct SetAside {
+    int item, screen;
+  };
+  std::vector<SetAside> set_aside_;  // the categories each push set aside
 };
 
 }  // namespace kit

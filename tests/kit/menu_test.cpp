@@ -294,7 +294,13 @@ TEST_F(MenuTest, HelpCategoryFollowsTheSelectionBar) {
   session.push_category(1);
   std::vector<int> seen;
   auto note = [&] { seen.push_back(session.category_in_force()); };
-  bar.items[2].pulldown->items[0].command = [&] { note(); };  // Configure
+  bar.items[2].pulldown->items[0].command = [&] {  // Configure, which opens a dialog
+    note();
+    session.push_category(26);
+    note();
+    session.pop_category();
+    note();
+  };
   term.action(note)
       .key(keys::Left)
       .action(note)
@@ -305,8 +311,9 @@ TEST_F(MenuTest, HelpCategoryFollowsTheSelectionBar) {
   term.keys({keys::Up, keys::Enter, keys::Esc}).action(note).key(keys::Esc);
   kit::run_menu(bar);
   note();
-  // Exit, Execute, Configure, Dos Shell, the command (none: the stack), General, after the run
-  EXPECT_EQ(seen, (std::vector<int>{1, 9, 35, 37, 1, 38, 1}));
+  // Exit, Execute, Configure, Dos Shell, the command (its entry's, then its dialog's, then its
+  // entry's again), General, after the run
+  EXPECT_EQ(seen, (std::vector<int>{1, 9, 35, 37, 35, 26, 35, 38, 1}));
 }
 
 TEST_F(MenuTest, AfterHelpTheSameEntryIsActive) {

@@ -127,6 +127,13 @@ TEST_F(SessionTest, HelpCategoryInForce) {
   session.pop_category();
   EXPECT_EQ(session.category_in_force(), 1);
   session.screen_category = 0;
+  // So does the category of the menu entry whose command pushes.
+  session.item_category = 35;
+  session.push_category(26);
+  EXPECT_EQ(session.category_in_force(), 26);
+  session.pop_category();
+  EXPECT_EQ(session.category_in_force(), 35);
+  session.item_category = 0;
   for (int i = 1; i <= 25; ++i) session.push_category(i);
   EXPECT_EQ(session.category_stack.size(), 20u);
   EXPECT_EQ(session.category_in_force(), 20);
