@@ -20,9 +20,9 @@ struct PathParts {
 };
 PathParts split_path(std::string_view path);
 
-// Sets up the drive map from a spec like ORVDRIVES and the real working directory: the
+// Sets up the drive map from a map text like ORVDRIVES and the real working directory: the
 // current drive and directory become those whose mapping holds `cwd`; without one,
-// relative paths resolve against `cwd`. A bad spec entry is skipped.
+// relative paths resolve against `cwd`. A bad entry is skipped.
 void init_drives(std::string_view spec, const std::string& cwd);
 // The same from the environment (ORVDRIVES, getcwd).
 void init_drives_from_env();

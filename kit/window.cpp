@@ -1,6 +1,6 @@
 // Windows on the kit's Screen: opening and closing with save and restore, borders, titles,
 // border messages, shadows, and output with control codes. Positions are window-relative,
-// from 0, inside the border; the spec of a window is in screen coordinates.
+// from 0, inside the border; the WindowSpec a window opens with is in screen coordinates.
 #include "kit/window.h"
 
 #include <algorithm>

@@ -61,7 +61,7 @@ class Window {
   void message(std::string_view text, int offset, uint8_t attr);    // in the bottom border
   void shadow();  // attribute 0x07, two columns right and one row below; characters kept
 
-  // Geometry: the interior size, and the spec it was opened with.
+  // Geometry: the interior size, and the WindowSpec it was opened with.
   int rows() const;
   int cols() const;
   const WindowSpec& spec() const;
