@@ -5,8 +5,11 @@
 #include <ctime>
 #include <string>
 
+#include "kit/filepick.h"
+#include "kit/form.h"
 #include "kit/input.h"
 #include "kit/keys.h"
+#include "kit/menu.h"
 #include "kit/window.h"
 
 namespace term {
@@ -42,9 +45,49 @@ void draw_characters(Window& w) {
   w.puts(" \xE0\xE1\xE2\xE3\xE4\xE5\xE6 \x9B\x9C\x9D \x80\x81\x82\x83\x84 \xF8\xFB\xFD");
 }
 
+// The bar menu of the M key: three bar entries with pull-downs whose entries return values.
+std::shared_ptr<kit::Menu> pulldown(int srow, int scol, int width,
+                                    std::initializer_list<kit::MenuItem> items) {
+  auto m = std::make_shared<kit::Menu>();
+  m->window = {srow, scol, srow + static_cast<int>(items.size()) + 1, scol + width + 3,
+               Border::Single, 0x70, 0x70};
+  m->colours = {0x70, 0x74, 0x1F};
+  m->bar_width = width;
+  m->open_hook = shadow;
+  for (const kit::MenuItem& it : items) m->add(it);
+  return m;
+}
+
+kit::Menu sampler_menu() {
+  kit::Menu bar;
+  bar.kind = kit::Menu::Kind::Bar;
+  bar.window = {0, 0, 0, 79, Border::None, 0x70, 0x70};
+  bar.colours = {0x70, 0x74, 0x1F};
+  bar.add({.label = " File ", .letter = 'F', .col = 1,
+           .pulldown = pulldown(1, 1, 8, {{.label = " Open", .letter = 'O', .value = 11},
+                                          {.label = " Save", .letter = 'S', .value = 12},
+                                          {.label = " Exit", .letter = 'x', .value = 13}})});
+  bar.add({.label = " Edit ", .letter = 'E', .col = 8,
+           .pulldown = pulldown(1, 8, 8, {{.label = " Copy", .letter = 'C', .value = 21},
+                                          {.label = " Paste", .letter = 'P', .value = 22}})});
+  bar.add({.label = " View ", .letter = 'V', .col = 15,
+           .pulldown = pulldown(1, 15, 8, {{.label = " Zoom", .letter = 'Z', .value = 31},
+                                           {.label = " Grid", .letter = 'G', .value = 32}})});
+  return bar;
+}
+
+// The label (without its leading blank) of the pull-down entry holding `value`.
+std::string label_of(const kit::Menu& bar, int value) {
+  for (const kit::MenuItem& b : bar.items)
+    for (const kit::MenuItem& it : b.pulldown->items)
+      if (it.value == value) return it.label.substr(1);
+  return "?";
+}
+
 struct Sampler {
   kit::Session& session;
   std::function<void()> run_child;
+  std::string pick_mask;
   bool asking = false;
   bool quit = false;
 
@@ -72,12 +115,74 @@ struct Sampler {
     kit::clear_typeahead();
     kit::get_key();
   }
+
+  // M: the bar menu; the chosen entry's label, or Esc, goes to the Keys window.
+  void menu(Window& keys) {
+    kit::Menu bar = sampler_menu();
+    const kit::MenuResult r = kit::run_menu(bar);
+    if (r.end == kit::MenuEnd::Chosen) {
+      keys.printf("\n Menu: %s", label_of(bar, r.value).c_str());
+    } else if (r.end == kit::MenuEnd::Esc) {
+      keys.puts("\n Menu: Esc");
+    } else {
+      keys.printf("\n Menu failed: %s", session.error_text().c_str());
+    }
+  }
+
+  // F: a form of three fields (upper-cased letters, upper-cased hex digits, a number); the
+  // accepted values, each in brackets at its full width, go to the Keys window.
+  void form(Window& keys) {
+    std::string name, hex, count;
+    kit::FormResult r;
+    {
+      Window w = Window::open({6, 20, 12, 59, Border::Double, 0x2F, 0x2E}, shadow);
+      w.title("[ Form ]", kit::TitlePos::Centre, 0x2F);
+      w.print_at(1, 2, 0x2F, "Name:");
+      w.print_at(2, 2, 0x2F, "Hex:");
+      w.print_at(3, 2, 0x2F, "Count:");
+      kit::Form f(w, 0x70, 0x1E);
+      f.add({.row = 1, .col = 10, .buffer = &name, .templ = "AAAAAAAA",
+             .conversion = kit::Conversion::Upper});
+      f.add({.row = 2, .col = 10, .buffer = &hex, .templ = "HH'-'HH",
+             .conversion = kit::Conversion::Upper});
+      f.add({.row = 3, .col = 10, .buffer = &count, .templ = "%%%",
+             .conversion = kit::Conversion::Numeric});
+      session.show_cursor(true);
+      r = f.read();
+      session.show_cursor(false);
+    }
+    if (r == kit::FormResult::Accepted) {
+      keys.printf("\n Form: [%s] [%s] [%s]", name.c_str(), hex.c_str(), count.c_str());
+    } else if (r == kit::FormResult::Esc) {
+      keys.puts("\n Form: Esc");
+    } else {
+      keys.printf("\n Form failed: %s", session.error_text().c_str());
+    }
+  }
+
+  // P: the file picker over the sampler's mask; the chosen path, or Esc, is echoed.
+  void pick(Window& keys) {
+    kit::FilePickWindow place;
+    place.open = shadow;
+    const std::optional<std::string> path = kit::pick_file(pick_mask, place);
+    if (path) {
+      keys.puts("\n File: ");
+      keys.puts(*path);
+    } else {
+      keys.puts("\n File: Esc");
+    }
+  }
 };
 
 }  // namespace
 
 int run_sampler(kit::Session& session, const std::function<void()>& run_child) {
-  Sampler sampler{session, run_child};
+  return run_sampler(session, "*.*", run_child);
+}
+
+int run_sampler(kit::Session& session, const std::string& pick_mask,
+                const std::function<void()>& run_child) {
+  Sampler sampler{session, run_child, pick_mask};
   session.hot_keys[kit::keys::AltX] = [&] { sampler.confirm_quit(); };
   session.hot_keys[kit::keys::F1] = [&] { sampler.help(); };
   session.show_cursor(false);
@@ -104,7 +209,7 @@ int run_sampler(kit::Session& session, const std::function<void()>& run_child) {
   draw_characters(chars);
   Window keys = Window::open({13, 8, 21, 71, Border::Single, 0x3F, 0x3F}, shadow);
   keys.title("[ Keys ]", kit::TitlePos::Left, 0x3F);
-  keys.message(" S=Child program  F1=Help  Alt-X=Quit ", 2, 0x3E);
+  keys.message(" S=Child  M=Menu  F=Form  P=Files  F1=Help  Alt-X=Quit ", 2, 0x3E);
   keys.puts(" Press keys; each is shown with its PC code.");
 
   while (!sampler.quit) {
@@ -132,6 +237,9 @@ int run_sampler(kit::Session& session, const std::function<void()>& run_child) {
       sampler.run_child();
       session.resume();
     }
+    if (ch == 'm' || ch == 'M') sampler.menu(keys);
+    if (ch == 'f' || ch == 'F') sampler.form(keys);
+    if (ch == 'p' || ch == 'P') sampler.pick(keys);
   }
   session.hot_keys.clear();
   session.idle_hook = nullptr;
