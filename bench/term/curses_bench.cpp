@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dos/cp437.h"
 #include "kit/clock.h"
@@ -69,7 +70,23 @@ kit::Screen menu_screen(int highlighted) {
   return s;
 }
 
-// The baseline: the screen's glyphs as UTF-8 with an SGR sequence at each attribute change.
+const std::string& glyph(uint8_t ch) {
+  static const std::vector<std::string> table = [] {
+    std::vector<std::string> t;
+    for (int c = 0; c < 256; ++c) t.push_back(dos::cp437_to_utf8(std::string(1, static_cast<char>(c))));
+    return t;
+  }();
+  return table[ch];
+}
+
+void add_sgr(std::string& out, uint8_t attr) {
+  char sgr[32];
+  std::snprintf(sgr, sizeof sgr, "\x1b[%d;%dm", 30 + (attr & 7), 40 + ((attr >> 4) & 7));
+  out += sgr;
+}
+
+// The full-screen baseline: the screen's glyphs as UTF-8 with an SGR sequence at each
+// attribute change.
 std::string plain_text(const kit::Screen& s) {
   std::string out = "\x1b[H";
   int last = -1;
@@ -77,16 +94,62 @@ std::string plain_text(const kit::Screen& s) {
     for (int c = 0; c < kit::kCols; ++c) {
       const kit::Cell cell = s.get(r, c);
       if (cell.attr != last) {
-        char sgr[32];
-        std::snprintf(sgr, sizeof sgr, "\x1b[%d;%dm", 30 + (cell.attr & 7), 40 + ((cell.attr >> 4) & 7));
-        out += sgr;
+        add_sgr(out, cell.attr);
         last = cell.attr;
       }
-      out += dos::cp437_to_utf8(std::string(1, static_cast<char>(cell.ch)));
+      out += glyph(cell.ch);
     }
     out += "\r\n";
   }
   return out;
+}
+
+// The baseline for a change: the cells of `to` that differ from `from`, a cursor move at the
+// start of each run of them, an SGR sequence at each attribute change, the glyphs as UTF-8.
+std::string plain_changes(const kit::Screen& from, const kit::Screen& to) {
+  std::string out;
+  int last_attr = -1, last_pos = -2;
+  for (int i = 0; i < kit::kRows * kit::kCols; ++i) {
+    const kit::Cell cell = to.cells()[i];
+    if (cell == from.cells()[i]) continue;
+    if (i != last_pos + 1) {
+      char move[24];
+      std::snprintf(move, sizeof move, "\x1b[%d;%dH", i / kit::kCols + 1, i % kit::kCols + 1);
+      out += move;
+    }
+    if (cell.attr != last_attr) {
+      add_sgr(out, cell.attr);
+      last_attr = cell.attr;
+    }
+    out += glyph(cell.ch);
+    last_pos = i;
+  }
+  return out;
+}
+
+// Writes each text in turn straight to a counting file; bytes per iteration.
+void plain_writes(benchmark::State& state, const std::vector<std::string>& texts) {
+  Counter counter;
+  FILE* out = counting_file(&counter);
+  size_t i = 0;
+  for (auto _ : state) {
+    const std::string& text = texts[i];
+    i = (i + 1) % texts.size();
+    if (::write(counter.fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+      state.SkipWithError("write");
+      break;
+    }
+  }
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(counter.bytes()), benchmark::Counter::kAvgIterations);
+  std::fclose(out);
+}
+
+// The cell the one-cell change writes, with the letter it gets.
+kit::Screen with_cell(const kit::Screen& base, uint8_t ch) {
+  kit::Screen s = base;
+  s.put(12, 40, ch, 0x1F);
+  return s;
 }
 
 void BM_HighlightMove(benchmark::State& state) {
@@ -106,6 +169,13 @@ void BM_HighlightMove(benchmark::State& state) {
 }
 BENCHMARK(BM_HighlightMove);
 
+// Baseline: the highlight's changed cells written plainly, one way and back in turn.
+void BM_BaselineHighlightWrite(benchmark::State& state) {
+  const kit::Screen a = menu_screen(3), c = menu_screen(4);
+  plain_writes(state, {plain_changes(a, c), plain_changes(c, a)});
+}
+BENCHMARK(BM_BaselineHighlightWrite);
+
 void BM_OneCellChange(benchmark::State& state) {
   Backend b;
   kit::Screen s = menu_screen(3);
@@ -114,7 +184,7 @@ void BM_OneCellChange(benchmark::State& state) {
   const size_t start = b.counter.bytes();
   uint8_t ch = 'a';
   for (auto _ : state) {
-    s.put(12, 40, ch, 0x1F);
+    s = with_cell(s, ch);
     ch = ch == 'z' ? 'a' : ch + 1;
     b.term->present(s);
   }
@@ -123,6 +193,20 @@ void BM_OneCellChange(benchmark::State& state) {
                                                benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OneCellChange);
+
+// Baseline: the one cell written plainly with a cursor move to it, the same letters in turn.
+void BM_BaselineOneCellWrite(benchmark::State& state) {
+  const kit::Screen base = menu_screen(3);
+  std::vector<std::string> texts;
+  kit::Screen shown = base;
+  for (uint8_t ch = 'a'; ch <= 'z'; ++ch) {
+    const kit::Screen next = with_cell(base, ch);
+    texts.push_back(plain_changes(shown, next));
+    shown = next;
+  }
+  plain_writes(state, texts);
+}
+BENCHMARK(BM_BaselineOneCellWrite);
 
 void BM_FullRedraw(benchmark::State& state) {
   Backend b;
@@ -139,20 +223,23 @@ void BM_FullRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRedraw);
 
-void BM_BaselinePlainWrite(benchmark::State& state) {
+// Baseline: the whole screen made into text and written plainly.
+void BM_BaselineFullWrite(benchmark::State& state) {
   Counter counter;
   FILE* out = counting_file(&counter);
   const kit::Screen s = menu_screen(3);
   for (auto _ : state) {
     const std::string text = plain_text(s);
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fflush(out);
+    if (::write(counter.fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+      state.SkipWithError("write");
+      break;
+    }
   }
   state.counters["bytes"] =
       benchmark::Counter(static_cast<double>(counter.bytes()), benchmark::Counter::kAvgIterations);
   std::fclose(out);
 }
-BENCHMARK(BM_BaselinePlainWrite);
+BENCHMARK(BM_BaselineFullWrite);
 
 // A key wait of 182 ticks with nothing typed: the real time is ten seconds, the CPU time
 // should be close to nothing (the wait blocks; the idle hook runs once a second).
