@@ -2,11 +2,21 @@
 // backend: the real terminal must show the same characters in the same attributes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "dos/path.h"
 #include "kit/clock.h"
 #include "kit/keys.h"
 #include "kit/session.h"
@@ -130,6 +140,319 @@ TEST(SamplerEndToEnd, CursesBackendShowsWhatTheMemoryBackendHolds) {
     tmux.send_keys({"y"});
     for (int i = 0; i < 200 && tmux.alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(tmux.alive());
+  }
+}
+
+// ---- The menu, the form and the file picker of the sampler, driven by real keys ----
+
+// A piece of the screen: `text` at row/col (col -1: wherever it first stands in the row) in
+// `attr` (-1: text only). A blank shows only its background, as in differences().
+struct Cells {
+  int row, col;
+  const char* text;
+  int attr = -1;
+};
+
+// One round of keys (tmux names) and what the screen must then show.
+struct Step {
+  std::vector<std::string> keys;
+  const char* shows;           // waited for
+  const char* gone = nullptr;  // must have left the screen
+  std::vector<Cells> cells{};
+};
+
+// Whether the cells stand on the captured screen; with `report`, mismatches are failures.
+bool cells_match(const tmux_test::Captured& cap, const Cells& c, bool report) {
+  const std::string text = c.text;
+  int col = c.col;
+  if (col < 0) {
+    const size_t at = cap.text[c.row].find(text);
+    if (at == std::string::npos) {
+      if (report) ADD_FAILURE() << "row " << c.row << " lacks \"" << text << "\": " << cap.row_trimmed(c.row);
+      return false;
+    }
+    col = static_cast<int>(at);
+  }
+  bool ok = cap.text[c.row].compare(static_cast<size_t>(col), text.size(), text) == 0;
+  for (size_t i = 0; ok && c.attr >= 0 && i < text.size(); ++i) {
+    const uint8_t mask = text[i] == ' ' ? 0x70 : 0xFF;
+    ok = (cap.attr[c.row][static_cast<size_t>(col) + i] & mask) == (c.attr & mask);
+  }
+  if (!ok && report) {
+    ADD_FAILURE() << "\"" << text << "\" at " << c.row << "," << col << std::hex << " attr " << c.attr
+                  << " real attr " << int(cap.attr[c.row][static_cast<size_t>(col)]) << "\n real: "
+                  << cap.row_trimmed(c.row);
+  }
+  return ok;
+}
+
+bool step_done(const tmux_test::Captured& cap, const Step& st, bool report) {
+  bool ok = cap.contains(st.shows);
+  if (!ok && report) ADD_FAILURE() << "the screen lacks \"" << st.shows << "\"";
+  if (st.gone != nullptr && cap.contains(st.gone)) {
+    if (report) ADD_FAILURE() << "\"" << st.gone << "\" is still on the screen";
+    ok = false;
+  }
+  for (const Cells& c : st.cells) ok = cells_match(cap, c, report) && ok;
+  return ok;
+}
+
+// Captures until the step's screen is there or about ten seconds passed, then checks it.
+tmux_test::Captured reach(tmux_test::TmuxSession& tmux, const Step& st) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  tmux_test::Captured cap = tmux.wait_for(st.shows);
+  while (!step_done(cap, st, false) && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    cap = tmux.capture();
+  }
+  step_done(cap, st, true);
+  return cap;
+}
+
+kit::Key kit_key(const std::string& name) {
+  static const std::map<std::string, kit::Key> named = {
+      {"Left", keys::Left}, {"Right", keys::Right}, {"Up", keys::Up},      {"Down", keys::Down},
+      {"Home", keys::Home}, {"End", keys::End},     {"Enter", keys::Enter}, {"Escape", keys::Esc},
+      {"Tab", keys::Tab},   {"BSpace", keys::Backspace},
+  };
+  const auto it = named.find(name);
+  if (it != named.end()) return it->second;
+  return kit::key_for_char(static_cast<uint8_t>(name.at(0)));
+}
+
+// The screen the memory backend holds after all the steps' keys, with the same picker mask.
+kit::Screen memory_screen_after(const std::vector<Step>& steps, const std::string& mask) {
+  kit::FakeClock clock;
+  term::MemoryTerminal t(&clock);
+  kit::Session s(t, clock);
+  kit::Screen after;
+  for (const Step& st : steps)
+    for (const std::string& k : st.keys) t.keys({kit_key(k)});
+  t.action([&] { after = t.screen(); });
+  try {
+    term::run_sampler(s, mask, [] {});
+  } catch (const term::ScriptEnd&) {
+  }
+  return after;
+}
+
+// A drive C over a temporary directory: ALPHA.TXT, BETA.TXT and SUB\GAMMA.TXT.
+struct DriveC {
+  std::filesystem::path root;
+  DriveC() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "sampler-XXXXXX").string();
+    root = ::mkdtemp(tmpl.data());
+    std::filesystem::create_directory(root / "SUB");
+    for (const char* f : {"ALPHA.TXT", "BETA.TXT", "SUB/GAMMA.TXT"}) std::ofstream(root / f) << "x\n";
+    dos::init_drives("C=" + root.string(), "/");
+  }
+  ~DriveC() { std::filesystem::remove_all(root); }
+};
+
+// The sampler's looks: bar menu text, selection letter and selection bar; the form's field
+// being edited and its other fields; the picker's entries and the entry under its bar.
+constexpr int kMenuText = 0x70, kMenuLetter = 0x74, kMenuBar = 0x1F;
+constexpr int kFieldEdit = 0x1E, kField = 0x70;
+constexpr int kPickEntry = 0x7F, kPickBar = 0x1F;
+
+TEST(SamplerEndToEnd, MenuFormAndFilePickerFollowRealKeys) {
+  if (!tmux_test::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  const DriveC drive;
+  const std::string mask = "C:\\*.*";
+  // The background under the menu bar, back once the menu has gone.
+  const Cells bar_row_restored{0, 1, "\xB1\xB1\xB1\xB1\xB1\xB1", 0x17};
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"menu: letters open and choose",
+       {{{"m"}, " File ", nullptr,
+         {{0, 1, " File ", kMenuBar}, {0, 8, " ", kMenuText}, {0, 9, "E", kMenuLetter},
+          {0, 10, "dit ", kMenuText}, {0, 16, "V", kMenuLetter}}},
+        {{"e"}, " Paste", nullptr, {{2, 10, " Copy   ", kMenuBar}, {3, 11, "P", kMenuLetter}}},
+        {{"p"}, "Menu: Paste", " Copy", {bar_row_restored}}}},
+      {"menu: arrows move and wrap, Enter opens and chooses",
+       {{{"m"}, " File "},
+        {{"Right"}, " Edit ", nullptr, {{0, 8, " Edit ", kMenuBar}, {0, 2, "F", kMenuLetter}}},
+        {{"Right", "Right"}, " File ", nullptr, {{0, 1, " File ", kMenuBar}, {0, 9, "E", kMenuLetter}}},
+        {{"Left", "Enter"}, " Zoom", nullptr, {{2, 17, " Zoom   ", kMenuBar}, {0, 15, " View ", kMenuBar}}},
+        {{"Up"}, " Grid", nullptr, {{3, 17, " Grid   ", kMenuBar}, {2, 18, "Z", kMenuLetter}}},
+        {{"Enter"}, "Menu: Grid", " Zoom", {bar_row_restored}}}},
+      {"menu: Esc closes the pull-down, then leaves the bar",
+       {{{"m"}, " File "},
+        {{"Down"}, " Open", nullptr, {{2, 3, " Open   ", kMenuBar}, {3, 4, "S", kMenuLetter}}},
+        {{"Escape"}, " File ", " Open", {{0, 1, " File ", kMenuBar}}},
+        {{"Escape"}, "Menu: Esc", " File ", {bar_row_restored}}}},
+      {"form: refused character, U conversion, Tab, Enter accepts",
+       {{{"f"}, "[ Form ]"},
+        {{"a", "b", "1", "c"}, "ABC", nullptr, {{8, 31, "ABC     ", kFieldEdit}, {9, 31, "  ", kField}}},
+        {{"Tab", "f", "0", "z", "9", "a"}, "F0-9A", nullptr,
+         {{8, 31, "ABC     ", kField}, {9, 31, "F0", kFieldEdit}, {9, 34, "9A", kFieldEdit}}},
+        {{"Tab", "7"}, "Count:  7", nullptr, {{10, 31, "7  ", kFieldEdit}}},
+        {{"Enter"}, "Form: [ABC     ] [F09A] [  7]", "[ Form ]"}}},
+      {"form: Esc leaves it, nothing accepted",
+       {{{"f"}, "[ Form ]"},
+        {{"x", "y"}, "XY", nullptr, {{8, 31, "XY", kFieldEdit}}},
+        {{"Escape"}, "Form: Esc", "[ Form ]"}}},
+      {"picker: move, enter a directory, choose a file",
+       {{{"p"}, "C:\\*.*", nullptr, {{5, -1, "SUB\\", kPickBar}, {5, -1, "ALPHA.TXT", kPickEntry}}},
+        {{"Right"}, "ALPHA.TXT", nullptr, {{5, -1, "ALPHA.TXT", kPickBar}, {5, -1, "SUB\\", kPickEntry}}},
+        {{"Left", "Enter"}, "C:\\SUB\\*.*", nullptr,
+         {{5, -1, "..\\", kPickBar}, {5, -1, "GAMMA.TXT", kPickEntry}}},
+        {{"Right", "Enter"}, "File: C:\\SUB\\GAMMA.TXT", "[Esc]=Quit"}}},
+      {"picker: a letter jumps, Backspace goes up",
+       {{{"p"}, "C:\\*.*"},
+        {{"Enter"}, "C:\\SUB\\*.*"},
+        {{"BSpace"}, "C:\\*.*", "C:\\SUB", {{5, -1, "SUB\\", kPickBar}}},
+        {{"b"}, "BETA.TXT", nullptr, {{5, -1, "BETA.TXT", kPickBar}}},
+        {{"Enter"}, "File: C:\\BETA.TXT", "[Esc]=Quit"}}},
+      {"picker: Esc leaves it",
+       {{{"p"}, "C:\\*.*"}, {{"Escape"}, "File: Esc", "[Esc]=Quit"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tmux_test::TmuxSession tmux(
+        {"env", "ORVDRIVES=C=" + drive.root.string(), KIT_SAMPLER_PATH, "-p", mask});
+    ASSERT_TRUE(tmux.started());
+    tmux.wait_for("Press keys");
+    tmux_test::Captured cap;
+    for (const Step& st : c.steps) {
+      tmux.send_keys(st.keys);
+      cap = reach(tmux, st);
+    }
+    // Afterwards the whole screen is what the memory backend shows for the same keys.
+    EXPECT_EQ(differences("at the end", cap, memory_screen_after(c.steps, mask)), 0);
+  }
+}
+
+// Runs a program and gives its standard output (or, with `keep_output` false, nothing: a tmux
+// server started by it keeps the pipe open).
+std::string output_of(const std::vector<std::string>& argv, bool keep_output = true) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  if (keep_output) {
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+  } else {
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  }
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&fa, fds[0]);
+  posix_spawn_file_actions_addclose(&fa, fds[1]);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  ::close(fds[1]);
+  std::string out;
+  if (rc == 0) {
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+  }
+  ::close(fds[0]);
+  return out;
+}
+
+// The sampler in a tmux window larger than 80x25 (the harness's screens hold 80x25 only):
+// the whole pane as plain lines, and the top-left 80x25 with attributes.
+class WideTmux {
+ public:
+  WideTmux(int cols, int rows)
+      : socket_("kit-wide-" + std::to_string(::getpid()) + "-" +
+                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())) {
+    tmux({"new-session", "-d", "-x", std::to_string(cols), "-y", std::to_string(rows), "--",
+          KIT_SAMPLER_PATH},
+         false);
+  }
+  ~WideTmux() { tmux({"kill-server"}, false); }
+  std::string tmux(std::vector<std::string> args, bool keep_output = true) {
+    args.insert(args.begin(), {"tmux", "-u", "-L", socket_, "-f", "/dev/null"});
+    return output_of(args, keep_output);
+  }
+  // Lines of the pane, as UTF-8 code points, trailing blanks dropped.
+  std::vector<std::u32string> lines() {
+    std::vector<std::u32string> out(1);
+    for (const char32_t c : utf32(tmux({"capture-pane", "-t", "0", "-p"}))) {
+      if (c == U'\n') {
+        out.emplace_back();
+      } else {
+        out.back().push_back(c);
+      }
+    }
+    for (auto& l : out)
+      while (!l.empty() && l.back() == U' ') l.pop_back();
+    return out;
+  }
+  tmux_test::Captured corner() {
+    return tmux_test::parse_capture(tmux({"capture-pane", "-t", "0", "-p", "-e", "-N"}));
+  }
+
+ private:
+  static std::u32string utf32(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+      const unsigned char b = static_cast<unsigned char>(s[i]);
+      const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
+      for (int k = 1; k < n && i + static_cast<size_t>(k) < s.size(); ++k)
+        c = c << 6 | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
+      out.push_back(c);
+      i += static_cast<size_t>(n);
+    }
+    return out;
+  }
+  std::string socket_;
+};
+
+// On a terminal larger than 80x25 the screen stands at the top left, as on 80x25, and the
+// cells beyond column 79 and row 24 stay blank; also after the terminal grows further.
+TEST(SamplerEndToEnd, LargerTerminalDrawsAtTheTopLeft) {
+  if (!tmux_test::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* name;
+    int cols, rows;
+    std::vector<Step> steps;  // keys sent before the check
+  } cases[] = {
+      {"started at 100x30", 100, 30, {}},
+      {"grown to 110x35, then a menu", 110, 35, {{{"m"}, " File "}}},
+  };
+  WideTmux tmux(100, 30);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tmux.tmux({"resize-window", "-t", "0", "-x", std::to_string(c.cols), "-y", std::to_string(c.rows)}, false);
+    for (const Step& st : c.steps) {
+      std::vector<std::string> args = {"send-keys", "-t", "0"};
+      args.insert(args.end(), st.keys.begin(), st.keys.end());
+      tmux.tmux(args, false);
+    }
+    const kit::Screen want = memory_screen_after(c.steps, "*.*");
+    const char* marker = c.steps.empty() ? "Press keys" : c.steps.back().shows;
+    // Until the program has drawn the awaited screen at this size (or about ten seconds).
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::vector<std::u32string> lines = tmux.lines();
+    tmux_test::Captured cap = tmux.corner();
+    auto drawn = [&] {
+      return static_cast<int>(lines.size()) >= c.rows && differences(nullptr, cap, want) == 0;
+    };
+    while (!drawn() && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      lines = tmux.lines();
+      cap = tmux.corner();
+    }
+    EXPECT_TRUE(cap.contains(marker));
+    EXPECT_EQ(differences("top left", cap, want), 0);
+    ASSERT_GE(static_cast<int>(lines.size()), c.rows);
+    for (int r = 0; r < c.rows; ++r) {
+      const size_t width = r < kit::kRows ? kit::kCols : 0;
+      EXPECT_LE(lines[static_cast<size_t>(r)].size(), width) << "row " << r << " has text beyond the screen";
+    }
   }
 }
 
