@@ -58,7 +58,8 @@ std::shared_ptr<kit::Menu> pulldown(int srow, int scol, int width,
   return m;
 }
 
-kit::Menu sampler_menu() {
+// `count` is View/Count's command: it runs with the menu still open.
+kit::Menu sampler_menu(const std::function<void()>& count) {
   kit::Menu bar;
   bar.kind = kit::Menu::Kind::Bar;
   bar.window = {0, 0, 0, 79, Border::None, 0x70, 0x70};
@@ -72,7 +73,8 @@ kit::Menu sampler_menu() {
                                           {.label = " Paste", .letter = 'P', .value = 22}})});
   bar.add({.label = " View ", .letter = 'V', .col = 15,
            .pulldown = pulldown(1, 15, 8, {{.label = " Zoom", .letter = 'Z', .value = 31},
-                                           {.label = " Grid", .letter = 'G', .value = 32}})});
+                                           {.label = " Grid", .letter = 'G', .value = 32},
+                                           {.label = " Count", .letter = 'C', .command = count}})});
   return bar;
 }
 
@@ -80,7 +82,7 @@ kit::Menu sampler_menu() {
 std::string label_of(const kit::Menu& bar, int value) {
   for (const kit::MenuItem& b : bar.items)
     for (const kit::MenuItem& it : b.pulldown->items)
-      if (it.value == value) return it.label.substr(1);
+      if (!it.command && it.value == value) return it.label.substr(1);
   return "?";
 }
 
@@ -111,14 +113,16 @@ struct Sampler {
   void help() {
     Window w = Window::open({4, 20, 9, 59, Border::Double, 0x4E, 0x4F}, shadow);
     w.title("[ Help ]", kit::TitlePos::Centre, 0x4E);
-    w.puts("\n Keys are echoed in the Keys window.\n S runs a child; Alt-X quits.");
+    w.puts("\n Keys are echoed in the Keys window.\n S runs a child; Alt-X quits.\n M menu, F form, P file picker.");
     kit::clear_typeahead();
     kit::get_key();
   }
 
-  // M: the bar menu; the chosen entry's label, or Esc, goes to the Keys window.
+  // M: the bar menu; the chosen entry's label, or Esc, goes to the Keys window, and so does
+  // each run of View/Count (numbered within this run of the menu).
   void menu(Window& keys) {
-    kit::Menu bar = sampler_menu();
+    int counted = 0;
+    kit::Menu bar = sampler_menu([&] { keys.printf("\n Menu: counted %d", ++counted); });
     const kit::MenuResult r = kit::run_menu(bar);
     if (r.end == kit::MenuEnd::Chosen) {
       keys.printf("\n Menu: %s", label_of(bar, r.value).c_str());
