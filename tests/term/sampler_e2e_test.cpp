@@ -2,9 +2,6 @@
 // backend: the real terminal must show the same characters in the same attributes.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -334,40 +331,6 @@ TEST(SamplerEndToEnd, MenuFormAndFilePickerFollowRealKeys) {
   }
 }
 
-// Runs a program and gives its standard output (or, with `keep_output` false, nothing: a tmux
-// server started by it keeps the pipe open).
-std::string output_of(const std::vector<std::string>& argv, bool keep_output = true) {
-  int fds[2];
-  if (::pipe(fds) != 0) return {};
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  if (keep_output) {
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-  } else {
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  }
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclose(&fa, fds[0]);
-  posix_spawn_file_actions_addclose(&fa, fds[1]);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  ::close(fds[1]);
-  std::string out;
-  if (rc == 0) {
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-    int st = 0;
-    ::waitpid(pid, &st, 0);
-  }
-  ::close(fds[0]);
-  return out;
-}
 
 // The sampler in a tmux window larger than 80x25 (the harness's screens hold 80x25 only):
 // the whole pane as plain lines, and the top-left 80x25 with attributes.
@@ -383,7 +346,7 @@ class WideTmux {
   ~WideTmux() { tmux({"kill-server"}, false); }
   std::string tmux(std::vector<std::string> args, bool keep_output = true) {
     args.insert(args.begin(), {"tmux", "-u", "-L", socket_, "-f", "/dev/null"});
-    return output_of(args, keep_output);
+    return tmux_test::run_program(args, nullptr, keep_output);
   }
   // Lines of the pane, as UTF-8 code points, trailing blanks dropped.
   std::vector<std::u32string> lines() {

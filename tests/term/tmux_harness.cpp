@@ -19,11 +19,9 @@ extern char** environ;
 
 namespace tmux_test {
 
-namespace {
-
 // Runs a program, returns its standard output. A program that leaves a daemon behind (tmux
 // new-session) must not have its output read: the daemon would keep the pipe open.
-std::string run_program(const std::vector<std::string>& argv, int* status, bool capture = true) {
+std::string run_program(const std::vector<std::string>& argv, int* status, bool capture) {
   int fds[2];
   if (::pipe(fds) != 0) return {};
   posix_spawn_file_actions_t fa;
@@ -58,6 +56,9 @@ std::string run_program(const std::vector<std::string>& argv, int* status, bool 
   ::close(fds[0]);
   return out;
 }
+
+namespace {
+
 
 // tmux colour numbers (curses order: red = 1, blue = 4) to PC ones (blue = 1, red = 4).
 constexpr uint8_t kCursesToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};

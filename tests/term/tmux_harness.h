@@ -19,6 +19,12 @@ struct Captured {
 // Turns capture-pane -p -e -N output (UTF-8 with SGR sequences) into cells.
 Captured parse_capture(const std::string& output);
 
+// Runs a program without a shell and returns its standard output (its status in `status`,
+// -1 when it did not run or exit). A program that leaves a daemon behind (tmux new-session)
+// must be run with `capture` false: the daemon would keep the pipe open.
+std::string run_program(const std::vector<std::string>& argv, int* status = nullptr,
+                        bool capture = true);
+
 class TmuxSession {
  public:
   // Whether tmux can be run here.
