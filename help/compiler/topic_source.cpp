@@ -182,6 +182,15 @@ void end_topic(Topic& topic, const Limits& limits, std::vector<Diagnostic>& erro
   }
 }
 
+// The line of `text` that starts at `pos`, without its "\n"; `pos` moves past it.
+std::string_view next_line(std::string_view text, size_t& pos) {
+  const size_t nl = text.find('\n', pos);
+  std::string_view line =
+      text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+  pos = nl == std::string_view::npos ? text.size() : nl + 1;
+  return line;
+}
+
 }  // namespace
 
 std::string Diagnostic::text() const { return file + ":" + std::to_string(line) + ": " + message; }
@@ -217,10 +226,7 @@ void parse_source(std::string_view text, const std::string& file, const Limits& 
   int line_no = 0;
   size_t pos = 0;
   while (pos < text.size()) {
-    auto nl = text.find('\n', pos);
-    std::string_view raw =
-        text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-    pos = nl == std::string_view::npos ? text.size() : nl + 1;
+    std::string_view raw = next_line(text, pos);
     ++line_no;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     auto error = [&](std::string msg) { errors.push_back({file, line_no, std::move(msg)}); };
@@ -294,10 +300,7 @@ std::vector<Required> parse_required(std::string_view text, const std::string& f
   int line_no = 0;
   size_t pos = 0;
   while (pos < text.size()) {
-    auto nl = text.find('\n', pos);
-    std::string_view raw =
-        text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-    pos = nl == std::string_view::npos ? text.size() : nl + 1;
+    std::string_view raw = next_line(text, pos);
     ++line_no;
     std::string_view line = trim(raw);
     if (line.empty() || line.front() == '#') continue;
