@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "hosttree.h"
@@ -72,6 +73,20 @@ class Spine : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
+  // Alt-X, Y at the quit question, and the program ends with status 0.
+  ::testing::AssertionResult quit_with_alt_x(e2e::TmuxSession& s) {
+    s.send_keys({"M-x"});
+    if (!s.wait_for("Quit Orvane, are you sure?"))
+      return ::testing::AssertionFailure() << "no quit question:\n" << s.dump();
+    s.send_keys({"y"});
+    const auto status = s.wait_exit();
+    if (status != 0)
+      return ::testing::AssertionFailure()
+             << "exit status " << (status ? std::to_string(*status) : "none") << ":\n"
+             << s.dump();
+    return ::testing::AssertionSuccess();
+  }
+
   fs::path dir_;
   std::unique_ptr<e2e::TmuxSession> session_;
 };
@@ -110,10 +125,7 @@ TEST_F(Spine, MenuBarShowsItsEntriesInTheirColumns) {
       EXPECT_EQ(e2e::columns(bar, e.column, std::string(e.label).size()), e.label)
           << "bar: [" << bar << "]";
     for (const auto& e : c.missing) EXPECT_EQ(bar.find(e.label), std::string::npos) << bar;
-    s.send_keys({"M-x"});
-    ASSERT_TRUE(s.wait_for("Quit Orvane, are you sure?")) << s.dump();
-    s.send_keys({"y"});
-    EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+    EXPECT_TRUE(quit_with_alt_x(s));
   }
 }
 
@@ -168,10 +180,7 @@ TEST_F(Spine, DecliningTheQuitQuestionReturnsToTheMenu) {
   s.send_keys({"M-x"});
   s.send_keys({"n"});
   ASSERT_TRUE(s.wait_gone("Quit Orvane")) << s.dump();
-  s.send_keys({"M-x"});
-  ASSERT_TRUE(s.wait_for("Quit Orvane, are you sure?")) << s.dump();
-  s.send_keys({"y"});
-  EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+  EXPECT_TRUE(quit_with_alt_x(s));
 }
 
 TEST_F(Spine, FatalExitsPrintTheirTextOnTheRestoredTerminal) {
@@ -248,10 +257,7 @@ TEST_F(Spine, EditRoutingStartsTheEditorOnTheFileAndGivesTheScreenBack) {
   const std::string routing((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(routing.ends_with("; edited\r\n")) << routing;
 
-  s.send_keys({"M-x"});
-  ASSERT_TRUE(s.wait_for("Quit Orvane, are you sure?")) << s.dump();
-  s.send_keys({"y"});
-  EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+  EXPECT_TRUE(quit_with_alt_x(s));
 }
 
 TEST_F(Spine, DosShellRunsTheInterpreterInTheCurrentDirectoryAndGivesTheScreenBack) {
@@ -276,10 +282,7 @@ TEST_F(Spine, DosShellRunsTheInterpreterInTheCurrentDirectoryAndGivesTheScreenBa
   for (int i = 0; i < 50 && !same_rows(); ++i) std::this_thread::sleep_for(100ms);
   const auto after = s.screen();
   for (size_t row = 0; row < 23; ++row) EXPECT_EQ(after[row], before[row]) << "row " << row;
-  s.send_keys({"M-x"});
-  ASSERT_TRUE(s.wait_for("Quit Orvane, are you sure?")) << s.dump();
-  s.send_keys({"y"});
-  EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+  EXPECT_TRUE(quit_with_alt_x(s));
 }
 
 TEST_F(Spine, ExecuteEntriesRunTheirProgramOrNameTheMissingOne) {
@@ -339,10 +342,7 @@ TEST_F(Spine, ExecuteEntriesRunTheirProgramOrNameTheMissingOne) {
     } else {
       EXPECT_TRUE(calls.empty());
     }
-    s.send_keys({"M-x"});
-    ASSERT_TRUE(s.wait_for("Quit Orvane, are you sure?")) << s.dump();
-    s.send_keys({"y"});
-    EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+    EXPECT_TRUE(quit_with_alt_x(s));
   }
 }
 
