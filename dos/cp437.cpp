@@ -105,7 +105,7 @@ char32_t decode_utf8(std::string_view s) {
 
 // The PC glyphs of the bytes 0x00 to 0x1F (0x00 shows as a blank).
 constexpr std::array<char32_t, 32> control_glyphs = {
-    U' ',     U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
     U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
     U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC'};
@@ -133,9 +133,7 @@ std::string cp437_to_utf8(std::string_view cp437) {
   return to_utf8().run(cp437, [](std::string_view) { return size_t{1}; });
 }
 
-std::string utf8_to_cp437(std::string_view utf8) {
-  return from_utf8().run(utf8, utf8_skip);
-}
+std::string utf8_to_cp437(std::string_view utf8) { return from_utf8().run(utf8, utf8_skip); }
 
 char32_t cp437_glyph(unsigned char byte) {
   static const std::array<char32_t, 256> glyphs = build_glyphs();

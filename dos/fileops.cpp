@@ -51,7 +51,8 @@ bool rename_file(std::string_view from, std::string_view to) {
   auto src = resolve(from);
   auto dst = resolve(to);
   if (!src || !dst) return false;
-  struct stat s {}, d {};
+  struct stat s {
+  }, d{};
   if (::lstat(src->c_str(), &s) != 0) return false;
   // As on DOS an existing target is never overwritten; the same entry under another case
   // is a change of case and allowed.

@@ -5,7 +5,7 @@
 
 namespace dos {
 
-bool exists(std::string_view path);      // a file or directory
+bool exists(std::string_view path);  // a file or directory
 bool is_directory(std::string_view path);
 bool remove_file(std::string_view path);
 bool make_dir(std::string_view path);

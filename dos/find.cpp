@@ -15,7 +15,9 @@
 namespace dos {
 namespace {
 
-unsigned char upper(char c) { return static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c))); }
+unsigned char upper(char c) {
+  return static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 // Characters DOS accepts in a file name besides letters and digits (and bytes >= 0x80).
 bool dos_name_char(unsigned char c) {

@@ -41,8 +41,8 @@ bool wild_match(std::string_view pattern, std::string_view name);
 
 struct FindResult {
   std::vector<FindEntry> entries;  // in the order the directory listing returns them
-  int skipped = 0;  // matching names left out because they are not 8.3 names
-  int twins = 0;    // matching names left out behind a case twin that is shown
+  int skipped = 0;                 // matching names left out because they are not 8.3 names
+  int twins = 0;                   // matching names left out behind a case twin that is shown
   bool dir_found = true;           // false when the directory part does not exist
 };
 

@@ -114,8 +114,10 @@ Parsed parse(std::string_view path) {
       p.kind = Kind::Drive;
       p.drive = drive;
       p.absolute = absolute;
-      if (!s.root[drive]) p.valid = false;
-      else if (!absolute) p.parts = s.cwd[drive];
+      if (!s.root[drive])
+        p.valid = false;
+      else if (!absolute)
+        p.parts = s.cwd[drive];
     }
   }
   if (p.kind == Kind::Base) {
@@ -138,8 +140,10 @@ Resolved resolve_parts(const std::string& start, const Components& parts) {
   for (const std::string& part : parts) {
     std::string name = part;
     if (present) {
-      if (auto found = find_entry(r.linux_path, part)) name = *found;
-      else present = false;
+      if (auto found = find_entry(r.linux_path, part))
+        name = *found;
+      else
+        present = false;
     }
     if (r.linux_path.empty() || r.linux_path.back() != '/') r.linux_path += '/';
     r.linux_path += name;
@@ -258,8 +262,7 @@ void init_drives(std::string_view spec, const std::string& cwd) {
       entry.remove_prefix(1);
     while (!entry.empty() && std::isspace(static_cast<unsigned char>(entry.back())))
       entry.remove_suffix(1);
-    if (entry.size() < 3 || entry[1] != '=' ||
-        !std::isalpha(static_cast<unsigned char>(entry[0])))
+    if (entry.size() < 3 || entry[1] != '=' || !std::isalpha(static_cast<unsigned char>(entry[0])))
       continue;
     std::string dir(entry.substr(2));
     if (dir[0] != '/') dir = s.base + "/" + dir;  // a relative mapping counts from the cwd
@@ -286,8 +289,7 @@ void init_drives(std::string_view spec, const std::string& cwd) {
       }
     }
   }
-  if (s.current >= 0)
-    s.cwd[s.current] = split_components(std::string_view(s.base).substr(prefix));
+  if (s.current >= 0) s.cwd[s.current] = split_components(std::string_view(s.base).substr(prefix));
 }
 
 void init_drives_from_env() {
@@ -300,9 +302,7 @@ void init_drives_from_env() {
   init_drives(spec ? spec : "", cwd);
 }
 
-bool drive_mapped(int drive) {
-  return drive >= 0 && drive < 26 && state().root[drive].has_value();
-}
+bool drive_mapped(int drive) { return drive >= 0 && drive < 26 && state().root[drive].has_value(); }
 
 std::optional<std::string> drive_root(int drive) {
   if (!drive_mapped(drive)) return std::nullopt;
@@ -345,7 +345,8 @@ bool change_dir(std::string_view path) {
     if (!s.root[d]) continue;
     const std::string& root = *s.root[d];
     if (inside(r.linux_path, root)) {
-      s.cwd[d] = split_components(std::string_view(r.linux_path).substr(root == "/" ? 0 : root.size()));
+      s.cwd[d] =
+          split_components(std::string_view(r.linux_path).substr(root == "/" ? 0 : root.size()));
       return true;
     }
   }

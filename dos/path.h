@@ -30,9 +30,9 @@ void init_drives_from_env();
 // Drives are numbered 0 = A. Unmapped drives are absent.
 bool drive_mapped(int drive);
 std::optional<std::string> drive_root(int drive);  // its Linux directory
-int current_drive();                                // -1 when none is current
-bool set_current_drive(int drive);                  // false for an absent drive
-int drive_count();                                  // highest mapped letter (C mapped: 3)
+int current_drive();                               // -1 when none is current
+bool set_current_drive(int drive);                 // false for an absent drive
+int drive_count();                                 // highest mapped letter (C mapped: 3)
 
 // The current directory of a drive in DOS form, without drive or leading "\" ("GT\SUB",
 // "" for the root), as DOS getcurdir gives it.

@@ -167,9 +167,8 @@ ReplaceResult replace_text_file(std::string_view target,
 }
 
 ReplaceResult replace_file_bytes(std::string_view target, std::string_view bytes) {
-  return replace_with(target, [&](int fd) {
-    return write_fd(fd, bytes) ? Failure::None : Failure::Write;
-  });
+  return replace_with(target,
+                      [&](int fd) { return write_fd(fd, bytes) ? Failure::None : Failure::Write; });
 }
 
 ReplaceResult replace_from_file(std::string_view target, const std::string& source_linux) {

@@ -61,9 +61,10 @@ std::vector<std::string> path_dirs() {
     if (j == std::string_view::npos) j = path.size();
     std::string_view entry = path.substr(i, j - i);
     i = j + 1;
-    bool absolute = !entry.empty() &&
-                    (entry[0] == '/' || entry[0] == '\\' ||
-                     (entry.size() >= 3 && entry[1] == ':' && (entry[2] == '\\' || entry[2] == '/')));
+    bool absolute =
+        !entry.empty() &&
+        (entry[0] == '/' || entry[0] == '\\' ||
+         (entry.size() >= 3 && entry[1] == ':' && (entry[2] == '\\' || entry[2] == '/')));
     if (!absolute) continue;
     if (auto d = resolve(entry)) out.push_back(*d);
   }
@@ -303,8 +304,8 @@ SpawnResult spawn(const std::vector<std::string>& argv, const SpawnOptions& opti
     // directory, its standard handles, then the program.
     struct sigaction sa {};
     sa.sa_handler = SIG_DFL;
-    for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGHUP, SIGTERM,
-                    SIGCHLD, SIGWINCH})
+    for (int sig :
+         {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGHUP, SIGTERM, SIGCHLD, SIGWINCH})
       ::sigaction(sig, &sa, nullptr);
     sigset_t none;
     sigemptyset(&none);
@@ -321,7 +322,8 @@ SpawnResult spawn(const std::vector<std::string>& argv, const SpawnOptions& opti
   wr.reset();
   if (pid < 0) {
     if (options.after) options.after();
-    result.status = fork_errno == ENOMEM || fork_errno == EAGAIN ? Status::NoMemory : Status::Failed;
+    result.status =
+        fork_errno == ENOMEM || fork_errno == EAGAIN ? Status::NoMemory : Status::Failed;
     result.detail = std::string("fork: ") + std::strerror(fork_errno);
     return result;
   }
@@ -337,7 +339,7 @@ SpawnResult spawn(const std::vector<std::string>& argv, const SpawnOptions& opti
   if (options.after) options.after();
 
   if (got == static_cast<ssize_t>(sizeof ce)) {
-    const char* what = ce.stage == 1 ? "cannot change to the working directory"
+    const char* what = ce.stage == 1   ? "cannot change to the working directory"
                        : ce.stage == 2 ? "cannot redirect the standard handles"
                                        : "cannot run the program";
     result.status = ce.stage == 3 ? status_of_exec_errno(ce.err) : Status::Failed;
@@ -345,8 +347,10 @@ SpawnResult spawn(const std::vector<std::string>& argv, const SpawnOptions& opti
     return result;
   }
   result.status = Status::Ran;
-  if (WIFEXITED(wstatus)) result.exit_code = WEXITSTATUS(wstatus);
-  else if (WIFSIGNALED(wstatus)) result.exit_code = 128 + WTERMSIG(wstatus);
+  if (WIFEXITED(wstatus))
+    result.exit_code = WEXITSTATUS(wstatus);
+  else if (WIFSIGNALED(wstatus))
+    result.exit_code = 128 + WTERMSIG(wstatus);
   return result;
 }
 

@@ -30,9 +30,9 @@ struct SpawnOptions {
 
 struct SpawnResult {
   enum class Status { Ran, NotFound, NotExecutable, NoMemory, Failed } status = Status::Ran;
-  int exit_code = 0;   // for Ran: the child's exit status (128 + signal when killed)
-  std::string detail;  // for Failed (and the others): what went wrong
-  std::string program; // the Linux path that was run, when one was found
+  int exit_code = 0;    // for Ran: the child's exit status (128 + signal when killed)
+  std::string detail;   // for Failed (and the others): what went wrong
+  std::string program;  // the Linux path that was run, when one was found
 };
 
 // Splits a command line at blanks; runs of blanks make no empty words.

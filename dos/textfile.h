@@ -24,7 +24,9 @@ class TextReader {
  private:
   int getc();
   struct Closer {
-    void operator()(FILE* f) const { if (f) fclose(f); }
+    void operator()(FILE* f) const {
+      if (f) fclose(f);
+    }
   };
   std::unique_ptr<FILE, Closer> file_;
   bool eof_ = false;
@@ -50,7 +52,9 @@ class TextWriter {
  private:
   bool put(std::string_view bytes);
   struct Closer {
-    void operator()(FILE* f) const { if (f) fclose(f); }
+    void operator()(FILE* f) const {
+      if (f) fclose(f);
+    }
   };
   std::unique_ptr<FILE, Closer> file_;
   bool ok_ = true;

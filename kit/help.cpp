@@ -20,8 +20,7 @@ uint32_t le32(const unsigned char* p) {
 }
 
 bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::toupper(static_cast<unsigned char>(x)) ==
                   std::toupper(static_cast<unsigned char>(y));
          });
@@ -46,8 +45,10 @@ bool read_line(std::istream& in, std::string& line) {
         in.get();
       } else if (next == '\r') {
         in.get();
-        if (in.peek() == '\n') in.get();
-        else in.unget();
+        if (in.peek() == '\n')
+          in.get();
+        else
+          in.unget();
       }
       return true;
     }
@@ -237,10 +238,14 @@ class Viewer {
     }
     std::string hint;
     bool first = page_ == 0, last = !page.has_next;
-    if (first && last) hint.assign(9, static_cast<char>(kLine));
-    else if (first) hint = std::string(5, static_cast<char>(kLine)) + "PgDn";
-    else if (last) hint = std::string(5, static_cast<char>(kLine)) + "PgUp";
-    else hint = "PgUp/PgDn";
+    if (first && last)
+      hint.assign(9, static_cast<char>(kLine));
+    else if (first)
+      hint = std::string(5, static_cast<char>(kLine)) + "PgDn";
+    else if (last)
+      hint = std::string(5, static_cast<char>(kLine)) + "PgUp";
+    else
+      hint = "PgUp/PgDn";
     w_.message(hint, kHintOffset, c.window_attr);
     if (!links_.empty()) bar(std::min<int>(selected, links_.size() - 1), true);
     return page;
@@ -370,8 +375,7 @@ void help_show(int category) {
   }
   auto entry = help_find(file, static_cast<uint16_t>(category));
   if (!entry) {
-    w.puts("Help category not found:  " + std::to_string(category) +
-           "\nPress a key to continue.");
+    w.puts("Help category not found:  " + std::to_string(category) + "\nPress a key to continue.");
     wait_any_key();
     return;
   }

@@ -28,12 +28,12 @@ namespace kit {
 // ---- The viewer ----
 
 struct HelpConfig {
-  std::string file;             // the help file as the program names it (a Linux path)
-  uint8_t window_attr = 0x4E;   // border, title and page hint
+  std::string file;            // the help file as the program names it (a Linux path)
+  uint8_t window_attr = 0x4E;  // border, title and page hint
   uint8_t text_attr = 0x4F;
   uint8_t link_attr = 0x4F;
-  uint8_t bar_attr = 0x74;      // selection bar over a link
-  Window::OpenHook open_hook;   // run when the help window opens (the program's add_shadow)
+  uint8_t bar_attr = 0x74;     // selection bar over a link
+  Window::OpenHook open_hook;  // run when the help window opens (the program's add_shadow)
 };
 
 // Remembers the configuration and binds F1 in the current session's hot keys to
@@ -52,7 +52,7 @@ void help_show_in_force();
 
 // ---- The reader (pure over a stream; the viewer and the tests use it) ----
 
-inline constexpr int kHelpNameSize = 30;   // name field, NUL included
+inline constexpr int kHelpNameSize = 30;  // name field, NUL included
 inline constexpr int kHelpRecordSize = 36;
 inline constexpr int kHelpLineMax = 79;    // longer lines are read as several lines
 inline constexpr int kHelpPageLinks = 20;  // links on a page beyond this are plain text

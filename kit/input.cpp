@@ -68,8 +68,8 @@ std::optional<InputEvent> next_event(std::optional<int64_t> deadline_ms, bool ke
       if (deadline_ms && s.clock().now_ms() >= *deadline_ms) return std::nullopt;
       continue;
     }
-    const bool skipped = ev->kind == InputEvent::Kind::Resize ||
-                         (ev->kind == InputEvent::Kind::Mouse && keys_only);
+    const bool skipped =
+        ev->kind == InputEvent::Kind::Resize || (ev->kind == InputEvent::Kind::Mouse && keys_only);
     if (skipped) {
       // A stream of mouse events must not keep a timed wait from ending.
       if (deadline_ms && s.clock().now_ms() >= *deadline_ms) return std::nullopt;

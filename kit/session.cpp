@@ -1,8 +1,8 @@
 // The kit's state for one run and the monochrome attribute mapping.
 #include "kit/session.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "kit/input_state.h"
 

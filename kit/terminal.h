@@ -10,10 +10,10 @@
 namespace kit {
 
 struct MouseEvent {
-  int row = 0, col = 0;       // screen cell under the pointer
-  bool left = false;          // button states after the event
+  int row = 0, col = 0;  // screen cell under the pointer
+  bool left = false;     // button states after the event
   bool right = false;
-  bool left_released = false;   // this event released a button
+  bool left_released = false;  // this event released a button
   bool right_released = false;
 };
 

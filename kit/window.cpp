@@ -152,7 +152,8 @@ class WindowImpl {
   void clear_eos() {
     settle();
     clear_eol();
-    if (row + 1 < rows) screen().fill(top + row + 1, left, top + rows - 1, left + cols - 1, ' ', attr);
+    if (row + 1 < rows)
+      screen().fill(top + row + 1, left, top + rows - 1, left + cols - 1, ' ', attr);
   }
 
   void clear() {
@@ -166,35 +167,64 @@ class WindowImpl {
         esc_cmd = ch;
         esc = Esc::None;
         switch (ch) {
-          case 'A': case 'B': case 'F': case 'C': case 'R': case 'D': case 'E':
+          case 'A':
+          case 'B':
+          case 'F':
+          case 'C':
+          case 'R':
+          case 'D':
+          case 'E':
             esc = Esc::Arg1;
             break;
-          case '+': ++attr; break;
-          case '-': --attr; break;
-          case 'I': attr ^= 0x08; break;
-          case 'L': attr ^= 0x80; break;
-          case 'X':
-            attr = static_cast<uint8_t>((attr & 0x88) | ((attr & 0x07) << 4) | ((attr >> 4) & 0x07));
+          case '+':
+            ++attr;
             break;
-          default: break;  // an unknown code is dropped
+          case '-':
+            --attr;
+            break;
+          case 'I':
+            attr ^= 0x08;
+            break;
+          case 'L':
+            attr ^= 0x80;
+            break;
+          case 'X':
+            attr =
+                static_cast<uint8_t>((attr & 0x88) | ((attr & 0x07) << 4) | ((attr >> 4) & 0x07));
+            break;
+          default:
+            break;  // an unknown code is dropped
         }
         return;
       case Esc::Arg1:
         esc = Esc::None;
         switch (esc_cmd) {
-          case 'A': attr = ch; break;
-          case 'B': attr = static_cast<uint8_t>((attr & 0x8F) | (ch & 0x70)); break;
-          case 'F': attr = static_cast<uint8_t>((attr & 0xF8) | (ch & 0x07)); break;
-          case 'C': col = std::clamp<int>(ch, 0, cols - 1); break;
-          case 'R': row = std::clamp<int>(ch, 0, rows - 1); break;
+          case 'A':
+            attr = ch;
+            break;
+          case 'B':
+            attr = static_cast<uint8_t>((attr & 0x8F) | (ch & 0x70));
+            break;
+          case 'F':
+            attr = static_cast<uint8_t>((attr & 0xF8) | (ch & 0x07));
+            break;
+          case 'C':
+            col = std::clamp<int>(ch, 0, cols - 1);
+            break;
+          case 'R':
+            row = std::clamp<int>(ch, 0, rows - 1);
+            break;
           case 'D':
             esc_arg1 = ch;
             esc = Esc::Arg2;
             break;
           case 'E':
-            if (ch == 'L') clear_eol();
-            else if (ch == 'S') clear_eos();
-            else if (ch == 'W') clear();
+            if (ch == 'L')
+              clear_eol();
+            else if (ch == 'S')
+              clear_eos();
+            else if (ch == 'W')
+              clear();
             break;
         }
         return;
@@ -206,8 +236,12 @@ class WindowImpl {
         break;
     }
     switch (ch) {
-      case 0x1B: esc = Esc::Command; break;
-      case 0x07: session->terminal().beep(); break;
+      case 0x1B:
+        esc = Esc::Command;
+        break;
+      case 0x07:
+        session->terminal().beep();
+        break;
       case 0x08:
         if (col > 0) {
           --col;
@@ -229,8 +263,12 @@ class WindowImpl {
         col = 0;
         ++row;
         break;
-      case 0x0D: col = 0; break;
-      default: write_char(ch); break;
+      case 0x0D:
+        col = 0;
+        break;
+      default:
+        write_char(ch);
+        break;
     }
   }
 };
@@ -261,8 +299,8 @@ Window Window::open(const WindowSpec& spec, const OpenHook& hook) {
   if (spec.srow < 0 || spec.scol < 0 || spec.erow >= kRows || spec.ecol >= kCols ||
       spec.erow - spec.srow + 1 < min_size || spec.ecol - spec.scol + 1 < min_size) {
     s->set_error(Error::BadPosition,
-                 format_error("Invalid window position: rows %d to %d, columns %d to %d",
-                              spec.srow, spec.erow, spec.scol, spec.ecol));
+                 format_error("Invalid window position: rows %d to %d, columns %d to %d", spec.srow,
+                              spec.erow, spec.scol, spec.ecol));
     return w;
   }
   w.impl_ = std::make_unique<WindowImpl>(*s, spec);
@@ -297,8 +335,10 @@ void Window::close() {
             under = &acell;
             break;
           }
-      if (under != nullptr) *under = cell;
-      else s.screen().put(pos / kCols, pos % kCols, cell.ch, cell.attr);
+      if (under != nullptr)
+        *under = cell;
+      else
+        s.screen().put(pos / kCols, pos % kCols, cell.ch, cell.attr);
     }
     impl_->saved.clear();
     stack.erase(self);

@@ -2,8 +2,8 @@
 // the screen, border included; positions inside it are window-relative, from 0, inside
 // the border. Every window saves the cells it covers (shadow included) and gives them back
 // when it closes; windows close in reverse order (one closed out of order gives back what
-// it covered where nothing lies over it, and hands the rest to the windows above). Output goes to a window with the control
-// codes below; the innermost open window is the active one.
+// it covered where nothing lies over it, and hands the rest to the windows above). Output goes to a
+// window with the control codes below; the innermost open window is the active one.
 //
 // Control codes in written text:
 //   ESC 'A' a   text attribute = a          ESC 'B' a  background (bits 4-6) from a
@@ -43,8 +43,8 @@ class Window {
   // Hook run right after a window is opened (the program passes add_shadow).
   using OpenHook = std::function<void(Window&)>;
 
-  Window();  // an empty handle
-  ~Window();           // closes the window if still open
+  Window();   // an empty handle
+  ~Window();  // closes the window if still open
   Window(Window&&) noexcept;
   Window& operator=(Window&&) noexcept;
 
@@ -57,8 +57,8 @@ class Window {
 
   // Decorations.
   void title(std::string_view text, TitlePos pos, uint8_t attr);
-  void title_at(std::string_view text, int offset, uint8_t attr);   // offset from left edge
-  void message(std::string_view text, int offset, uint8_t attr);    // in the bottom border
+  void title_at(std::string_view text, int offset, uint8_t attr);  // offset from left edge
+  void message(std::string_view text, int offset, uint8_t attr);   // in the bottom border
   void shadow();  // attribute 0x07, two columns right and one row below; characters kept
 
   // Geometry: the interior size, and the WindowSpec it was opened with.

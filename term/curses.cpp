@@ -4,9 +4,9 @@
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
 #endif
-#include <ncursesw/curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <ncursesw/curses.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -28,7 +28,7 @@ namespace term {
 namespace {
 
 // PC colour number (blue = 1, red = 4) to the curses one (red = 1, blue = 4).
-constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // A lone ESC waits this long for the rest of a sequence.
@@ -71,7 +71,8 @@ CursesTerminal::CursesTerminal(const CursesOptions& options) : opt_(options) {
   if (std::strcmp(std::setlocale(LC_CTYPE, nullptr), "C") == 0) std::setlocale(LC_ALL, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   out_ = opt_.out != nullptr ? opt_.out : stdout;
-  for (int b = 0; b < 256; ++b) glyphs_[b] = static_cast<wchar_t>(dos::cp437_glyph(static_cast<unsigned char>(b)));
+  for (int b = 0; b < 256; ++b)
+    glyphs_[b] = static_cast<wchar_t>(dos::cp437_glyph(static_cast<unsigned char>(b)));
   if (opt_.signals) {
     if (g_winch_pipe[0] < 0 && ::pipe(g_winch_pipe) == 0) {
       for (int fd : g_winch_pipe) {
@@ -84,7 +85,8 @@ CursesTerminal::CursesTerminal(const CursesOptions& options) : opt_(options) {
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGWINCH, &sa, nullptr);  // before ncurses, which then leaves it alone
-    for (int sig : {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGQUIT}) ::signal(sig, on_fatal_signal);
+    for (int sig : {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGQUIT})
+      ::signal(sig, on_fatal_signal);
     static bool registered = false;
     if (!registered) {
       std::atexit(at_exit_restore);
@@ -259,10 +261,12 @@ std::optional<kit::InputEvent> CursesTerminal::poll(int timeout_ms) {
   // Bytes that decode to nothing (dropped sequences) must not stretch the wait: it ends at
   // its deadline whatever arrives.
   using Steady = std::chrono::steady_clock;
-  const Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
+  const Steady::time_point deadline =
+      Steady::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
   auto remaining = [&]() -> int {
     if (timeout_ms < 0) return -1;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now());
     return static_cast<int>(std::max<int64_t>(left.count(), 0));
   };
   // The terminal is gone (hung up, closed, unusable): nothing will come. A wait with a

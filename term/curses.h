@@ -16,11 +16,11 @@ struct screen;  // ncurses' SCREEN
 namespace term {
 
 struct CursesOptions {
-  FILE* out = nullptr;       // default: stdout
-  int in_fd = 0;             // terminal input
+  FILE* out = nullptr;         // default: stdout
+  int in_fd = 0;               // terminal input
   const char* term = nullptr;  // terminal type, default: TERM
-  bool mouse = true;         // xterm mouse reporting
-  bool signals = true;       // restore the terminal on fatal signals and SIGWINCH handling
+  bool mouse = true;           // xterm mouse reporting
+  bool signals = true;         // restore the terminal on fatal signals and SIGWINCH handling
 };
 
 class CursesTerminal final : public kit::Terminal {
@@ -64,9 +64,9 @@ class CursesTerminal final : public kit::Terminal {
   int pair_base_ = 0;      // first colour pair used
   bool active_ = false;    // in curses mode
   bool too_small_ = false;
-  bool valid_ = false;     // drawn_ matches the terminal
-  kit::Screen wanted_;     // the last screen presented
-  kit::Screen drawn_;      // what the terminal shows
+  bool valid_ = false;  // drawn_ matches the terminal
+  kit::Screen wanted_;  // the last screen presented
+  kit::Screen drawn_;   // what the terminal shows
   int cur_row_ = 0, cur_col_ = 0;
   bool cur_visible_ = false;
   InputDecoder decoder_;

@@ -69,7 +69,8 @@ Key function_key(int n, const Mods& m) {
 
 // Alt with a printable key: letters and the digit row have their own codes.
 Key alt_of(uint8_t ch) {
-  if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) return kit::alt_key(static_cast<char>(ch));
+  if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'))
+    return kit::alt_key(static_cast<char>(ch));
   if (ch >= '1' && ch <= '9') return static_cast<Key>((0x78 + ch - '1') << 8);
   if (ch == '0') return 0x8100;
   if (ch == '-') return 0x8200;
@@ -139,22 +140,53 @@ InputDecoder::Result InputDecoder::decode_ss3(std::string_view b, bool paused) {
   ctrl.ctrl = true;
   Key k = keys::None;
   switch (b[i]) {
-    case 'P': k = function_key(1, m); break;
-    case 'Q': k = function_key(2, m); break;
-    case 'R': k = function_key(3, m); break;
-    case 'S': k = function_key(4, m); break;
-    case 'A': k = nav(kUp, m); break;
-    case 'B': k = nav(kDown, m); break;
-    case 'C': k = nav(kRight, m); break;
-    case 'D': k = nav(kLeft, m); break;
-    case 'H': k = nav(kHome, m); break;
-    case 'F': k = nav(kEnd, m); break;
-    case 'a': k = nav(kUp, ctrl); break;
-    case 'b': k = nav(kDown, ctrl); break;
-    case 'c': k = nav(kRight, ctrl); break;
-    case 'd': k = nav(kLeft, ctrl); break;
-    case 'M': k = keys::Enter; break;
-    default: break;
+    case 'P':
+      k = function_key(1, m);
+      break;
+    case 'Q':
+      k = function_key(2, m);
+      break;
+    case 'R':
+      k = function_key(3, m);
+      break;
+    case 'S':
+      k = function_key(4, m);
+      break;
+    case 'A':
+      k = nav(kUp, m);
+      break;
+    case 'B':
+      k = nav(kDown, m);
+      break;
+    case 'C':
+      k = nav(kRight, m);
+      break;
+    case 'D':
+      k = nav(kLeft, m);
+      break;
+    case 'H':
+      k = nav(kHome, m);
+      break;
+    case 'F':
+      k = nav(kEnd, m);
+      break;
+    case 'a':
+      k = nav(kUp, ctrl);
+      break;
+    case 'b':
+      k = nav(kDown, ctrl);
+      break;
+    case 'c':
+      k = nav(kRight, ctrl);
+      break;
+    case 'd':
+      k = nav(kLeft, ctrl);
+      break;
+    case 'M':
+      k = keys::Enter;
+      break;
+    default:
+      break;
   }
   if (k == keys::None) return {Status::Skip, i + 1};
   return {Status::Event, i + 1, key_event(k)};
@@ -163,10 +195,14 @@ InputDecoder::Result InputDecoder::decode_ss3(std::string_view b, bool paused) {
 InputDecoder::Result InputDecoder::decode_utf8(std::string_view b, bool paused) {
   const uint8_t c = static_cast<uint8_t>(b[0]);
   size_t len = 0;
-  if (c >= 0xC2 && c <= 0xDF) len = 2;
-  else if (c >= 0xE0 && c <= 0xEF) len = 3;
-  else if (c >= 0xF0 && c <= 0xF4) len = 4;
-  else return {Status::Skip, 1};
+  if (c >= 0xC2 && c <= 0xDF)
+    len = 2;
+  else if (c >= 0xE0 && c <= 0xEF)
+    len = 3;
+  else if (c >= 0xF0 && c <= 0xF4)
+    len = 4;
+  else
+    return {Status::Skip, 1};
   for (size_t i = 1; i < len; ++i) {
     if (i >= b.size()) return paused ? Result{Status::Skip, i} : Result{Status::NeedMore};
     if ((static_cast<uint8_t>(b[i]) & 0xC0) != 0x80) return {Status::Skip, i};
@@ -180,7 +216,8 @@ InputDecoder::Result InputDecoder::decode_csi(std::string_view b, bool paused) {
   // ESC [ [ A-E: the Linux console's F1-F5.
   if (b.size() >= 3 && b[2] == '[') {
     if (b.size() < 4) return {Status::NeedMore};
-    if (b[3] >= 'A' && b[3] <= 'E') return {Status::Event, 4, key_event(function_key(b[3] - 'A' + 1, {}))};
+    if (b[3] >= 'A' && b[3] <= 'E')
+      return {Status::Event, 4, key_event(function_key(b[3] - 'A' + 1, {}))};
     return {Status::Skip, 4};
   }
   if (b.size() >= 3 && b[2] == 'M') return decode_mouse_x10(b, paused);
@@ -199,8 +236,10 @@ InputDecoder::Result InputDecoder::decode_csi(std::string_view b, bool paused) {
     if (i >= b.size()) return {Status::NeedMore};
     const char ch = b[i];
     if (ch >= '0' && ch <= '9') {
-      if (num.size() < 6) num.push_back(ch);
-      else too_long = true;  // no sequence has such numbers: dropped whole
+      if (num.size() < 6)
+        num.push_back(ch);
+      else
+        too_long = true;  // no sequence has such numbers: dropped whole
     } else if (ch == ';') {
       params.push_back(num.empty() ? 0 : std::atoi(num.c_str()));
       num.clear();
@@ -216,12 +255,15 @@ InputDecoder::Result InputDecoder::decode_csi(std::string_view b, bool paused) {
   const char final = b[i];
   const size_t used = i + 1;
   if (too_long || marked) return {Status::Skip, used};
-  auto param = [&](size_t n, int dflt) { return n < params.size() && params[n] != 0 ? params[n] : dflt; };
+  auto param = [&](size_t n, int dflt) {
+    return n < params.size() && params[n] != 0 ? params[n] : dflt;
+  };
   if (sgr_mouse) {
     if ((final != 'M' && final != 'm') || params.size() < 3 || params[1] < 1 || params[2] < 1)
       return {Status::Skip, used};
     const int cb = params[0];
-    return {Status::Event, used, mouse_event(cb & 0x43, final == 'm', cb & 32, params[1], params[2])};
+    return {Status::Event, used,
+            mouse_event(cb & 0x43, final == 'm', cb & 32, params[1], params[2])};
   }
   Mods m = mods_of(param(1, 1));
   // rxvt marks modifiers in the final byte: '$' Shift, '^' Ctrl, '@' Ctrl-Shift.
@@ -233,32 +275,89 @@ InputDecoder::Result InputDecoder::decode_csi(std::string_view b, bool paused) {
   }
   Key k = keys::None;
   switch (final_key) {
-    case 'A': case 'a': k = nav(kUp, m); break;
-    case 'B': case 'b': k = nav(kDown, m); break;  // lower case: rxvt's Shift-arrows
-    case 'C': case 'c': k = nav(kRight, m); break;
-    case 'D': case 'd': k = nav(kLeft, m); break;
-    case 'H': k = nav(kHome, m); break;
-    case 'F': k = nav(kEnd, m); break;
-    case 'Z': k = keys::ShiftTab; break;
-    case 'P': k = function_key(1, m); break;
-    case 'Q': k = function_key(2, m); break;
-    case 'R': k = function_key(3, m); break;
-    case 'S': k = function_key(4, m); break;
+    case 'A':
+    case 'a':
+      k = nav(kUp, m);
+      break;
+    case 'B':
+    case 'b':
+      k = nav(kDown, m);
+      break;  // lower case: rxvt's Shift-arrows
+    case 'C':
+    case 'c':
+      k = nav(kRight, m);
+      break;
+    case 'D':
+    case 'd':
+      k = nav(kLeft, m);
+      break;
+    case 'H':
+      k = nav(kHome, m);
+      break;
+    case 'F':
+      k = nav(kEnd, m);
+      break;
+    case 'Z':
+      k = keys::ShiftTab;
+      break;
+    case 'P':
+      k = function_key(1, m);
+      break;
+    case 'Q':
+      k = function_key(2, m);
+      break;
+    case 'R':
+      k = function_key(3, m);
+      break;
+    case 'S':
+      k = function_key(4, m);
+      break;
     case '~':
       switch (param(0, 0)) {
-        case 1: case 7: k = nav(kHome, m); break;
-        case 2: k = nav(kIns, m); break;
-        case 3: k = nav(kDel, m); break;
-        case 4: case 8: k = nav(kEnd, m); break;
-        case 5: k = nav(kPgUp, m); break;
-        case 6: k = nav(kPgDn, m); break;
-        case 11: case 12: case 13: case 14: case 15: k = function_key(param(0, 0) - 10, m); break;
-        case 17: case 18: case 19: case 20: case 21: k = function_key(param(0, 0) - 11, m); break;
-        case 23: case 24: k = function_key(param(0, 0) - 12, m); break;
-        default: break;
+        case 1:
+        case 7:
+          k = nav(kHome, m);
+          break;
+        case 2:
+          k = nav(kIns, m);
+          break;
+        case 3:
+          k = nav(kDel, m);
+          break;
+        case 4:
+        case 8:
+          k = nav(kEnd, m);
+          break;
+        case 5:
+          k = nav(kPgUp, m);
+          break;
+        case 6:
+          k = nav(kPgDn, m);
+          break;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+          k = function_key(param(0, 0) - 10, m);
+          break;
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+          k = function_key(param(0, 0) - 11, m);
+          break;
+        case 23:
+        case 24:
+          k = function_key(param(0, 0) - 12, m);
+          break;
+        default:
+          break;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   if (k == keys::None) return {Status::Skip, used};
   return {Status::Event, used, key_event(k)};

@@ -27,7 +27,8 @@
 namespace term {
 
 struct ScriptEnd : std::runtime_error {
-  ScriptEnd() : std::runtime_error("memory terminal: the program waits for input after the script ended") {}
+  ScriptEnd()
+      : std::runtime_error("memory terminal: the program waits for input after the script ended") {}
 };
 
 class MemoryTerminal final : public kit::Terminal {

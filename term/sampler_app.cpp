@@ -40,7 +40,8 @@ void draw_characters(Window& w) {
   w.puts(" \xC0\xC4\xC1\xC4\xD9 \xC8\xCD\xCA\xCD\xBC \xD4\xCD\xCF\xCD\xBE \xD3\xC4\xD0\xC4\xBD\n");
   w.puts(" \xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB \xDC\xDC\xDF\xDF\xDD\xDE\n");
   // Arrows and symbols include 0x1B, which puts() would take for ESC: written as cells.
-  w.print_at(w.row(), 0, w.attr(), " \x18\x19\x1A\x1B \x1E\x1F\x10\x11 \x01\x02\x03\x04\x05\x06 \x0E\x0F");
+  w.print_at(w.row(), 0, w.attr(),
+             " \x18\x19\x1A\x1B \x1E\x1F\x10\x11 \x01\x02\x03\x04\x05\x06 \x0E\x0F");
   w.puts("\n");
   w.puts(" \xE0\xE1\xE2\xE3\xE4\xE5\xE6 \x9B\x9C\x9D \x80\x81\x82\x83\x84 \xF8\xFB\xFD");
 }
@@ -49,8 +50,9 @@ void draw_characters(Window& w) {
 std::shared_ptr<kit::Menu> pulldown(int srow, int scol, int width,
                                     std::initializer_list<kit::MenuItem> items) {
   auto m = std::make_shared<kit::Menu>();
-  m->window = {srow, scol, srow + static_cast<int>(items.size()) + 1, scol + width + 3,
-               Border::Single, 0x70, 0x70};
+  m->window = {
+      srow, scol, srow + static_cast<int>(items.size()) + 1, scol + width + 3, Border::Single,
+      0x70, 0x70};
   m->colours = {0x70, 0x74, 0x1F};
   m->bar_width = width;
   m->open_hook = shadow;
@@ -64,17 +66,26 @@ kit::Menu sampler_menu(const std::function<void()>& count) {
   bar.kind = kit::Menu::Kind::Bar;
   bar.window = {0, 0, 0, 79, Border::None, 0x70, 0x70};
   bar.colours = {0x70, 0x74, 0x1F};
-  bar.add({.label = " File ", .letter = 'F', .col = 1,
-           .pulldown = pulldown(1, 1, 8, {{.label = " Open", .letter = 'O', .value = 11},
-                                          {.label = " Save", .letter = 'S', .value = 12},
-                                          {.label = " Exit", .letter = 'x', .value = 13}})});
-  bar.add({.label = " Edit ", .letter = 'E', .col = 8,
-           .pulldown = pulldown(1, 8, 8, {{.label = " Copy", .letter = 'C', .value = 21},
-                                          {.label = " Paste", .letter = 'P', .value = 22}})});
-  bar.add({.label = " View ", .letter = 'V', .col = 15,
-           .pulldown = pulldown(1, 15, 8, {{.label = " Zoom", .letter = 'Z', .value = 31},
-                                           {.label = " Grid", .letter = 'G', .value = 32},
-                                           {.label = " Count", .letter = 'C', .command = count}})});
+  bar.add({.label = " File ",
+           .letter = 'F',
+           .col = 1,
+           .pulldown = pulldown(1, 1, 8,
+                                {{.label = " Open", .letter = 'O', .value = 11},
+                                 {.label = " Save", .letter = 'S', .value = 12},
+                                 {.label = " Exit", .letter = 'x', .value = 13}})});
+  bar.add({.label = " Edit ",
+           .letter = 'E',
+           .col = 8,
+           .pulldown = pulldown(1, 8, 8,
+                                {{.label = " Copy", .letter = 'C', .value = 21},
+                                 {.label = " Paste", .letter = 'P', .value = 22}})});
+  bar.add({.label = " View ",
+           .letter = 'V',
+           .col = 15,
+           .pulldown = pulldown(1, 15, 8,
+                                {{.label = " Zoom", .letter = 'Z', .value = 31},
+                                 {.label = " Grid", .letter = 'G', .value = 32},
+                                 {.label = " Count", .letter = 'C', .command = count}})});
   return bar;
 }
 
@@ -97,7 +108,9 @@ struct Sampler {
     if (asking) return;  // Alt-X while the question is open
     asking = true;
     Window w = Window::open({9, 26, 13, 65, Border::Single, 0x6F, 0x6F}, shadow);
-    w.puts("\n Quit the sampler, are you sure? \x1b" "AnY\b");
+    w.puts(
+        "\n Quit the sampler, are you sure? \x1b"
+        "AnY\b");
     kit::clear_typeahead();
     session.show_cursor(true);
     for (;;) {
@@ -113,7 +126,9 @@ struct Sampler {
   void help() {
     Window w = Window::open({4, 20, 9, 59, Border::Double, 0x4E, 0x4F}, shadow);
     w.title("[ Help ]", kit::TitlePos::Centre, 0x4E);
-    w.puts("\n Keys are echoed in the Keys window.\n S runs a child; Alt-X quits.\n M menu, F form, P file picker.");
+    w.puts(
+        "\n Keys are echoed in the Keys window.\n S runs a child; Alt-X quits.\n M menu, F form, P "
+        "file picker.");
     kit::clear_typeahead();
     kit::get_key();
   }
@@ -145,11 +160,20 @@ struct Sampler {
       w.print_at(2, 2, 0x2F, "Hex:");
       w.print_at(3, 2, 0x2F, "Count:");
       kit::Form f(w, 0x70, 0x1E);
-      f.add({.row = 1, .col = 10, .buffer = &name, .templ = "AAAAAAAA",
+      f.add({.row = 1,
+             .col = 10,
+             .buffer = &name,
+             .templ = "AAAAAAAA",
              .conversion = kit::Conversion::Upper});
-      f.add({.row = 2, .col = 10, .buffer = &hex, .templ = "HH'-'HH",
+      f.add({.row = 2,
+             .col = 10,
+             .buffer = &hex,
+             .templ = "HH'-'HH",
              .conversion = kit::Conversion::Upper});
-      f.add({.row = 3, .col = 10, .buffer = &count, .templ = "%%%",
+      f.add({.row = 3,
+             .col = 10,
+             .buffer = &count,
+             .templ = "%%%",
              .conversion = kit::Conversion::Numeric});
       session.show_cursor(true);
       r = f.read();
@@ -230,9 +254,13 @@ int run_sampler(kit::Session& session, const std::string& pick_mask,
     const uint8_t ch = kit::key_char(k);
     keys.printf("\n Key %04X  scan %02X  char ", k, kit::key_scan(k));
     if (ch >= 0x20) {
-      keys.puts("\x1b" "A\x3E");
+      keys.puts(
+          "\x1b"
+          "A\x3E");
       keys.putc(ch);  // shown as code page 437
-      keys.puts("\x1b" "A\x3F");
+      keys.puts(
+          "\x1b"
+          "A\x3F");
     } else {
       keys.printf("%02X", ch);
     }

@@ -35,9 +35,9 @@ constexpr int kSrow = 4, kScol = 4, kErow = 20, kEcol = 75;
 constexpr int kKeys = 1000;
 
 enum class Send {
-  Changed,     // the backend as the program uses it: changed cells only
-  WindowPlain, // baseline: every cell of the picker's window, plainly written
-  RowsAll,     // baseline: ncurses made to resend the window's rows whole
+  Changed,      // the backend as the program uses it: changed cells only
+  WindowPlain,  // baseline: every cell of the picker's window, plainly written
+  RowsAll,      // baseline: ncurses made to resend the window's rows whole
 };
 
 // The picker's terminal: plays a script of keys, hands each screen to the curses backend
@@ -46,7 +46,7 @@ class ScriptedTerminal final : public kit::Terminal {
  public:
   std::vector<kit::Key> script;
   size_t next = 0;
-  int64_t bytes = 0;    // bytes sent between the first key and the last
+  int64_t bytes = 0;  // bytes sent between the first key and the last
   int64_t presents = 0;
 
   explicit ScriptedTerminal(Send send) : send_(send) {
@@ -191,8 +191,8 @@ void run_picker(benchmark::State& state, Send send) {
     term.script = script;
     term.next = 0;
     int flags = orv::kPickCloseOnEnd;
-    benchmark::DoNotOptimize(orv::orvpicktxt(kSrow, kScol, kErow, kEcol, orv::kPickDoubleLine,
-                                             0x7E, 0x7F, 0x1F, items(), {}, flags));
+    benchmark::DoNotOptimize(orv::orvpicktxt(kSrow, kScol, kErow, kEcol, orv::kPickDoubleLine, 0x7E,
+                                             0x7F, 0x1F, items(), {}, flags));
     keys += kKeys;
     term.rewind();
   }

@@ -73,7 +73,8 @@ kit::Screen menu_screen(int highlighted) {
 const std::string& glyph(uint8_t ch) {
   static const std::vector<std::string> table = [] {
     std::vector<std::string> t;
-    for (int c = 0; c < 256; ++c) t.push_back(dos::cp437_to_utf8(std::string(1, static_cast<char>(c))));
+    for (int c = 0; c < 256; ++c)
+      t.push_back(dos::cp437_to_utf8(std::string(1, static_cast<char>(c))));
     return t;
   }();
   return table[ch];

@@ -42,10 +42,14 @@ int main(int argc, char** argv) {
     if (a == "-o" || a == "--required" || a == "--max-width" || a == "--max-lines") {
       const char* v = value();
       if (!v) return usage();
-      if (a == "-o") out_path = v;
-      else if (a == "--required") required_path = v;
-      else if (a == "--max-width") limits.max_width = std::atoi(v);
-      else limits.max_lines = std::atoi(v);
+      if (a == "-o")
+        out_path = v;
+      else if (a == "--required")
+        required_path = v;
+      else if (a == "--max-width")
+        limits.max_width = std::atoi(v);
+      else
+        limits.max_lines = std::atoi(v);
     } else if (!a.empty() && a[0] == '-') {
       return usage();
     } else {
@@ -67,8 +71,10 @@ int main(int argc, char** argv) {
   std::vector<helpc::Required> required;
   if (!required_path.empty()) {
     std::string text;
-    if (!read_file(required_path, text)) errors.push_back({required_path, 0, "cannot be read"});
-    else required = helpc::parse_required(text, required_path, errors);
+    if (!read_file(required_path, text))
+      errors.push_back({required_path, 0, "cannot be read"});
+    else
+      required = helpc::parse_required(text, required_path, errors);
   }
   helpc::check_topics(topics, required, errors);
   if (!errors.empty()) {

@@ -33,10 +33,14 @@ std::optional<long> parse_number(std::string_view s, int base) {
   long v = 0;
   for (char c : s) {
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return std::nullopt;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return std::nullopt;
     v = v * base + d;
   }
   return v;
@@ -52,11 +56,16 @@ struct CodeResult {
 
 // One brace code, given the text between the braces.
 CodeResult translate_code(std::string_view code) {
-  static const std::map<std::string, std::string, std::less<>> simple = {
-      {"bright", {kEsc, 'I'}}, {"blink", {kEsc, 'L'}}, {"swap", {kEsc, 'X'}},
-      {"+", {kEsc, '+'}},      {"-", {kEsc, '-'}},     {"eol", {kEsc, 'E', 'L'}},
-      {"eos", {kEsc, 'E', 'S'}}, {"cls", {kEsc, 'E', 'W'}}, {"tab", "\t"},
-      {"bell", "\a"}};
+  static const std::map<std::string, std::string, std::less<>> simple = {{"bright", {kEsc, 'I'}},
+                                                                         {"blink", {kEsc, 'L'}},
+                                                                         {"swap", {kEsc, 'X'}},
+                                                                         {"+", {kEsc, '+'}},
+                                                                         {"-", {kEsc, '-'}},
+                                                                         {"eol", {kEsc, 'E', 'L'}},
+                                                                         {"eos", {kEsc, 'E', 'S'}},
+                                                                         {"cls", {kEsc, 'E', 'W'}},
+                                                                         {"tab", "\t"},
+                                                                         {"bell", "\a"}};
   if (auto it = simple.find(code); it != simple.end()) return {it->second, ""};
   auto colon = code.find(':');
   if (colon == std::string_view::npos) return {"", "unknown code {" + std::string(code) + "}"};
@@ -248,9 +257,8 @@ void parse_source(std::string_view text, const std::string& file, const Limits& 
         error("topic name must be 1 to " + std::to_string(kNameMax) + " characters");
         continue;
       }
-      if (std::any_of(name.begin(), name.end(), [](char c) {
-            return c < 0x20 || c >= 0x7F || c == '^' || c == '{';
-          })) {
+      if (std::any_of(name.begin(), name.end(),
+                      [](char c) { return c < 0x20 || c >= 0x7F || c == '^' || c == '{'; })) {
         error("topic name may hold printable characters other than ^ and {");
         continue;
       }
@@ -305,8 +313,7 @@ std::vector<Required> parse_required(std::string_view text, const std::string& f
     std::string_view line = trim(raw);
     if (line.empty() || line.front() == '#') continue;
     size_t digits = 0;
-    while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits])))
-      ++digits;
+    while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) ++digits;
     auto number = parse_number(line.substr(0, digits), 10);
     if (!number || *number < 1 || *number > 65535 ||
         (digits < line.size() && line[digits] != ' ' && line[digits] != '\t')) {
@@ -327,8 +334,7 @@ void check_topics(const std::vector<Topic>& topics, const std::vector<Required>&
     if (!fresh_number)
       errors.push_back({t.file, t.source_line,
                         "duplicate category " + std::to_string(t.number) + " (first at " +
-                            n->second->file + ":" + std::to_string(n->second->source_line) +
-                            ")"});
+                            n->second->file + ":" + std::to_string(n->second->source_line) + ")"});
     auto [m, fresh_name] = by_name.emplace(upper(t.name), &t);
     if (!fresh_name)
       errors.push_back({t.file, t.source_line,

@@ -21,7 +21,7 @@ TEST(Cp437, ToUtf8) {
   };
   const Case cases[] = {
       {"Hello, World!", "Hello, World!"},
-      {"\xc9\xcd\xbb", "\u2554\u2550\u2557"},          // double box corners and line
+      {"\xc9\xcd\xbb", "\u2554\u2550\u2557"},  // double box corners and line
       {"\xda\xc4\xbf\xb3\xc0\xd9", "\u250c\u2500\u2510\u2502\u2514\u2518"},
       {"\xb0\xb1\xb2\xdb", "\u2591\u2592\u2593\u2588"},  // shades, full block
       {"V1.12\xe1", "V1.12\u00df"},
@@ -41,12 +41,12 @@ TEST(Cp437, FromUtf8WithQuestionMarksForTheRest) {
   const Case cases[] = {
       {"\u2554\u2550\u2557", "\xc9\xcd\xbb"},
       {"caf\u00e9", "caf\x82"},
-      {"a\u20acb", "a?b"},              // no euro sign in the code page
-      {"\u65e5\u672c", "??"},           // one "?" a character
+      {"a\u20acb", "a?b"},     // no euro sign in the code page
+      {"\u65e5\u672c", "??"},  // one "?" a character
       {"\U0001F600!", "?!"},
-      {"x\xffy", "x?y"},                // not UTF-8
-      {"ab\xe2\x95", "ab?"},            // cut off at the end
-      {"\xe2\x95z", "?z"},            // a broken character is one "?"
+      {"x\xffy", "x?y"},      // not UTF-8
+      {"ab\xe2\x95", "ab?"},  // cut off at the end
+      {"\xe2\x95z", "?z"},    // a broken character is one "?"
       {"\xe2\x95\xe2\x95\x90", "?\xcd"},
       {"plain\r\n", "plain\r\n"},
   };

@@ -25,7 +25,7 @@ TEST_F(FileOpsTest, ExistenceAndKinds) {
     bool exists, dir;
   };
   const Case cases[] = {
-      {"C:\\GT\\FILES.BBS", true, false}, {"c:/gt", true, true}, {"C:\\", true, true},
+      {"C:\\GT\\FILES.BBS", true, false}, {"c:/gt", true, true},    {"C:\\", true, true},
       {"C:\\GT\\NONE.BBS", false, false}, {"D:\\GT", false, false},
   };
   for (const Case& k : cases) {

@@ -2,14 +2,13 @@
 #include "dos/find.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "dos/path.h"
 #include "tree.h"
@@ -25,10 +24,24 @@ TEST(DosName, ValidEightThreeNames) {
     bool valid;
   };
   const Case cases[] = {
-      {"FILES.BBS", true},  {"files.bbs", true},   {"A", true},          {"ABCDEFGH.IJK", true},
-      {"ABCDEFGHI", false}, {"A.ABCD", false},     {"A.B.C", false},     {".HIDDEN", false},
-      {"NAME.", false},     {"", false},           {"MY FILE", false},   {"A+B.TXT", false},
-      {"A[1].TXT", false},  {"$#&!-_@.~{}", true}, {"\x81" "BER.TXT", true}, {"A;B", false},
+      {"FILES.BBS", true},
+      {"files.bbs", true},
+      {"A", true},
+      {"ABCDEFGH.IJK", true},
+      {"ABCDEFGHI", false},
+      {"A.ABCD", false},
+      {"A.B.C", false},
+      {".HIDDEN", false},
+      {"NAME.", false},
+      {"", false},
+      {"MY FILE", false},
+      {"A+B.TXT", false},
+      {"A[1].TXT", false},
+      {"$#&!-_@.~{}", true},
+      {"\x81"
+       "BER.TXT",
+       true},
+      {"A;B", false},
   };
   for (const Case& k : cases) EXPECT_EQ(dos::is_dos_name(k.name), k.valid) << k.name;
 }
@@ -40,16 +53,26 @@ TEST(Wildcards, DosSemantics) {
     bool match;
   };
   const Case cases[] = {
-      {"*.*", "FILES.BBS", true},        {"*.*", "NOEXT", true},
-      {"*", "NOEXT", true},              {"*", "FILES.BBS", false},  // "*" has no extension
-      {"*.eco", "HUB01.ECO", true},      {"*.ECO", "hub01.eco", true},
-      {"*.ECO", "HUB01.ECX", false},     {"F????001.E01", "F1234001.E01", true},
-      {"F????001.E01", "F123001.E01", false}, {"F????001.E01", "G1234001.E01", false},
-      {"A?.TXT", "A.TXT", true},         {"A?.TXT", "AB.TXT", true},  // "?" also matches nothing at the end
-      {"A?.TXT", "ABC.TXT", false},      {"A*B.TXT", "AXYZ.TXT", true},  // after "*" nothing counts
-      {"FILES.*", "FILES", true},        {"FILES.BBS", "files.bbs", true},
-      {"FILES", "FILES.BBS", false},     {"*.?BS", "X.CBS", true},
-      {"*.?BS", "X.BAS", false}, {"", "X", false},
+      {"*.*", "FILES.BBS", true},
+      {"*.*", "NOEXT", true},
+      {"*", "NOEXT", true},
+      {"*", "FILES.BBS", false},  // "*" has no extension
+      {"*.eco", "HUB01.ECO", true},
+      {"*.ECO", "hub01.eco", true},
+      {"*.ECO", "HUB01.ECX", false},
+      {"F????001.E01", "F1234001.E01", true},
+      {"F????001.E01", "F123001.E01", false},
+      {"F????001.E01", "G1234001.E01", false},
+      {"A?.TXT", "A.TXT", true},
+      {"A?.TXT", "AB.TXT", true},  // "?" also matches nothing at the end
+      {"A?.TXT", "ABC.TXT", false},
+      {"A*B.TXT", "AXYZ.TXT", true},  // after "*" nothing counts
+      {"FILES.*", "FILES", true},
+      {"FILES.BBS", "files.bbs", true},
+      {"FILES", "FILES.BBS", false},
+      {"*.?BS", "X.CBS", true},
+      {"*.?BS", "X.BAS", false},
+      {"", "X", false},
   };
   for (const Case& k : cases)
     EXPECT_EQ(dos::wild_match(k.pattern, k.name), k.match) << k.pattern << " ~ " << k.name;
@@ -92,8 +115,8 @@ TEST_F(FindTest, PatternsAndAttributeFilters) {
     Names names;
     int skipped, twins;
   };
-  const Names normal = {"FILE1.TXT", "FILE2.TXT", "NOEXT", "HUB.ECO", "F1234001.E01",
-                        "RO.TXT", "TWIN.DAT"};
+  const Names normal = {"FILE1.TXT",    "FILE2.TXT", "NOEXT",   "HUB.ECO",
+                        "F1234001.E01", "RO.TXT",    "TWIN.DAT"};
   Names with_dirs = normal;
   with_dirs.insert("SUBDIR");
   Names with_hidden = normal;

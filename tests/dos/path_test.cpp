@@ -3,13 +3,12 @@
 #include "dos/path.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
-
-#include <gtest/gtest.h>
 
 #include "tree.h"
 
@@ -45,11 +44,11 @@ TEST_F(PathTest, DriveMapFromSpecAndWorkingDirectory) {
       {"C=" + c + ";D=" + d, "c/Gt", 2, 4, "Gt"},
       {"c=" + c + "/ ; d=" + d, "d/sub", 3, 4, "sub"},
       {"D=" + d, "d", 3, 4, ""},
-      {"C=" + c, "d/sub", -1, 3, std::nullopt},       // no mapping holds the cwd
-      {"Q;1=/x;C=;F=" + d, "d", 5, 6, ""},             // bad entries are skipped
+      {"C=" + c, "d/sub", -1, 3, std::nullopt},  // no mapping holds the cwd
+      {"Q;1=/x;C=;F=" + d, "d", 5, 6, ""},       // bad entries are skipped
       {"", "c", -1, 0, std::nullopt},
       {"C=" + c + ";E=" + c + "/Gt", "c/Gt", 4, 5, ""},  // the deepest mapping wins
-      {"G=" + t.path("link"), "c/Gt", 6, 7, "Gt"},        // mapped through a link
+      {"G=" + t.path("link"), "c/Gt", 6, 7, "Gt"},       // mapped through a link
   };
   ASSERT_EQ(::symlink(c.c_str(), t.path("link").c_str()), 0);
   for (const Case& k : cases) {
@@ -89,7 +88,7 @@ TEST_F(PathTest, ResolvesComponentsWithoutRegardToCase) {
       {"c:/gt/FILES.BBS", "c/Gt/files.bbs"},
       {"C:\\GT\\TWIN.TXT", "c/Gt/TWIN.TXT"},  // an exact match first
       {"C:\\gt\\twin.txt", "c/Gt/twin.txt"},
-      {"C:\\GT\\tWiN.TxT", "c/Gt/TWIN.TXT"},  // no exact match: the smallest name
+      {"C:\\GT\\tWiN.TxT", "c/Gt/TWIN.TXT"},        // no exact match: the smallest name
       {"C:\\GT\\NewFile.Txt", "c/Gt/NewFile.Txt"},  // a new file keeps its case
       {"C:\\NoDir\\X.txt", "c/NoDir/X.txt"},
       {"\\gt\\gtmdir.bbs", "c/Gt/GTMDIR.BBS"},  // root of the current drive
@@ -105,8 +104,10 @@ TEST_F(PathTest, ResolvesComponentsWithoutRegardToCase) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.dos);
     auto r = dos::resolve(k.dos);
-    if (k.rel) EXPECT_EQ(r, t.path(*k.rel));
-    else EXPECT_FALSE(r.has_value());
+    if (k.rel)
+      EXPECT_EQ(r, t.path(*k.rel));
+    else
+      EXPECT_FALSE(r.has_value());
   }
   // A Linux absolute path, with DOS separators after it, resolves the same way.
   EXPECT_EQ(dos::resolve(t.path("C") + "/gt\\gtmdir.bbs"), t.path("c/Gt/GTMDIR.BBS"));
@@ -118,8 +119,8 @@ TEST_F(PathTest, FindEntryPrefersExactName) {
     std::string name;
     std::optional<std::string> found;
   };
-  const Case cases[] = {{"twin.txt", "twin.txt"}, {"TWIN.TXT", "TWIN.TXT"},
-                        {"Twin.txt", "Twin.txt"}, {"twin.TXT", "TWIN.TXT"},
+  const Case cases[] = {{"twin.txt", "twin.txt"},     {"TWIN.TXT", "TWIN.TXT"},
+                        {"Twin.txt", "Twin.txt"},     {"twin.TXT", "TWIN.TXT"},
                         {"gtmdir.bbs", "GTMDIR.BBS"}, {"none", std::nullopt}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

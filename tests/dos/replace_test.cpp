@@ -1,10 +1,9 @@
 // Safe replacement: the new content lands whole or the old file stays byte for byte.
 #include "dos/replace.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "dos/path.h"
 #include "tree.h"
@@ -44,13 +43,14 @@ std::vector<Way> ways(const std::string& big) {
   return {
       {"text",
        [text](std::string_view target, const TempTree&) {
-         return dos::replace_text_file(target, [&](dos::TextWriter& w) {
-           return w.write(text) && w.write("\n");
-         });
+         return dos::replace_text_file(
+             target, [&](dos::TextWriter& w) { return w.write(text) && w.write("\n"); });
        },
        big},
       {"bytes",
-       [big](std::string_view target, const TempTree&) { return dos::replace_file_bytes(target, big); },
+       [big](std::string_view target, const TempTree&) {
+         return dos::replace_file_bytes(target, big);
+       },
        big},
       {"copy",
        [](std::string_view target, const TempTree& t) {
@@ -110,8 +110,8 @@ TEST_F(ReplaceTest, OtherFailuresLeaveTargetAlone) {
   const Case cases[] = {
       {"abandoned",
        [] {
-         return dos::replace_text_file("C:\\GT\\FILES.BBS",
-                                       [](dos::TextWriter& w) { return w.write("half\n") && false; });
+         return dos::replace_text_file(
+             "C:\\GT\\FILES.BBS", [](dos::TextWriter& w) { return w.write("half\n") && false; });
        },
        Failure::Abandoned},
       {"source missing",

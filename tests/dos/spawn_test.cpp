@@ -2,10 +2,9 @@
 // redirections, hooks and the kinds of result. The children are small shell scripts.
 #include "dos/spawn.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "dos/path.h"
 #include "tree.h"
@@ -69,8 +68,10 @@ class SpawnTest : public ::testing::Test {
     Words lines;
     std::string all = t.read("out.txt"), line;
     for (char c : all) {
-      if (c == '\n') lines.push_back(line), line.clear();
-      else line += c;
+      if (c == '\n')
+        lines.push_back(line), line.clear();
+      else
+        line += c;
     }
     return lines;
   }
@@ -92,15 +93,15 @@ TEST_F(SpawnTest, FindsProgramsAsDosDoes) {
     std::optional<std::string> rel;
   };
   const Case cases[] = {
-      {"tool", "bin1/tool"},            // first PATH entry wins
-      {"TOOL", "bin1/tool"},            // without regard to case
-      {"DELREN", "bin1/DELREN.EXE"},    // .EXE added
+      {"tool", "bin1/tool"},          // first PATH entry wins
+      {"TOOL", "bin1/tool"},          // without regard to case
+      {"DELREN", "bin1/DELREN.EXE"},  // .EXE added
       {"delren.exe", "bin1/DELREN.EXE"},
-      {"BOTH", "bin1/both.com"},        // .COM before .EXE
-      {"SYSOP.EXE", "bin1/sysop"},      // a DOS name for a Linux program
+      {"BOTH", "bin1/both.com"},    // .COM before .EXE
+      {"SYSOP.EXE", "bin1/sysop"},  // a DOS name for a Linux program
       {"only2", "bin2/ONLY2"},
-      {"HERE", std::nullopt},           // the current directory is not searched
-      {"C:\\HERE", "c/HERE.EXE"},       // a directory part: only there
+      {"HERE", std::nullopt},      // the current directory is not searched
+      {"C:\\HERE", "c/HERE.EXE"},  // a directory part: only there
       {"\\here.exe", "c/HERE.EXE"},
       {"C:\\TOOL", std::nullopt},
       {"NOSUCH", std::nullopt},
@@ -109,10 +110,13 @@ TEST_F(SpawnTest, FindsProgramsAsDosDoes) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.word);
     auto p = dos::find_program(k.word);
-    if (k.rel) EXPECT_EQ(p, t.path(*k.rel));
-    else EXPECT_FALSE(p.has_value()) << *p;
+    if (k.rel)
+      EXPECT_EQ(p, t.path(*k.rel));
+    else
+      EXPECT_FALSE(p.has_value()) << *p;
   }
-  EXPECT_FALSE(dos::find_program(t.path("bin1") + "/DIR").has_value());  // a directory is no program
+  EXPECT_FALSE(
+      dos::find_program(t.path("bin1") + "/DIR").has_value());  // a directory is no program
   EXPECT_EQ(dos::find_program("COMMAND"), "/bin/sh");
   EXPECT_EQ(dos::find_program("command.com"), "/bin/sh");
 }
@@ -253,7 +257,8 @@ TEST_F(SpawnTest, ResultKinds) {
 }
 
 TEST_F(SpawnTest, ExitStatusEvenWhenChildSignalsAreIgnored) {
-  struct sigaction ign {}, old {};
+  struct sigaction ign {
+  }, old{};
   ign.sa_handler = SIG_IGN;
   ::sigaction(SIGCHLD, &ign, &old);
   dos::SpawnResult r = dos::spawn({"COMMAND", "/C", "exit 7"});
@@ -266,7 +271,8 @@ TEST_F(SpawnTest, ExitStatusEvenWhenChildSignalsAreIgnored) {
 
 TEST_F(SpawnTest, ChildGetsDefaultSignalHandling) {
   // The program ignores Ctrl-C for itself; its children must not inherit that.
-  struct sigaction ign {}, old_int {}, old_quit {};
+  struct sigaction ign {
+  }, old_int{}, old_quit{};
   ign.sa_handler = SIG_IGN;
   ::sigaction(SIGINT, &ign, &old_int);
   ::sigaction(SIGQUIT, &ign, &old_quit);
@@ -301,8 +307,8 @@ TEST_F(SpawnTest, ChildDirectoryOfAPath) {
   };
   const Case cases[] = {
       {"C:\\GT\\GTMDIR.BBS", "C:\\GT"},
-      {"C:\\BBS\\GT", "C:\\BBS"},     // a directory without "\": its parent
-      {"D:\\X.TXT", "D:\\Sub"},       // a file in the root: the drive only
+      {"C:\\BBS\\GT", "C:\\BBS"},  // a directory without "\": its parent
+      {"D:\\X.TXT", "D:\\Sub"},    // a file in the root: the drive only
       {"X.TXT", "C:\\Gt"},
       {"D:SUB2\\X", "D:\\Sub\\SUB2"},
   };

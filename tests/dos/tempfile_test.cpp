@@ -1,10 +1,9 @@
 // Temporary files: TMP, then TEMP, then /tmp; mkstemp names with the prefix "orv".
 #include "dos/tempfile.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "dos/path.h"
 #include "tree.h"

@@ -15,7 +15,10 @@ using Pieces = std::vector<std::string>;
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { dos::init_drives("C=" + t.path("c"), t.path("c")); t.dir("c"); }
+  void SetUp() override {
+    dos::init_drives("C=" + t.path("c"), t.path("c"));
+    t.dir("c");
+  }
   TempTree t;
 };
 
@@ -36,8 +39,16 @@ TEST_F(TextFileTest, PiecesAsFgetsGivesThem) {
       {"255 in 256", x(255) + "\r\n", 256, {x(255), "\n"}},
       {"254 in 256", x(254) + "\r\n", 256, {x(254) + "\n"}},
       {"long last line keeps all", x(200), 128, {x(127), x(73)}},
-      {"ctrl-z ends", "ab\x1a" "cd\r\n", 128, {"ab"}},
-      {"ctrl-z after cr", "line\r\x1a" "more", 128, {"line\r"}},
+      {"ctrl-z ends",
+       "ab\x1a"
+       "cd\r\n",
+       128,
+       {"ab"}},
+      {"ctrl-z after cr",
+       "line\r\x1a"
+       "more",
+       128,
+       {"line\r"}},
       {"lone cr stays", "a\rb\r\n", 128, {"a\rb\n"}},
       {"empty lines", "\r\n\r\n", 128, {"\n", "\n"}},
       {"empty file", "", 128, {}},

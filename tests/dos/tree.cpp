@@ -56,13 +56,17 @@ std::vector<std::string> TempTree::list(std::string_view rel) const {
 
 EnvVar::EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
   if (const char* v = std::getenv(name)) old_ = v;
-  if (value) ::setenv(name, value->c_str(), 1);
-  else ::unsetenv(name);
+  if (value)
+    ::setenv(name, value->c_str(), 1);
+  else
+    ::unsetenv(name);
 }
 
 EnvVar::~EnvVar() {
-  if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
-  else ::unsetenv(name_.c_str());
+  if (old_)
+    ::setenv(name_.c_str(), old_->c_str(), 1);
+  else
+    ::unsetenv(name_.c_str());
 }
 
 }  // namespace dostest

@@ -1,10 +1,9 @@
 // The Files commands of ORV in tmux on the test board: Validate and Colourise run on the
 // Utilities area through the menus, the sort menu, the questions and the area picker, and
 // the area's FILES.BBS and FILES.CBS are checked afterwards.
-#include <stdlib.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>

@@ -29,8 +29,8 @@ class Spine : public ::testing::Test {
     // A directory of this run's own: other builds may run the same test at the same time.
     std::string templ =
         (fs::path(::testing::TempDir()) /
-         ("spine_" +
-          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_XXXXXX"))
+         ("spine_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+          "_XXXXXX"))
             .string();
     ASSERT_NE(::mkdtemp(templ.data()), nullptr) << templ;
     dir_ = templ;
@@ -106,13 +106,27 @@ TEST_F(Spine, MenuBarShowsItsEntriesInTheirColumns) {
   bare.sysop_exe = bare.delren_exe = false;
   bare.exec.clear();
   const Case cases[] = {
-      {"full board", {},
-       {{"Users", 1}, {"Messages", 7}, {"Files", 16}, {"Netmail", 22}, {"Bulletins", 30},
-        {"Screens", 40}, {"General", 48}, {"Execute", 56}, {"Exit", 75}},
+      {"full board",
+       {},
+       {{"Users", 1},
+        {"Messages", 7},
+        {"Files", 16},
+        {"Netmail", 22},
+        {"Bulletins", 30},
+        {"Screens", 40},
+        {"General", 48},
+        {"Execute", 56},
+        {"Exit", 75}},
        {}},
-      {"no SYSOP.EXE, no DELREN.EXE, no Execute entries", bare,
-       {{"Users", 1}, {"Files", 16}, {"Netmail", 22}, {"Bulletins", 30}, {"Screens", 40},
-        {"General", 48}, {"Exit", 75}},
+      {"no SYSOP.EXE, no DELREN.EXE, no Execute entries",
+       bare,
+       {{"Users", 1},
+        {"Files", 16},
+        {"Netmail", 22},
+        {"Bulletins", 30},
+        {"Screens", 40},
+        {"General", 48},
+        {"Exit", 75}},
        {{"Messages", 7}, {"Execute", 56}}},
   };
   for (const auto& c : cases) {
@@ -137,7 +151,8 @@ TEST_F(Spine, LeavingEndsWithStatusZeroAndGivesTheTerminalBack) {
   };
   const Case cases[] = {
       {"Alt-X, then Y", {{"M-x"}, {"y"}}, {"Quit Orvane, are you sure?", ""}},
-      {"Alt-X, then Enter takes the default Y", {{"M-x"}, {"Enter"}},
+      {"Alt-X, then Enter takes the default Y",
+       {{"M-x"}, {"Enter"}},
        {"Quit Orvane, are you sure?", ""}},
       // The bar starts on Exit: Enter opens its pull-down, C confirms.
       {"Exit, Confirm", {{"Enter"}, {"C"}}, {"Confirm", ""}},
@@ -197,7 +212,10 @@ TEST_F(Spine, FatalExitsPrintTheirTextOnTheRestoredTerminal) {
       {"an unknown switch", {"-q"}, {}, 2, "-m = force monochrome text attributes"},
       {"no GTPATH", {}, {{"GTPATH", e2e::kUnset}}, 4, "GTPATH not set"},
       {"no GT.CNF in the GTPATH directory", {}, {{"GTPATH", empty.string()}}, 5, "gt.cnf"},
-      {"a terminal type without a description", {}, {{"TERM", "no-such-terminal"}}, 3,
+      {"a terminal type without a description",
+       {},
+       {{"TERM", "no-such-terminal"}},
+       3,
        "Memory allocation error"},
   };
   for (const auto& c : cases) {
@@ -289,16 +307,22 @@ TEST_F(Spine, ExecuteEntriesRunTheirProgramOrNameTheMissingOne) {
   struct Case {
     const char* name;
     std::string command;
-    std::string program;              // the stand-in's label (in C:\GT\UTIL); empty: none
-    std::string box;                  // the error box's text; empty: the program runs
-    std::vector<std::string> args;    // what the stand-in was given
+    std::string program;            // the stand-in's label (in C:\GT\UTIL); empty: none
+    std::string box;                // the error box's text; empty: the program runs
+    std::vector<std::string> args;  // what the stand-in was given
   };
   const Case cases[] = {
       {"a program with a switch", "C:\\GT\\UTIL\\NODELIST.EXE  /Q", "NODELIST.EXE", "", {"/Q"}},
-      {"a batch file, through the interpreter", "C:\\GT\\UTIL\\BACKUP.BAT full", "BACKUP.BAT",
-       "", {"full"}},
-      {"a program that is not there", "C:\\GT\\UTIL\\NONE.EXE /Q", "",
-       "<C:\\GT\\UTIL\\NONE.EXE> could not be found", {}},
+      {"a batch file, through the interpreter",
+       "C:\\GT\\UTIL\\BACKUP.BAT full",
+       "BACKUP.BAT",
+       "",
+       {"full"}},
+      {"a program that is not there",
+       "C:\\GT\\UTIL\\NONE.EXE /Q",
+       "",
+       "<C:\\GT\\UTIL\\NONE.EXE> could not be found",
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,13 +1,13 @@
 // The tmux harness: one private tmux server per session (its own socket and config in a
 // temporary directory), driven through the tmux client with argument vectors.
-#include <cctype>
-#include <cstdio>
 #include "tmux.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -147,9 +147,7 @@ void TmuxSession::send_keys(const std::vector<std::string>& keys) {
   for (const auto& k : keys) tmux({"send-keys", "-t", kSession, k});
 }
 
-void TmuxSession::type(const std::string& text) {
-  tmux({"send-keys", "-t", kSession, "-l", text});
-}
+void TmuxSession::type(const std::string& text) { tmux({"send-keys", "-t", kSession, "-l", text}); }
 
 std::vector<std::string> TmuxSession::screen() const {
   Result r = tmux({"capture-pane", "-p", "-t", kSession});

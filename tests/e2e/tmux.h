@@ -60,7 +60,7 @@ class TmuxSession {
   };
   Result tmux(const std::vector<std::string>& args) const;
 
-  std::string dir_;     // private directory: the server's socket and config
+  std::string dir_;  // private directory: the server's socket and config
   std::string socket_;
   std::string error_;
 };

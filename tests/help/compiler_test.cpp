@@ -38,12 +38,30 @@ TEST(HelpCompiler, TranslatesReadableCodesIntoTheFileBytes) {
     std::string source, bytes;
   };
   const std::vector<Case> cases = {
-      {"{attr:4E}Title{attr:4F}", "\x1b" "A\x4e" "Title\x1b" "A\x4f"},
-      {"{bg:10}{fg:0E}x", "\x1b" "B\x10\x1b" "F\x0e" "x"},
-      {"a{col:20}b{row:3}", "a\x1b" "C\x14" "b\x1b" "R\x03"},
-      {"{rep:C4:12}", "\x1b" "D\xc4\x0c"},
+      {"{attr:4E}Title{attr:4F}",
+       "\x1b"
+       "A\x4e"
+       "Title\x1b"
+       "A\x4f"},
+      {"{bg:10}{fg:0E}x",
+       "\x1b"
+       "B\x10\x1b"
+       "F\x0e"
+       "x"},
+      {"a{col:20}b{row:3}",
+       "a\x1b"
+       "C\x14"
+       "b\x1b"
+       "R\x03"},
+      {"{rep:C4:12}",
+       "\x1b"
+       "D\xc4\x0c"},
       {"{bright}{blink}{swap}{+}{-}", "\x1bI\x1bL\x1bX\x1b+\x1b-"},
-      {"{eol}{eos}{cls}", "\x1b" "EL\x1b" "ES\x1b" "EW"},
+      {"{eol}{eos}{cls}",
+       "\x1b"
+       "EL\x1b"
+       "ES\x1b"
+       "EW"},
       {"a{tab}b{bell}", "a\tb\a"},
       {"{x:B3} {{braces}", "\xb3 {braces}"},
       {"up ^^ caret", "up ^^ caret"},
@@ -72,30 +90,69 @@ TEST(HelpCompiler, RefusesFaultySourcesNamingTheLine) {
     return s;
   }();
   const std::vector<Case> cases = {
-      {"duplicate category", "@topic 1 One\nx\n@topic 1 Two\ny\n", "", {}, "t.txt", 3,
+      {"duplicate category",
+       "@topic 1 One\nx\n@topic 1 Two\ny\n",
+       "",
+       {},
+       "t.txt",
+       3,
        "duplicate category 1"},
-      {"duplicate name", "@topic 1 One\n@topic 2 ONE\n", "", {}, "t.txt", 2,
+      {"duplicate name",
+       "@topic 1 One\n@topic 2 ONE\n",
+       "",
+       {},
+       "t.txt",
+       2,
        "duplicate topic name"},
-      {"broken link", "@topic 1 One\nok\nsee ^Two^ here\n", "", {}, "t.txt", 3,
+      {"broken link",
+       "@topic 1 One\nok\nsee ^Two^ here\n",
+       "",
+       {},
+       "t.txt",
+       3,
        "link to a missing topic \"Two\""},
-      {"line over 79", "@topic 1 One\n" + std::string(80, 'x') + "\n", "", {}, "t.txt", 2,
+      {"line over 79",
+       "@topic 1 One\n" + std::string(80, 'x') + "\n",
+       "",
+       {},
+       "t.txt",
+       2,
        "line of 80 characters"},
-      {"21 links on a page", "@topic 1 One\n" + links21, "", {}, "t.txt", 22,
-       "more than 20 links"},
-      {"missing required category", "@topic 1 One\n", "1 menu\n# c\n7 Delete\n", {}, "req.txt", 3,
+      {"21 links on a page", "@topic 1 One\n" + links21, "", {}, "t.txt", 22, "more than 20 links"},
+      {"missing required category",
+       "@topic 1 One\n",
+       "1 menu\n# c\n7 Delete\n",
+       {},
+       "req.txt",
+       3,
        "category 7 has no topic"},
       {"unknown code", "@topic 1 One\n{nope}\n", "", {}, "t.txt", 2, "unknown code"},
       {"code byte ending a line", "@topic 1 One\n{attr:0A}\n", "", {}, "t.txt", 2, "bad value"},
       {"unclosed caret", "@topic 1 One\nsee ^One\n", "", {}, "t.txt", 2, "without its closing"},
       {"end marker in text", "@topic 1 One\n*e\n", "", {}, "t.txt", 2, "marker"},
-      {"name too long", "@topic 1 " + std::string(30, 'n') + "\n", "", {}, "t.txt", 1,
+      {"name too long",
+       "@topic 1 " + std::string(30, 'n') + "\n",
+       "",
+       {},
+       "t.txt",
+       1,
        "topic name"},
       {"number zero", "@topic 0 Zero\n", "", {}, "t.txt", 1, "topic number"},
       {"text before a topic", "stray\n@topic 1 One\n", "", {}, "t.txt", 1, "before the first"},
       {"non-ASCII byte", "@topic 1 One\ncaf\xc3\xa9\n", "", {}, "t.txt", 2, "printable ASCII"},
-      {"too wide for the window", "@topic 1 One\n" + std::string(63, 'w') + "\n", "", {62, 0},
-       "t.txt", 2, "shows 63 columns"},
-      {"too many lines on a page", "@topic 1 One\na\nb\nc\n*P\nd\n", "", {0, 2}, "t.txt", 1,
+      {"too wide for the window",
+       "@topic 1 One\n" + std::string(63, 'w') + "\n",
+       "",
+       {62, 0},
+       "t.txt",
+       2,
+       "shows 63 columns"},
+      {"too many lines on a page",
+       "@topic 1 One\na\nb\nc\n*P\nd\n",
+       "",
+       {0, 2},
+       "t.txt",
+       1,
        "page of 3 lines"},
       {"bad required line", "@topic 1 One\n", "x1\n", {}, "req.txt", 1, "category number"},
   };
@@ -117,11 +174,13 @@ TEST(HelpCompiler, AcceptsLinksInAnyCaseAndTextUpToTheLimits) {
   };
   const std::vector<Case> cases = {
       {"links in other cases, a caret",
-       "@topic 3 Scan Users\nsee ^scan users^ and ^SCAN USERS^, a ^^ caret\n", {}},
+       "@topic 3 Scan Users\nsee ^scan users^ and ^SCAN USERS^, a ^^ caret\n",
+       {}},
       {"62 columns in a 62-column window", "@topic 3 W\n" + std::string(62, 'w') + "\n", {62, 0}},
       {"79 characters", "@topic 3 W\n" + std::string(79, 'w') + "\n", {}},
       {"3 lines on 3-line pages, blank lines before a break dropped",
-       "@topic 3 W\na\nb\nc\n\n\n*P\nd\n\n", {0, 3}},
+       "@topic 3 W\na\nb\nc\n\n\n*P\nd\n\n",
+       {0, 3}},
   };
   for (const auto& c : cases) {
     auto out = compile(c.source, "3 the topic\n", c.limits);

@@ -1,7 +1,7 @@
 // The bytes the board builder writes: line ends, record sizes and field offsets, listing
 // columns and file dates, and the consistency between the host's tables.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,7 +38,9 @@ unsigned u16(const std::string& s, size_t at) {
   return unsigned(uint8_t(s[at])) | unsigned(uint8_t(s[at + 1])) << 8;
 }
 
-uint32_t u32(const std::string& s, size_t at) { return u16(s, at) | uint32_t(u16(s, at + 2)) << 16; }
+uint32_t u32(const std::string& s, size_t at) {
+  return u16(s, at) | uint32_t(u16(s, at + 2)) << 16;
+}
 
 // A NUL-closed text field, at most `max` characters.
 std::string text_at(const std::string& s, size_t at, size_t max) {
@@ -76,7 +78,8 @@ class BoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::path(::testing::TempDir()) /
-           ("hosttree_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("hosttree_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     hosttree::Options o;
     o.editor = "nano";
@@ -89,11 +92,21 @@ class BoardTest : public ::testing::Test {
 
 TEST_F(BoardTest, TextFilesHaveOnlyDosLineEnds) {
   const fs::path& gt = board_.gt;
-  const fs::path files[] = {gt / "GT.CNF",       gt / "ORV.CNF",      gt / "GTDIR.BBS",
-                            gt / "GTMDIR.BBS",   gt / "ROUTING.BBS",  gt / "CONSOL.BBS",
-                            gt / "DISTRIB.BBS",  gt / "INBOUND.BBS",  gt / "OUTBOUND.BBS",
-                            board_.bb / "WINDOWS.BBS", gt / "ECHOLIST.BBS", gt / "LAGMSG.ORV",
-                            gt / "GTBULLET.BBS", gt / "GTBULLET.CBS", gt / "GTWELCOM.CBS",
+  const fs::path files[] = {gt / "GT.CNF",
+                            gt / "ORV.CNF",
+                            gt / "GTDIR.BBS",
+                            gt / "GTMDIR.BBS",
+                            gt / "ROUTING.BBS",
+                            gt / "CONSOL.BBS",
+                            gt / "DISTRIB.BBS",
+                            gt / "INBOUND.BBS",
+                            gt / "OUTBOUND.BBS",
+                            board_.bb / "WINDOWS.BBS",
+                            gt / "ECHOLIST.BBS",
+                            gt / "LAGMSG.ORV",
+                            gt / "GTBULLET.BBS",
+                            gt / "GTBULLET.CBS",
+                            gt / "GTWELCOM.CBS",
                             board_.file_areas[0].dir / "FILES.BBS",
                             board_.netmail / "GTMSGS" / "00001.MSG"};
   for (const auto& f : files) {
@@ -112,12 +125,11 @@ TEST_F(BoardTest, TextFilesHaveOnlyDosLineEnds) {
 }
 
 TEST_F(BoardTest, SettingsFileHoldsEveryKeyInTableOrderWithFieldBlanks) {
-  std::vector<std::string> keys = {"RRS", "RCS", "RDS", "RIS", "ROS", "RWS", "REP", "RMP",
-                                   "RAE", "RMD", "RHB", "CNF", "CNB", "CSF", "CSB", "CUF",
-                                   "CUB", "CDF", "CDB", "COF", "COB", "CPF", "CPB", "CHF",
-                                   "CHB", "CTF", "CTB", "CSC", "CBB", "CBS", "CBD", "CBT",
-                                   "CBX", "CBH", "RNN", "MMA", "MMM", "MRX", "MMS", "OBD",
-                                   "OAL", "OGL", "ODS", "OER"};
+  std::vector<std::string> keys = {"RRS", "RCS", "RDS", "RIS", "ROS", "RWS", "REP", "RMP", "RAE",
+                                   "RMD", "RHB", "CNF", "CNB", "CSF", "CSB", "CUF", "CUB", "CDF",
+                                   "CDB", "COF", "COB", "CPF", "CPB", "CHF", "CHB", "CTF", "CTB",
+                                   "CSC", "CBB", "CBS", "CBD", "CBT", "CBX", "CBH", "RNN", "MMA",
+                                   "MMM", "MRX", "MMS", "OBD", "OAL", "OGL", "ODS", "OER"};
   for (int n = 0; n < 10; ++n)
     for (const char* k : {"UXN", "UXK", "UXP"}) keys.push_back(k + std::to_string(n));
   auto lines = lines_of(board_.gt / "ORV.CNF");
@@ -128,10 +140,10 @@ TEST_F(BoardTest, SettingsFileHoldsEveryKeyInTableOrderWithFieldBlanks) {
     size_t line;
     std::string text;
   } cases[] = {
-      {0, "RRS=ROUTING.BBS "},      // 12-character field
+      {0, "RRS=ROUTING.BBS "},                 // 12-character field
       {6, "REP=nano" + std::string(20, ' ')},  // the editor, 24-character field
-      {7, "RMP="},                   // empty setting: key and "=" alone
-      {11, "CNF=3"},                 // no leading blank
+      {7, "RMP="},                             // empty setting: key and "=" alone
+      {11, "CNF=3"},                           // no leading blank
       {43, "OER=C:\\ECHO" + std::string(25, ' ')},
       {44, "UXN0=Nodelist "},
       {47, "UXN1=EMPTYITEM"},
@@ -247,7 +259,7 @@ TEST_F(BoardTest, ListingsUseTheHostColumnsAndTheFilesTheirDates) {
                {"DISKFIX.ZIP", true, ' '},
                {"OLDSCAN.ZIP", false, '*'},  // offline entry
                {"EDITPLUS.ZIP", true, ' '},
-               {"GONE.ZIP", false, ' '}};    // listed, file missing
+               {"GONE.ZIP", false, ' '}};  // listed, file missing
   for (const auto& c : cases) {
     const std::string* line = nullptr;
     for (const auto& l : lines)
@@ -350,9 +362,8 @@ int run(const fs::path& program, const std::vector<std::string>& args, const fs:
 }
 
 TEST_F(BoardTest, StandInsRecordTheirCalls) {
-  ASSERT_EQ(run(board_.gt / "DELREN.EXE", {"/R", "C:\\GT\\MSGS\\LOCAL", "00001"},
-                board_.gt / "MSGS"),
-            0);
+  ASSERT_EQ(
+      run(board_.gt / "DELREN.EXE", {"/R", "C:\\GT\\MSGS\\LOCAL", "00001"}, board_.gt / "MSGS"), 0);
   ASSERT_EQ(run(board_.gt / "SYSOP.EXE", {}, board_.gt), 0);
   ASSERT_EQ(run(board_.gt / "UTIL" / "NODELIST.EXE", {"a b", "it's"}, board_.tmp), 0);
   auto calls = hosttree::read_calls(board_);

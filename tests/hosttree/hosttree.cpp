@@ -74,7 +74,9 @@ void set_date(const fs::path& p, Date d) {
   tm.tm_hour = 12;
   tm.tm_isdst = -1;
   std::time_t t = std::mktime(&tm);
-  struct utimbuf times {t, t};
+  struct utimbuf times {
+    t, t
+  };
   if (utime(p.c_str(), &times) != 0) throw std::runtime_error("cannot date " + p.string());
 }
 
@@ -171,8 +173,7 @@ void make_utils_area(const fs::path& dir) {
                  "Small text editor"),
       more_line("Handles files up to 64K; mouse support."),
       // Listed, but its file is gone from the directory.
-      entry_line("GONE.ZIP", size_text(12000), "05-05-95", "05-01-95", ' ',
-                 "Line editor for DOS"),
+      entry_line("GONE.ZIP", size_text(12000), "05-05-95", "05-01-95", ' ', "Line editor for DOS"),
   };
   write_file(dir / "FILES.BBS", crlf(l));
 }
@@ -183,7 +184,7 @@ void make_games_area(const fs::path& dir) {
   make_data_file(dir / "TETRA.ZIP", 777, tetra);  // listed as offline: it came back
   make_data_file(dir / "MAZE.ZIP", 2048, maze);
   make_data_file(dir / "FILES.BAK", 120, {1999, 9, 9});  // never a file of the area
-  make_dir(dir / "SAVES");                                // subdirectories are not files
+  make_dir(dir / "SAVES");                               // subdirectories are not files
   std::vector<std::string> l = {
       "",
       "  Games",
@@ -191,8 +192,7 @@ void make_games_area(const fs::path& dir) {
       "",
       entry_line("CHESS.ZIP", size_text(5000), "01-16-95", date_text(chess), ' ',
                  "Chess against the computer"),
-      entry_line("TETRA.ZIP", size_text(777), "08-09-92", date_text(tetra), '*',
-                 "Falling blocks"),
+      entry_line("TETRA.ZIP", size_text(777), "08-09-92", date_text(tetra), '*', "Falling blocks"),
       entry_line("MAZE.ZIP", size_text(2048), date_text(maze), date_text(maze), ' ',
                  "3D maze walker"),
       more_line(""),
@@ -220,13 +220,13 @@ void make_uploads_area(const fs::path& dir) {
 // --- message areas ------------------------------------------------------------------------
 
 struct MsgSpec {
-  std::string rel;       // below drive C
+  std::string rel;  // below drive C
   std::string name;
-  char kind;             // '~', '^', '$' or ' '
-  bool single;           // one .MSG file per message, else ten to a .MES file
+  char kind;    // '~', '^', '$' or ' '
+  bool single;  // one .MSG file per message, else ten to a .MES file
   int count;
   std::string to;
-  uint16_t net, node;    // destination for netmail
+  uint16_t net, node;  // destination for netmail
 };
 
 std::string message_text(const MsgSpec& a, int n) {
@@ -237,8 +237,8 @@ std::string message_text(const MsgSpec& a, int n) {
 void make_message_area(const fs::path& dir, const MsgSpec& a) {
   make_dir(dir / "GTMSGS");
   std::string ctl;
-  static const char* subjects[] = {"Welcome", "Node list update", "Re: Welcome",
-                                   "Weekly schedule", "Echo feed", "Question"};
+  static const char* subjects[] = {"Welcome",         "Node list update", "Re: Welcome",
+                                   "Weekly schedule", "Echo feed",        "Question"};
   for (int n = 1; n <= a.count; ++n) {
     MessageHeader h;
     h.number = uint16_t(n);
@@ -289,12 +289,10 @@ struct Echo {
 
 // The echoes on the system.
 const Echo kEchoes[] = {
-    {"E01/001", "Pascal Programming", "7", "ECHO\\E01001", "PASCAL_PROGRAMMING", "",
-     "250/401", ""},
+    {"E01/001", "Pascal Programming", "7", "ECHO\\E01001", "PASCAL_PROGRAMMING", "", "250/401", ""},
     {"E01/002", "C Language", "", "SKIP", "", "", "250/401", ""},
     {"E02/005", "BBS Sysops", "14", "ECHO\\E02005", "BBS_SYSOPS", "SECRET", "250/402", ""},
-    {"E03/001", "Local Net Chat", "", "ECHO\\E03001", "LOCAL_NET_CHAT", "", "",
-     "1A2B3C4D"},
+    {"E03/001", "Local Net Chat", "", "ECHO\\E03001", "LOCAL_NET_CHAT", "", "", "1A2B3C4D"},
 };
 
 std::string bag_field(const std::string& bag) {
@@ -321,8 +319,7 @@ void make_section_files(const fs::path& gt, const fs::path& bb) {
       distrib.push_back(fmt("   %s%s -> %s , %s(%s)", e.ref, bag.c_str(), dos_c(dir).c_str(),
                             e.dist, e.password));
     else
-      distrib.push_back(
-          fmt("   %s%s -> %s , %s", e.ref, bag.c_str(), dos_c(dir).c_str(), e.dist));
+      distrib.push_back(fmt("   %s%s -> %s , %s", e.ref, bag.c_str(), dos_c(dir).c_str(), e.dist));
   }
   routing.push_back("END");
   distrib.push_back("END");
@@ -404,8 +401,12 @@ void make_users(const fs::path& gt) {
   users[5].name = "Emil Strand";
   users[5].expert = true;
   users[6].name = "Frida Okafor";
-  static const char* towns[] = {"Test Board",  "Gdansk, Poland", "Leeds, England",
-                                "Utrecht",     "Singapore",      "Bergen, Norway",
+  static const char* towns[] = {"Test Board",
+                                "Gdansk, Poland",
+                                "Leeds, England",
+                                "Utrecht",
+                                "Singapore",
+                                "Bergen, Norway",
                                 ""};
   for (size_t i = 0; i < users.size(); ++i) {
     User& u = users[i];
@@ -448,24 +449,28 @@ void make_bulletins(const fs::path& gt) {
   const std::string subject = "Welcome to the test board";
   const std::vector<std::string> text = {"This board exists to try the sysop's tools on.",
                                          "Please leave a message for the sysop."};
-  std::vector<std::string> plain = {"", "", "== Orvane " + kVersion + " " + std::string(60, '='),
-                                    std::string(60, ' ') + fmt("%16.16s", date.c_str()),
-                                    fmt("   SUBJECT: %40.40s                %s", subject.c_str(),
-                                        time.c_str()),
-                                    std::string(79, '-'), ""};
+  std::vector<std::string> plain = {
+      "",
+      "",
+      "== Orvane " + kVersion + " " + std::string(60, '='),
+      std::string(60, ' ') + fmt("%16.16s", date.c_str()),
+      fmt("   SUBJECT: %40.40s                %s", subject.c_str(), time.c_str()),
+      std::string(79, '-'),
+      ""};
   for (const auto& t : text) plain.push_back(t);
   write_file(gt / "GTBULLET.BBS", crlf(plain));
 
   const std::string outline = ansi(1), subj = ansi(14), dat = ansi(2), tim = ansi(2),
                     txt = ansi(15), head = ansi(3);
   std::vector<std::string> colour = {
-      "\x1b[0m", "",
-      outline + "\xCD\xCD " + head + "Orvane " + kVersion + " " + outline +
-          std::string(60, '\xCD'),
+      "\x1b[0m",
+      "",
+      outline + "\xCD\xCD " + head + "Orvane " + kVersion + " " + outline + std::string(60, '\xCD'),
       std::string(60, ' ') + dat + fmt("%16.16s", date.c_str()),
-      "   " + head + "SUBJECT: " + subj + fmt("%40.40s", subject.c_str()) +
-          std::string(16, ' ') + tim + time,
-      outline + std::string(79, '\xC4') + "\x1b[0m", ""};
+      "   " + head + "SUBJECT: " + subj + fmt("%40.40s", subject.c_str()) + std::string(16, ' ') +
+          tim + time,
+      outline + std::string(79, '\xC4') + "\x1b[0m",
+      ""};
   for (const auto& t : text) colour.push_back(txt + t);
   write_file(gt / "GTBULLET.CBS", crlf(colour));
 }
@@ -489,8 +494,7 @@ void make_screens(const Board& b, const fs::path& local_area) {
 // with the trailing blanks of their dialog fields.
 std::string orv_cnf(const Options& o) {
   std::vector<std::string> l;
-  auto put = [&](const std::string& key, std::string value, size_t width = 0,
-                 size_t limit = 64) {
+  auto put = [&](const std::string& key, std::string value, size_t width = 0, size_t limit = 64) {
     if (value.size() > limit) value.resize(limit);
     if (!value.empty() && value.size() < width) value.resize(width, ' ');
     l.push_back(key + "=" + value);
@@ -507,10 +511,10 @@ std::string orv_cnf(const Options& o) {
   put("RMD", "M");
   put("RHB", "250/401");
   static const char* colours[][2] = {
-      {"CNF", "3"}, {"CNB", "0"}, {"CSF", "14"}, {"CSB", "0"}, {"CUF", "1"}, {"CUB", "0"},
-      {"CDF", "12"}, {"CDB", "0"}, {"COF", "6"}, {"COB", "0"}, {"CPF", "4"}, {"CPB", "0"},
-      {"CHF", "2"}, {"CHB", "0"}, {"CTF", "15"}, {"CTB", "0"}, {"CSC", "24"}, {"CBB", "1"},
-      {"CBS", "14"}, {"CBD", "2"}, {"CBT", "2"}, {"CBX", "15"}, {"CBH", "3"}};
+      {"CNF", "3"},  {"CNB", "0"}, {"CSF", "14"}, {"CSB", "0"},  {"CUF", "1"},  {"CUB", "0"},
+      {"CDF", "12"}, {"CDB", "0"}, {"COF", "6"},  {"COB", "0"},  {"CPF", "4"},  {"CPB", "0"},
+      {"CHF", "2"},  {"CHB", "0"}, {"CTF", "15"}, {"CTB", "0"},  {"CSC", "24"}, {"CBB", "1"},
+      {"CBS", "14"}, {"CBD", "2"}, {"CBT", "2"},  {"CBX", "15"}, {"CBH", "3"}};
   for (const auto& c : colours) put(c[0], c[1]);
   put("RNN", "250/400");
   put("MMA", "00028");
@@ -569,8 +573,7 @@ void write_stand_in(const fs::path& path, const std::string& label, const fs::pa
   s += "echo " + shell_quote(label + " stand-in called with:") + " \"$@\"\n";
   if (!append_line.empty()) {
     s += "for last in \"$@\"; do :; done\n";
-    s += "[ -n \"$last\" ] && printf '%s\\r\\n' " + shell_quote(append_line) +
-         " >> \"$last\"\n";
+    s += "[ -n \"$last\" ] && printf '%s\\r\\n' " + shell_quote(append_line) + " >> \"$last\"\n";
   }
   s += "exit 0\n";
   write_file(path, s);
@@ -659,8 +662,9 @@ Board make_board(const fs::path& dir, const Options& o) {
     linux_dir = make_dir(linux_dir / part);
     a.make(linux_dir);
     b.file_areas.push_back({dos_c(rel), linux_dir, a.name, a.listing});
-    gtdir.push_back(std::string(a.level) + (std::string(a.rel) == "GT\\FILES\\UPLOADS" ? "\t" : " ") +
-                    a.marker + dos_c(rel) + " " + a.name);
+    gtdir.push_back(std::string(a.level) +
+                    (std::string(a.rel) == "GT\\FILES\\UPLOADS" ? "\t" : " ") + a.marker +
+                    dos_c(rel) + " " + a.name);
   }
   write_file(b.gt / "GTDIR.BBS", crlf(gtdir));
 
@@ -691,8 +695,10 @@ Board make_board(const fs::path& dir, const Options& o) {
     b.message_areas.push_back({dos_c(a.rel), linux_dir, a.name, kind});
     if (a.kind == '~') b.netmail = linux_dir;
     std::string marker = a.kind == ' ' ? "" : std::string(1, a.kind);
-    gtmdir.push_back((a.kind == '~' ? "10" : a.kind == '$' ? "90" : "10") + std::string(" ") +
-                     marker + dos_c(a.rel) + " " + a.name);
+    gtmdir.push_back((a.kind == '~'   ? "10"
+                      : a.kind == '$' ? "90"
+                                      : "10") +
+                     std::string(" ") + marker + dos_c(a.rel) + " " + a.name);
   }
   write_file(b.gt / "GTMDIR.BBS", crlf(gtmdir));
   if (o.mmr_copy) {
@@ -709,8 +715,7 @@ Board make_board(const fs::path& dir, const Options& o) {
   write_file(b.gt / "SCHEDULE.BBS",
              crlf({"; Event schedule of the host", "EVENT 1 02:00 MAIL", "EVENT 2 04:30 MAINT"}));
   write_file(b.gt / "LAGMSG.ORV",
-             crlf({"** Sent to nodes that feed an echo later than our new hub does",
-                   "Hello,", "",
+             crlf({"** Sent to nodes that feed an echo later than our new hub does", "Hello,", "",
                    "We now receive this echo from a hub that delivers it sooner.",
                    "Please stop sending it to us - thank you for the feed so far.", "",
                    "The Sysop, Orvane Test Board"}));

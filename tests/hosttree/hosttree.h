@@ -26,31 +26,31 @@ struct ExecEntry {
 };
 
 struct Options {
-  bool orv_cnf = true;     // write ORV.CNF; false gives the first run without settings
-  bool sysop_exe = true;   // put the SYSOP.EXE stand-in in the host directory
-  bool delren_exe = true;  // put the DELREN.EXE stand-in in the host directory
-  bool mmr_copy = false;   // also write the MMR tool's copy C:\GT\MM\GTMDIR.BBS
+  bool orv_cnf = true;        // write ORV.CNF; false gives the first run without settings
+  bool sysop_exe = true;      // put the SYSOP.EXE stand-in in the host directory
+  bool delren_exe = true;     // put the DELREN.EXE stand-in in the host directory
+  bool mmr_copy = false;      // also write the MMR tool's copy C:\GT\MM\GTMDIR.BBS
   bool gtpath_linux = false;  // GTPATH as the Linux path of the host directory, not C:\GT
-  std::string editor;       // REP (EditPath); empty leaves the setting empty
-  std::string ansi_editor;  // RAE (AnsiiEdit)
-  std::string mmr;          // RMP (MMRPath)
+  std::string editor;         // REP (EditPath); empty leaves the setting empty
+  std::string ansi_editor;    // RAE (AnsiiEdit)
+  std::string mmr;            // RMP (MMRPath)
   // The Execute entries in use, records 0, 1, ... (the rest stay EMPTYITEM). The default
   // entry runs the board's NODELIST.EXE stand-in.
   std::vector<ExecEntry> exec = {{"Nodelist", "N", "C:\\GT\\UTIL\\NODELIST.EXE /Q"}};
 };
 
 struct FileArea {
-  std::string dos_dir;          // as GTDIR.BBS names it: C:\GT\FILES\UTILS
-  std::filesystem::path dir;    // the Linux directory
-  std::string name;             // the area's name
-  bool has_listing = true;      // whether FILES.BBS exists
+  std::string dos_dir;        // as GTDIR.BBS names it: C:\GT\FILES\UTILS
+  std::filesystem::path dir;  // the Linux directory
+  std::string name;           // the area's name
+  bool has_listing = true;    // whether FILES.BBS exists
 };
 
 struct MessageArea {
-  std::string dos_dir;          // C:\GT\MSGS\LOCAL, C:\ECHO\E01001
+  std::string dos_dir;  // C:\GT\MSGS\LOCAL, C:\ECHO\E01001
   std::filesystem::path dir;
   std::string name;
-  char kind = ' ';              // '~' netmail, '^' echomail, ' ' local
+  char kind = ' ';  // '~' netmail, '^' echomail, ' ' local
 };
 
 struct Board {

@@ -19,8 +19,7 @@ struct User {
   char access = 0;
   int16_t total_calls = 0, total_time = 0;
   char protocol = 0;
-  int16_t screen_length = 24, upload_kb = 0, upload_files = 0, download_kb = 0,
-          download_files = 0;
+  int16_t screen_length = 24, upload_kb = 0, upload_files = 0, download_kb = 0, download_files = 0;
   int32_t caller_no = 0;
   bool raw_from = false;
 };
@@ -34,8 +33,8 @@ struct MessageHeader {
   std::string date;  // "%2d-%2d-%02d"
   std::string time;  // "%2d:%2d"
   uint16_t dest_net = 0, dest_node = 0;
-  uint8_t weekday = 1;   // Sunday 1 .. Saturday 7
-  uint8_t byte115 = 0;   // host bytes the program copies from the last record
+  uint8_t weekday = 1;  // Sunday 1 .. Saturday 7
+  uint8_t byte115 = 0;  // host bytes the program copies from the last record
   uint16_t word122 = 0;
   bool netmail = false;  // the byte at 118
 };

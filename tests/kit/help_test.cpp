@@ -1,7 +1,10 @@
 // The F1 help viewer on the memory terminal: window and texts, pages and the page hint,
 // links and the selection bar, the messages, damaged files, and the screen put back.
 // Screen rows and columns from 0; the help window is rows 3-21, columns 8-71.
+#include "kit/help.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -9,10 +12,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "kit/clock.h"
-#include "kit/help.h"
 #include "kit/input.h"
 #include "kit/session.h"
 #include "kit/window.h"
@@ -76,9 +76,7 @@ class HelpViewer : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  void write(const std::string& bytes) {
-    std::ofstream(file_, std::ios::binary) << bytes;
-  }
+  void write(const std::string& bytes) { std::ofstream(file_, std::ios::binary) << bytes; }
   // The text of a window row (window-relative row, from the left inside the border).
   std::string text(int row) const { return term.row_text(4 + row, 9, 70); }
   std::string hint() const { return term.row_text(21, 60, 68); }
@@ -165,7 +163,9 @@ TEST_F(HelpViewer, LinksCarryABarAndAreFollowedByNameInAnyCase) {
   // Row 1: "See scan users or Nowhere or a ^ caret."; links at columns 4 and 18.
   at([&] {
     EXPECT_EQ(text(1), pad("See scan users or Nowhere or a ^ caret."));
-    EXPECT_EQ(term.attr_hex(5, 9 + 3, 9 + 14), "4F74747474747474747474" "4F");
+    EXPECT_EQ(term.attr_hex(5, 9 + 3, 9 + 14),
+              "4F74747474747474747474"
+              "4F");
   });
   term.key(Down);
   at([&] {
@@ -246,8 +246,8 @@ TEST_F(HelpViewer, MessagesForNoCategoryAndDamagedFiles) {
       {"truncated record", good.substr(0, 4 + 36 + 20), 75, "Help category not found:  75",
        "Press a key to continue."},
       {"empty file", std::string(), 1, "Help category not found:  1", "Press a key to continue."},
-      {"text cut short", good.substr(0, good.find("Second page.") + 6), 1,
-       "Welcome to the board.", "See scan users or Nowhere or a ^ caret."},
+      {"text cut short", good.substr(0, good.find("Second page.") + 6), 1, "Welcome to the board.",
+       "See scan users or Nowhere or a ^ caret."},
       {"offset beyond the end", beyond, 5, "", ""},
   };
   for (const auto& c : cases) {

@@ -1,12 +1,13 @@
 // The key reader on the memory terminal and the fake clock: tick waits, the idle hook,
 // type-ahead, hot keys inside waits (and their re-entry), mouse state.
+#include "kit/input.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "kit/input.h"
 #include "kit/window.h"
 #include "kit_fixture.h"
 
@@ -33,10 +34,8 @@ TEST_F(InputTest, TickWaitsRunOnTheClock) {
     bool gets_key;
     int64_t waited_ms;
   } cases[] = {
-      {"time-out", 182, -1, false, 10000},
-      {"key first", 182, 3000, true, 3000},
-      {"key too late", 91, 7000, false, 5000},
-      {"key at once", 182, 0, true, 0},
+      {"time-out", 182, -1, false, 10000},     {"key first", 182, 3000, true, 3000},
+      {"key too late", 91, 7000, false, 5000}, {"key at once", 182, 0, true, 0},
       {"zero ticks", 0, -1, false, 0},
   };
   for (const Case& c : cases) {
@@ -92,7 +91,8 @@ TEST_F(InputTest, IdleHookRunsInTickWaitsToo) {
   EXPECT_FALSE(kit::wait_key(182).has_value());
   ASSERT_FALSE(seen.empty());
   EXPECT_GE(seen.back(), 9000);  // still running near the end of the wait
-  for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i] - seen[i - 1], 1000);  // not a busy loop
+  for (size_t i = 1; i < seen.size(); ++i)
+    EXPECT_GE(seen[i] - seen[i - 1], 1000);  // not a busy loop
 }
 
 TEST_F(InputTest, TypeAheadIsSeenAndDiscarded) {
@@ -124,7 +124,9 @@ struct QuitHandler {
     busy = true;
     ++asked;
     kit::Window w = kit::Window::open({9, 26, 13, 65, kit::Border::Single, 0x6F, 0x6F});
-    w.puts("\n Quit, are you sure? \x1b" "AnY\b");
+    w.puts(
+        "\n Quit, are you sure? \x1b"
+        "AnY\b");
     kit::clear_typeahead();
     for (;;) {
       Key k = kit::get_key();

@@ -48,18 +48,64 @@ TEST_F(OutputTest, TextAndControlCodesPlaceTheCursor) {
       {"wrap", "0123456789ab", {"0123456789", "ab", "", "", ""}, 1, 2},
       {"scroll", "1\n2\n3\n4\n5\n6", {"2", "3", "4", "5", "6"}, 4, 1},
       {"full last line waits", "1\n2\n3\n4\n0123456789", {"1", "2", "3", "4", "0123456789"}, 4, 9},
-      {"full last line then text", "1\n2\n3\n4\n0123456789x", {"2", "3", "4", "0123456789", "x"}, 4, 1},
+      {"full last line then text",
+       "1\n2\n3\n4\n0123456789x",
+       {"2", "3", "4", "0123456789", "x"},
+       4,
+       1},
       {"full line then newline", "0123456789\nx", {"0123456789", "", "x", "", ""}, 2, 1},
-      {"column", "ab\x1b" "C\x05x", {"ab   x", "", "", "", ""}, 0, 6},
+      {"column",
+       "ab\x1b"
+       "C\x05x",
+       {"ab   x", "", "", "", ""},
+       0,
+       6},
       {"row", "ab\x1bR\x02x", {"ab", "", "  x", "", ""}, 2, 3},
-      {"column beyond the edge", "\x1b" "C\x50x", {"         x", "", "", "", ""}, 1, 0},
-      {"repeat", "<\x1b" "D*\x04>", {"<****>", "", "", "", ""}, 0, 6},
-      {"repeat a box character", "\x1b" "D\xC4\x0C", {"\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4", "\xC4\xC4", "", "", ""}, 1, 2},
-      {"clear to end of line", "abcdef\r\x1b" "C\x02\x1b" "EL", {"ab", "", "", "", ""}, 0, 2},
-      {"clear to end of window", "aaaa\nbbbb\ncccc\x1bR\x01\x1b" "C\x02\x1b" "ES", {"aaaa", "bb", "", "", ""}, 1, 2},
-      {"clear window", "aaaa\nbbbb\x1b" "EWz", {"z", "", "", "", ""}, 0, 1},
+      {"column beyond the edge",
+       "\x1b"
+       "C\x50x",
+       {"         x", "", "", "", ""},
+       1,
+       0},
+      {"repeat",
+       "<\x1b"
+       "D*\x04>",
+       {"<****>", "", "", "", ""},
+       0,
+       6},
+      {"repeat a box character",
+       "\x1b"
+       "D\xC4\x0C",
+       {"\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4", "\xC4\xC4", "", "", ""},
+       1,
+       2},
+      {"clear to end of line",
+       "abcdef\r\x1b"
+       "C\x02\x1b"
+       "EL",
+       {"ab", "", "", "", ""},
+       0,
+       2},
+      {"clear to end of window",
+       "aaaa\nbbbb\ncccc\x1bR\x01\x1b"
+       "C\x02\x1b"
+       "ES",
+       {"aaaa", "bb", "", "", ""},
+       1,
+       2},
+      {"clear window",
+       "aaaa\nbbbb\x1b"
+       "EWz",
+       {"z", "", "", "", ""},
+       0,
+       1},
       {"unknown code dropped", "a\x1bQb", {"ab", "", "", "", ""}, 0, 2},
-      {"bell writes nothing", "a\x07" "b", {"ab", "", "", "", ""}, 0, 2},
+      {"bell writes nothing",
+       "a\x07"
+       "b",
+       {"ab", "", "", "", ""},
+       0,
+       2},
   };
   for (const Case& c : cases) {
     w.clear();
@@ -77,9 +123,18 @@ TEST_F(OutputTest, AttributeCodes) {
     std::string text;
     uint8_t attr;
   } cases[] = {
-      {"set", 0x3F, "\x1b" "A>N", 0x3E},
-      {"background", 0x9F, "\x1b" "B\x4Ax", 0xCF},
-      {"foreground", 0x9F, "\x1b" "F\x7Cx", 0x9C},
+      {"set", 0x3F,
+       "\x1b"
+       "A>N",
+       0x3E},
+      {"background", 0x9F,
+       "\x1b"
+       "B\x4Ax",
+       0xCF},
+      {"foreground", 0x9F,
+       "\x1b"
+       "F\x7Cx",
+       0x9C},
       {"plus", 0x1F, "\x1b+x", 0x20},
       {"minus", 0x1F, "\x1b-x", 0x1E},
       {"intensity on", 0x17, "\x1bIx", 0x1F},
@@ -99,7 +154,9 @@ TEST_F(OutputTest, AttributeCodes) {
 }
 
 TEST_F(OutputTest, DefaultAnswerConventionPutsTheCursorOnIt) {
-  w.puts("\n Ok? \x1b" "A>N\b");
+  w.puts(
+      "\n Ok? \x1b"
+      "A>N\b");
   EXPECT_EQ(interior()[1], " Ok? N");
   EXPECT_EQ(w.get_cell(1, 5).attr, 0x3E);
   EXPECT_EQ(w.get_cell(1, 1).attr, 0x1F);
@@ -112,7 +169,9 @@ TEST_F(OutputTest, ControlCodesSplitAcrossCalls) {
   w.puts("\x1b");
   w.puts("A");
   w.putc(0x4E);
-  w.puts("x\x1b" "D");
+  w.puts(
+      "x\x1b"
+      "D");
   w.putc('#');
   w.putc(3);
   EXPECT_EQ(interior()[0], "x###");

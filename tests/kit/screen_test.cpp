@@ -1,9 +1,10 @@
 // The Screen, key codes and clock ticks.
+#include "kit/screen.h"
+
 #include <gtest/gtest.h>
 
 #include "kit/clock.h"
 #include "kit/keys.h"
-#include "kit/screen.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ TEST(Screen, PutGetAndFillStayInsideTheScreen) {
   kit::Screen s;
   s.put(0, 0, 'A', 0x1F);
   s.put(24, 79, 'Z', 0x4E);
-  s.put(25, 0, 'X', 0x11);   // outside: ignored
+  s.put(25, 0, 'X', 0x11);  // outside: ignored
   s.put(0, -1, 'X', 0x11);
   s.fill(23, 78, 30, 90, 0xB1, 0x17);  // clipped to the corner
   EXPECT_EQ(s.get(0, 0), (kit::Cell{'A', 0x1F}));
@@ -44,13 +45,35 @@ TEST(Keys, CharactersCarryTheirUsLayoutScanCode) {
     uint8_t ch;
     kit::Key key;
   } cases[] = {
-      {'N', 0x314E}, {'n', 0x316E}, {'Y', 0x1559}, {'y', 0x1579}, {'a', 0x1E61},
-      {'1', 0x0231}, {'0', 0x0B30}, {'!', 0x0221}, {')', 0x0B29}, {'-', 0x0C2D},
-      {'=', 0x0D3D}, {'[', 0x1A5B}, {';', 0x273B}, {'\'', 0x2827}, {'`', 0x2960},
-      {'\\', 0x2B5C}, {'z', 0x2C7A}, {'/', 0x352F}, {'?', 0x353F}, {' ', 0x3920},
-      {0x0D, kit::keys::Enter}, {0x1B, kit::keys::Esc}, {0x09, kit::keys::Tab},
-      {0x08, kit::keys::Backspace}, {0x0A, kit::keys::CtrlEnter}, {0x01, 0x1E01},
-      {0x19, 0x1519}, {0xE1, 0x00E1}, {0x82, 0x0082},
+      {'N', 0x314E},
+      {'n', 0x316E},
+      {'Y', 0x1559},
+      {'y', 0x1579},
+      {'a', 0x1E61},
+      {'1', 0x0231},
+      {'0', 0x0B30},
+      {'!', 0x0221},
+      {')', 0x0B29},
+      {'-', 0x0C2D},
+      {'=', 0x0D3D},
+      {'[', 0x1A5B},
+      {';', 0x273B},
+      {'\'', 0x2827},
+      {'`', 0x2960},
+      {'\\', 0x2B5C},
+      {'z', 0x2C7A},
+      {'/', 0x352F},
+      {'?', 0x353F},
+      {' ', 0x3920},
+      {0x0D, kit::keys::Enter},
+      {0x1B, kit::keys::Esc},
+      {0x09, kit::keys::Tab},
+      {0x08, kit::keys::Backspace},
+      {0x0A, kit::keys::CtrlEnter},
+      {0x01, 0x1E01},
+      {0x19, 0x1519},
+      {0xE1, 0x00E1},
+      {0x82, 0x0082},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(kit::key_for_char(c.ch), c.key) << "char 0x" << std::hex << int(c.ch);

@@ -1,9 +1,10 @@
 // Windows: borders, titles and border messages, shadows, save and restore, fit failures.
+#include "kit/window.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "kit/window.h"
 #include "kit_fixture.h"
 
 namespace {
@@ -98,13 +99,13 @@ TEST_F(WindowTest, NestedShadowedWindowsRestoreInReverseOrder) {
   paint_background();
   scr().put(23, 1, 'O', 0x1F);
   const auto empty = scr().save();
-  Window outer = Window::open({5, 5, 15, 50, Border::Double, 0x1B, 0x1B},
-                              [](Window& w) { w.shadow(); });
+  Window outer =
+      Window::open({5, 5, 15, 50, Border::Double, 0x1B, 0x1B}, [](Window& w) { w.shadow(); });
   outer.puts("outer text");
   const auto with_outer = scr().save();
   {
-    Window inner = Window::open({8, 30, 18, 70, Border::Single, 0x3F, 0x3F},
-                                [](Window& w) { w.shadow(); });
+    Window inner =
+        Window::open({8, 30, 18, 70, Border::Single, 0x3F, 0x3F}, [](Window& w) { w.shadow(); });
     ASSERT_TRUE(inner.is_open());
     EXPECT_EQ(kit::active_window(), &inner);
     EXPECT_EQ(scr().get(19, 40).attr, 0x07);
@@ -172,8 +173,13 @@ TEST_F(WindowTest, AWindowThatDoesNotFitFails) {
   struct Case {
     WindowSpec spec;
   } cases[] = {
-      {{-1, 0, 5, 10}}, {{0, -1, 5, 10}}, {{20, 0, 25, 10}}, {{0, 70, 5, 80}},
-      {{5, 0, 4, 10}},  {{0, 10, 5, 9}},  {{3, 3, 4, 40, Border::Single}},
+      {{-1, 0, 5, 10}},
+      {{0, -1, 5, 10}},
+      {{20, 0, 25, 10}},
+      {{0, 70, 5, 80}},
+      {{5, 0, 4, 10}},
+      {{0, 10, 5, 9}},
+      {{3, 3, 4, 40, Border::Single}},
       {{3, 3, 10, 4, Border::Double}},
   };
   paint_background();

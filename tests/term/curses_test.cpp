@@ -95,7 +95,6 @@ TEST_F(CursesOutput, SuspendClearsAndResumeRedrawsEverything) {
   EXPECT_NE(back.find("\xe2\x95\x94"), std::string::npos);
 }
 
-
 // In monochrome mode a colour terminal shows the kit's monochrome attributes in its own
 // underline, reverse and bold, without colours.
 TEST_F(CursesOutput, MonochromeUsesTheTerminalsOwnAttributes) {
@@ -106,12 +105,15 @@ TEST_F(CursesOutput, MonochromeUsesTheTerminalsOwnAttributes) {
   t->set_monochrome(true);
   t->present(s);
   const std::string mono = sent();
-  for (const char* want : {";4m", ";7m", ";1m"}) EXPECT_NE(mono.find(want), std::string::npos) << want;
-  for (const char* colour : {"\x1b[34m", "\x1b[30m", "\x1b[47m"}) EXPECT_EQ(mono.find(colour), std::string::npos);
+  for (const char* want : {";4m", ";7m", ";1m"})
+    EXPECT_NE(mono.find(want), std::string::npos) << want;
+  for (const char* colour : {"\x1b[34m", "\x1b[30m", "\x1b[47m"})
+    EXPECT_EQ(mono.find(colour), std::string::npos);
   t->set_monochrome(false);
   t->present(s);
   const std::string colours = sent();  // every cell again, in colours
-  for (const char* colour : {"\x1b[34m", "\x1b[30m", "\x1b[47m"}) EXPECT_NE(colours.find(colour), std::string::npos);
+  for (const char* colour : {"\x1b[34m", "\x1b[30m", "\x1b[47m"})
+    EXPECT_NE(colours.find(colour), std::string::npos);
 }
 
 // A wait on a terminal whose input has gone ends like a time-out instead of spinning.

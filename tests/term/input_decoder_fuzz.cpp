@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     d.feed(bytes.substr(i, chunk));
     const bool paused = (bytes[i] & 1) != 0;
     while (auto ev = d.next(paused)) {
-      if (ev->kind == kit::InputEvent::Kind::Mouse && (ev->mouse.row < 0 || ev->mouse.col < 0)) std::abort();
+      if (ev->kind == kit::InputEvent::Kind::Mouse && (ev->mouse.row < 0 || ev->mouse.col < 0))
+        std::abort();
     }
   }
   while (d.pending()) {

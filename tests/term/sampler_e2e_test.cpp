@@ -1,7 +1,6 @@
 // The kit sampler on the real curses backend in tmux against the same keys on the memory
 // backend: the real terminal must show the same characters in the same attributes.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -54,7 +53,8 @@ int differences(const char* what, const tmux_test::Captured& got, const kit::Scr
 
 // Captures until the marker shows and the screen matches (the terminal may still be taking
 // the last output), or about ten seconds passed; the caller then checks the last capture.
-tmux_test::Captured settled(tmux_test::TmuxSession& tmux, const char* marker, const kit::Screen& want) {
+tmux_test::Captured settled(tmux_test::TmuxSession& tmux, const char* marker,
+                            const kit::Screen& want) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   tmux_test::Captured cap = tmux.wait_for(marker);
   while (differences(nullptr, cap, want) != 0 && std::chrono::steady_clock::now() < end) {
@@ -77,8 +77,8 @@ int differences(const char* what, const tmux_test::Captured& got, const kit::Scr
       if ((!text_ok || !attr_ok) && diffs++ < 5 && what != nullptr) {
         ADD_FAILURE() << what << ": cell " << r << "," << col << std::hex << " real "
                       << int(static_cast<uint8_t>(got.text[r][col])) << "/" << int(got.attr[r][col])
-                      << " memory " << int(cell.ch) << "/" << int(cell.attr) << "\n real:   "
-                      << got.row_trimmed(r) << "\n memory: " << want.row_text(r);
+                      << " memory " << int(cell.ch) << "/" << int(cell.attr)
+                      << "\n real:   " << got.row_trimmed(r) << "\n memory: " << want.row_text(r);
       }
     }
   }
@@ -114,13 +114,17 @@ TEST(SamplerEndToEnd, CursesBackendShowsWhatTheMemoryBackendHolds) {
     auto asking = tmux.wait_for("Quit the sampler, are you sure? Y");
     EXPECT_TRUE(asking.contains("Quit the sampler, are you sure? Y"));
     tmux.send_keys({"n", "z"});
-    EXPECT_EQ(differences("after the keys", settled(tmux, "Key 2C7A", want.after_keys), want.after_keys), 0);
+    EXPECT_EQ(
+        differences("after the keys", settled(tmux, "Key 2C7A", want.after_keys), want.after_keys),
+        0);
 
     // Too small: a message; large enough again: the same screen, redrawn.
     tmux.resize(60, 20);
     EXPECT_TRUE(tmux.wait_for("at least 80x25").contains("at least 80x25"));
     tmux.resize(80, 25);
-    EXPECT_EQ(differences("after a resize", settled(tmux, "Key 2C7A", want.after_keys), want.after_keys), 0);
+    EXPECT_EQ(
+        differences("after a resize", settled(tmux, "Key 2C7A", want.after_keys), want.after_keys),
+        0);
 
     // A child program gets a cleared screen; afterwards the kit's screen is back exactly.
     tmux.send_keys({"s"});
@@ -129,13 +133,16 @@ TEST(SamplerEndToEnd, CursesBackendShowsWhatTheMemoryBackendHolds) {
     EXPECT_FALSE(child.contains("Kit sampler"));
     EXPECT_EQ(child.attr[0][0], 0x07);
     tmux.send_keys({"Enter"});
-    EXPECT_EQ(differences("after the child", settled(tmux, "Key 1F73", want.after_child), want.after_child), 0);
+    EXPECT_EQ(differences("after the child", settled(tmux, "Key 1F73", want.after_child),
+                          want.after_child),
+              0);
 
     // Alt-X and yes end the program.
     tmux.send_keys({"M-x"});
     tmux.wait_for("Quit the sampler");
     tmux.send_keys({"y"});
-    for (int i = 0; i < 200 && tmux.alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 200 && tmux.alive(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(tmux.alive());
   }
 }
@@ -165,7 +172,8 @@ bool cells_match(const tmux_test::Captured& cap, const Cells& c, bool report) {
   if (col < 0) {
     const size_t at = cap.text[c.row].find(text);
     if (at == std::string::npos) {
-      if (report) ADD_FAILURE() << "row " << c.row << " lacks \"" << text << "\": " << cap.row_trimmed(c.row);
+      if (report)
+        ADD_FAILURE() << "row " << c.row << " lacks \"" << text << "\": " << cap.row_trimmed(c.row);
       return false;
     }
     col = static_cast<int>(at);
@@ -176,9 +184,9 @@ bool cells_match(const tmux_test::Captured& cap, const Cells& c, bool report) {
     ok = (cap.attr[c.row][static_cast<size_t>(col) + i] & mask) == (c.attr & mask);
   }
   if (!ok && report) {
-    ADD_FAILURE() << "\"" << text << "\" at " << c.row << "," << col << std::hex << " attr " << c.attr
-                  << " real attr " << int(cap.attr[c.row][static_cast<size_t>(col)]) << "\n real: "
-                  << cap.row_trimmed(c.row);
+    ADD_FAILURE() << "\"" << text << "\" at " << c.row << "," << col << std::hex << " attr "
+                  << c.attr << " real attr " << int(cap.attr[c.row][static_cast<size_t>(col)])
+                  << "\n real: " << cap.row_trimmed(c.row);
   }
   return ok;
 }
@@ -208,9 +216,10 @@ tmux_test::Captured reach(tmux_test::TmuxSession& tmux, const Step& st) {
 
 kit::Key kit_key(const std::string& name) {
   static const std::map<std::string, kit::Key> named = {
-      {"Left", keys::Left}, {"Right", keys::Right}, {"Up", keys::Up},      {"Down", keys::Down},
-      {"Home", keys::Home}, {"End", keys::End},     {"Enter", keys::Enter}, {"Escape", keys::Esc},
-      {"Tab", keys::Tab},   {"BSpace", keys::Backspace},
+      {"Left", keys::Left},        {"Right", keys::Right}, {"Up", keys::Up},
+      {"Down", keys::Down},        {"Home", keys::Home},   {"End", keys::End},
+      {"Enter", keys::Enter},      {"Escape", keys::Esc},  {"Tab", keys::Tab},
+      {"BSpace", keys::Backspace},
   };
   const auto it = named.find(name);
   if (it != named.end()) return it->second;
@@ -240,7 +249,8 @@ struct DriveC {
     std::string tmpl = (std::filesystem::temp_directory_path() / "sampler-XXXXXX").string();
     root = ::mkdtemp(tmpl.data());
     std::filesystem::create_directory(root / "SUB");
-    for (const char* f : {"ALPHA.TXT", "BETA.TXT", "SUB/GAMMA.TXT"}) std::ofstream(root / f) << "x\n";
+    for (const char* f : {"ALPHA.TXT", "BETA.TXT", "SUB/GAMMA.TXT"})
+      std::ofstream(root / f) << "x\n";
     dos::init_drives("C=" + root.string(), "/");
   }
   ~DriveC() { std::filesystem::remove_all(root); }
@@ -263,23 +273,40 @@ TEST(SamplerEndToEnd, MenuFormAndFilePickerFollowRealKeys) {
     std::vector<Step> steps;
   } cases[] = {
       {"menu: letters open and choose",
-       {{{"m"}, " File ", nullptr,
-         {{0, 1, " File ", kMenuBar}, {0, 8, " ", kMenuText}, {0, 9, "E", kMenuLetter},
-          {0, 10, "dit ", kMenuText}, {0, 16, "V", kMenuLetter}}},
+       {{{"m"},
+         " File ",
+         nullptr,
+         {{0, 1, " File ", kMenuBar},
+          {0, 8, " ", kMenuText},
+          {0, 9, "E", kMenuLetter},
+          {0, 10, "dit ", kMenuText},
+          {0, 16, "V", kMenuLetter}}},
         {{"e"}, " Paste", nullptr, {{2, 10, " Copy   ", kMenuBar}, {3, 11, "P", kMenuLetter}}},
         {{"p"}, "Menu: Paste", " Copy", {bar_row_restored}}}},
       {"menu: arrows move and wrap, Enter opens and chooses",
        {{{"m"}, " File "},
         {{"Right"}, " Edit ", nullptr, {{0, 8, " Edit ", kMenuBar}, {0, 2, "F", kMenuLetter}}},
-        {{"Right", "Right"}, " File ", nullptr, {{0, 1, " File ", kMenuBar}, {0, 9, "E", kMenuLetter}}},
-        {{"Left", "Enter"}, " Zoom", nullptr, {{2, 17, " Zoom   ", kMenuBar}, {0, 15, " View ", kMenuBar}}},
+        {{"Right", "Right"},
+         " File ",
+         nullptr,
+         {{0, 1, " File ", kMenuBar}, {0, 9, "E", kMenuLetter}}},
+        {{"Left", "Enter"},
+         " Zoom",
+         nullptr,
+         {{2, 17, " Zoom   ", kMenuBar}, {0, 15, " View ", kMenuBar}}},
         {{"Up"}, " Count", nullptr, {{4, 17, " Count  ", kMenuBar}, {2, 18, "Z", kMenuLetter}}},
         {{"Home"}, " Zoom", nullptr, {{2, 17, " Zoom   ", kMenuBar}, {4, 18, "C", kMenuLetter}}},
-        {{"End", "Up"}, " Grid", nullptr, {{3, 17, " Grid   ", kMenuBar}, {4, 18, "C", kMenuLetter}}},
+        {{"End", "Up"},
+         " Grid",
+         nullptr,
+         {{3, 17, " Grid   ", kMenuBar}, {4, 18, "C", kMenuLetter}}},
         {{"Enter"}, "Menu: Grid", " Zoom", {bar_row_restored}}}},
       {"menu: a command runs with the pull-down open, which then reopens on it",
        {{{"m", "v"}, " Zoom"},
-        {{"c"}, "Menu: counted 1", nullptr, {{4, 17, " Count  ", kMenuBar}, {2, 19, "oom", kMenuText}}},
+        {{"c"},
+         "Menu: counted 1",
+         nullptr,
+         {{4, 17, " Count  ", kMenuBar}, {2, 19, "oom", kMenuText}}},
         {{"Enter"}, "Menu: counted 2", nullptr, {{4, 17, " Count  ", kMenuBar}}},
         {{"Escape"}, " View ", " Zoom", {{0, 15, " View ", kMenuBar}}},
         {{"Down"}, " Zoom", nullptr, {{4, 17, " Count  ", kMenuBar}, {2, 18, "Z", kMenuLetter}}},
@@ -291,8 +318,13 @@ TEST(SamplerEndToEnd, MenuFormAndFilePickerFollowRealKeys) {
         {{"Escape"}, "Menu: Esc", " File ", {bar_row_restored}}}},
       {"form: refused character, U conversion, Tab, Enter accepts",
        {{{"f"}, "[ Form ]"},
-        {{"a", "b", "1", "c"}, "ABC", nullptr, {{8, 31, "ABC     ", kFieldEdit}, {9, 31, "  ", kField}}},
-        {{"Tab", "f", "0", "z", "9", "a"}, "F0-9A", nullptr,
+        {{"a", "b", "1", "c"},
+         "ABC",
+         nullptr,
+         {{8, 31, "ABC     ", kFieldEdit}, {9, 31, "  ", kField}}},
+        {{"Tab", "f", "0", "z", "9", "a"},
+         "F0-9A",
+         nullptr,
          {{8, 31, "ABC     ", kField}, {9, 31, "F0", kFieldEdit}, {9, 34, "9A", kFieldEdit}}},
         {{"Tab", "7"}, "Count:  7", nullptr, {{10, 31, "7  ", kFieldEdit}}},
         {{"Enter"}, "Form: [ABC     ] [F09A] [  7]", "[ Form ]"}}},
@@ -302,8 +334,13 @@ TEST(SamplerEndToEnd, MenuFormAndFilePickerFollowRealKeys) {
         {{"Escape"}, "Form: Esc", "[ Form ]"}}},
       {"picker: move, enter a directory, choose a file",
        {{{"p"}, "C:\\*.*", nullptr, {{5, -1, "SUB\\", kPickBar}, {5, -1, "ALPHA.TXT", kPickEntry}}},
-        {{"Right"}, "ALPHA.TXT", nullptr, {{5, -1, "ALPHA.TXT", kPickBar}, {5, -1, "SUB\\", kPickEntry}}},
-        {{"Left", "Enter"}, "C:\\SUB\\*.*", nullptr,
+        {{"Right"},
+         "ALPHA.TXT",
+         nullptr,
+         {{5, -1, "ALPHA.TXT", kPickBar}, {5, -1, "SUB\\", kPickEntry}}},
+        {{"Left", "Enter"},
+         "C:\\SUB\\*.*",
+         nullptr,
          {{5, -1, "..\\", kPickBar}, {5, -1, "GAMMA.TXT", kPickEntry}}},
         {{"Right", "Enter"}, "File: C:\\SUB\\GAMMA.TXT", "[Esc]=Quit"}}},
       {"picker: a letter jumps, Backspace goes up",
@@ -312,8 +349,7 @@ TEST(SamplerEndToEnd, MenuFormAndFilePickerFollowRealKeys) {
         {{"BSpace"}, "C:\\*.*", "C:\\SUB", {{5, -1, "SUB\\", kPickBar}}},
         {{"b"}, "BETA.TXT", nullptr, {{5, -1, "BETA.TXT", kPickBar}}},
         {{"Enter"}, "File: C:\\BETA.TXT", "[Esc]=Quit"}}},
-      {"picker: Esc leaves it",
-       {{{"p"}, "C:\\*.*"}, {{"Escape"}, "File: Esc", "[Esc]=Quit"}}},
+      {"picker: Esc leaves it", {{{"p"}, "C:\\*.*"}, {{"Escape"}, "File: Esc", "[Esc]=Quit"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -330,7 +366,6 @@ TEST(SamplerEndToEnd, MenuFormAndFilePickerFollowRealKeys) {
     EXPECT_EQ(differences("at the end", cap, memory_screen_after(c.steps, mask)), 0);
   }
 }
-
 
 // The sampler in a tmux window larger than 80x25 (the harness's screens hold 80x25 only):
 // the whole pane as plain lines, and the top-left 80x25 with attributes.
@@ -398,7 +433,9 @@ TEST(SamplerEndToEnd, LargerTerminalDrawsAtTheTopLeft) {
   WideTmux tmux(100, 30);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    tmux.tmux({"resize-window", "-t", "0", "-x", std::to_string(c.cols), "-y", std::to_string(c.rows)}, false);
+    tmux.tmux(
+        {"resize-window", "-t", "0", "-x", std::to_string(c.cols), "-y", std::to_string(c.rows)},
+        false);
     for (const Step& st : c.steps) {
       std::vector<std::string> args = {"send-keys", "-t", "0"};
       args.insert(args.end(), st.keys.begin(), st.keys.end());
@@ -423,7 +460,8 @@ TEST(SamplerEndToEnd, LargerTerminalDrawsAtTheTopLeft) {
     ASSERT_GE(static_cast<int>(lines.size()), c.rows);
     for (int r = 0; r < c.rows; ++r) {
       const size_t width = r < kit::kRows ? kit::kCols : 0;
-      EXPECT_LE(lines[static_cast<size_t>(r)].size(), width) << "row " << r << " has text beyond the screen";
+      EXPECT_LE(lines[static_cast<size_t>(r)].size(), width)
+          << "row " << r << " has text beyond the screen";
     }
   }
 }

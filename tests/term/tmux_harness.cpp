@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <string_view>
-#include <cstdlib>
 #include <thread>
 
 #include "dos/cp437.h"
@@ -59,7 +59,6 @@ std::string run_program(const std::vector<std::string>& argv, int* status, bool 
 
 namespace {
 
-
 // tmux colour numbers (curses order: red = 1, blue = 4) to PC ones (blue = 1, red = 4).
 constexpr uint8_t kCursesToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -85,23 +84,40 @@ void apply_sgr(Sgr& s, const std::vector<int>& p) {
   }
   for (size_t i = 0; i < p.size(); ++i) {
     const int v = p[i];
-    if (v == 0) s = Sgr{};
-    else if (v == 1) s.bold = true;
-    else if (v == 4) s.underline = true;
-    else if (v == 5) s.blink = true;
-    else if (v == 7) s.reverse = true;
-    else if (v == 8) s.hidden = true;
-    else if (v == 24) s.underline = false;
-    else if (v == 22) s.bold = false;
-    else if (v == 25) s.blink = false;
-    else if (v == 27) s.reverse = false;
-    else if (v == 28) s.hidden = false;
-    else if (v >= 30 && v <= 37) s.fg = v - 30;
-    else if (v == 39) s.fg = -1;
-    else if (v >= 40 && v <= 47) s.bg = v - 40;
-    else if (v == 49) s.bg = -1;
-    else if (v >= 90 && v <= 97) s.fg = v - 90 + 8;
-    else if (v >= 100 && v <= 107) s.bg = v - 100 + 8;
+    if (v == 0)
+      s = Sgr{};
+    else if (v == 1)
+      s.bold = true;
+    else if (v == 4)
+      s.underline = true;
+    else if (v == 5)
+      s.blink = true;
+    else if (v == 7)
+      s.reverse = true;
+    else if (v == 8)
+      s.hidden = true;
+    else if (v == 24)
+      s.underline = false;
+    else if (v == 22)
+      s.bold = false;
+    else if (v == 25)
+      s.blink = false;
+    else if (v == 27)
+      s.reverse = false;
+    else if (v == 28)
+      s.hidden = false;
+    else if (v >= 30 && v <= 37)
+      s.fg = v - 30;
+    else if (v == 39)
+      s.fg = -1;
+    else if (v >= 40 && v <= 47)
+      s.bg = v - 40;
+    else if (v == 49)
+      s.bg = -1;
+    else if (v >= 90 && v <= 97)
+      s.fg = v - 90 + 8;
+    else if (v >= 100 && v <= 107)
+      s.bg = v - 100 + 8;
     else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
       (v == 38 ? s.fg : s.bg) = p[i + 2];
       i += 2;
@@ -114,7 +130,8 @@ void apply_sgr(Sgr& s, const std::vector<int>& p) {
 uint8_t byte_of_glyph(char32_t g) {
   static const std::map<char32_t, uint8_t> table = [] {
     std::map<char32_t, uint8_t> t;
-    for (int b = 255; b >= 0; --b) t[dos::cp437_glyph(static_cast<unsigned char>(b))] = static_cast<uint8_t>(b);
+    for (int b = 255; b >= 0; --b)
+      t[dos::cp437_glyph(static_cast<unsigned char>(b))] = static_cast<uint8_t>(b);
     t[U' '] = ' ';
     return t;
   }();
@@ -172,18 +189,23 @@ Captured parse_capture(const std::string& output) {
         }
         ++j;
       }
-      if (!num.empty() || !params.empty()) params.push_back(num.empty() ? 0 : std::atoi(num.c_str()));
+      if (!num.empty() || !params.empty())
+        params.push_back(num.empty() ? 0 : std::atoi(num.c_str()));
       if (j < output.size() && output[j] == 'm') apply_sgr(sgr, params);
       i = j + 1;
       continue;
     }
     size_t len = 1;
-    if (c >= 0xF0) len = 4;
-    else if (c >= 0xE0) len = 3;
-    else if (c >= 0xC0) len = 2;
+    if (c >= 0xF0)
+      len = 4;
+    else if (c >= 0xE0)
+      len = 3;
+    else if (c >= 0xC0)
+      len = 2;
     len = std::min(len, output.size() - i);
     if (col < 80) {
-      cap.text[row][col] = static_cast<char>(byte_of_glyph(decode_utf8(std::string_view(output).substr(i, len))));
+      cap.text[row][col] =
+          static_cast<char>(byte_of_glyph(decode_utf8(std::string_view(output).substr(i, len))));
       cap.attr[row][col] = sgr.pc();
     }
     ++col;
@@ -229,7 +251,9 @@ void TmuxSession::resize(int cols, int rows) {
   run({"resize-window", "-t", "0", "-x", std::to_string(cols), "-y", std::to_string(rows)});
 }
 
-Captured TmuxSession::capture() { return parse_capture(run({"capture-pane", "-t", "0", "-p", "-e", "-N"})); }
+Captured TmuxSession::capture() {
+  return parse_capture(run({"capture-pane", "-t", "0", "-p", "-e", "-N"}));
+}
 
 Captured TmuxSession::wait_for(const std::string& cp437, int timeout_ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
