@@ -11,6 +11,7 @@
 #include "genrl/shell.h"
 #include "main/dialogs.h"
 #include "main/glob.h"
+#include "main/settings.h"
 
 namespace orv {
 namespace {
@@ -74,7 +75,7 @@ std::optional<std::vector<std::string>> exec_words(const std::string& line) {
 
 void execUserExec() {
   if (exec_chosen < 0 || exec_chosen >= kUserExecCount) return;
-  std::string line = exec_command_line(UserExec[exec_chosen].command);
+  std::string line = exec_command_line(settings().UserExec[exec_chosen].command);
   if (line.empty()) {
     error_msg("\n No command is set for this entry.\n Set it in General, Configure, Execute Menu.");
     return;

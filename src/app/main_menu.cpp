@@ -12,6 +12,7 @@
 #include "main/dialogs.h"
 #include "main/exit.h"
 #include "main/glob.h"
+#include "main/settings.h"
 
 namespace orv {
 namespace {
@@ -126,14 +127,14 @@ kit::Menu build_main_menu() {
   add_bar(bar, "General", 48, 'G', 38, gen);
 
   int in_use = 0;
-  for (const UserExecRec& rec : UserExec) in_use += exec_in_use(rec) ? 1 : 0;
+  for (const UserExecRec& rec : settings().UserExec) in_use += exec_in_use(rec) ? 1 : 0;
   if (in_use > 0) {
     auto exec = pulldown(in_use + 2, 56, 68, 9);
     // Opens on record 0's entry when it is in use, else on the first: the top entry.
     exec->remember = false;
     exec->start = 0;
     for (int n = 0; n < kUserExecCount; ++n) {
-      const UserExecRec& rec = UserExec[n];
+      const UserExecRec& rec = settings().UserExec[n];
       if (!exec_in_use(rec)) continue;
       kit::MenuItem item;
       item.label = rec.name;

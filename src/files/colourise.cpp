@@ -6,13 +6,16 @@
 #include "kit/session.h"
 #include "main/dialogs.h"
 #include "main/glob.h"
+#include "main/settings.h"
 
 namespace orv {
 
 colour_set colour_set_from_settings() {
-  return {colour_sequence(CNF, CNB), colour_sequence(CSF, CSB), colour_sequence(CUF, CUB),
-          colour_sequence(CDF, CDB), colour_sequence(COF, COB), colour_sequence(CTF, CTB),
-          colour_sequence(CHF, CHB)};
+  const Settings& s = settings();
+  return {colour_sequence(s.CNF, s.CNB), colour_sequence(s.CSF, s.CSB),
+          colour_sequence(s.CUF, s.CUB), colour_sequence(s.CDF, s.CDB),
+          colour_sequence(s.COF, s.COB), colour_sequence(s.CTF, s.CTB),
+          colour_sequence(s.CHF, s.CHB)};
 }
 
 int do_colourise(const std::string& dir, const std::string& name) {

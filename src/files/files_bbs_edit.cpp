@@ -5,11 +5,12 @@
 #include "files/sel_file_area.h"
 #include "genrl/shell.h"
 #include "main/glob.h"
+#include "main/settings.h"
 
 namespace orv {
 
 int files_bbs_edit(const std::string& dir, const std::string& name) {
-  do_edit(EditPath, trimmed(dir) + "\\files.bbs");
+  do_edit(settings().EditPath, trimmed(dir) + "\\files.bbs");
   do_colourise(dir, name);
   return 0;
 }

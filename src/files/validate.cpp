@@ -14,6 +14,7 @@
 #include "main/dialogs.h"
 #include "main/exit.h"
 #include "main/glob.h"
+#include "main/settings.h"
 
 namespace orv {
 
@@ -60,7 +61,7 @@ int do_validate(const std::string& dir, const std::string& name) {
   opt.placement = NewFiles;
   opt.vSort = vSort;
   fbbs_write_options wo;
-  wo.start_col = std::atoi(CSC.c_str());
+  wo.start_col = std::atoi(settings().CSC.c_str());
   wo.version = Version;
 
   kit::Window w = open_progress("[ Validating ]", name, dir);

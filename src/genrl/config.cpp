@@ -11,62 +11,77 @@
 #include "main/glob.h"
 #include "main/gtcnf.h"
 #include "main/paths.h"
+#include "main/settings.h"
 
 namespace orv {
 
+namespace {
+
+// The member `m` of a Settings, and the member `m` of its Execute record n.
+template <std::string Settings::*m>
+std::string& at(Settings& s) {
+  return s.*m;
+}
+template <std::size_t n, std::string UserExecRec::*m>
+std::string& exec_at(Settings& s) {
+  return s.UserExec[n].*m;
+}
+
+}  // namespace
+
 // The three rows of Execute record n.
 // clang-format off
-#define ORV_EXEC_ROWS(n)                                   \
-  KeyRow{"UXN" #n, &UserExec[n].name, size::ExecName},     \
-  KeyRow{"UXK" #n, &UserExec[n].key, size::ExecKey},       \
-  KeyRow{"UXP" #n, &UserExec[n].command, size::Command}
+#define ORV_EXEC_ROWS(n)                                                \
+  KeyRow{"UXN" #n, exec_at<n, &UserExecRec::name>, size::ExecName},     \
+  KeyRow{"UXK" #n, exec_at<n, &UserExecRec::key>, size::ExecKey},       \
+  KeyRow{"UXP" #n, exec_at<n, &UserExecRec::command>, size::Command}
 // clang-format on
 
 const std::array<KeyRow, kKeyRows> ORV = {{
-    {"RRS", &Routing, size::FileName},
-    {"RCS", &Consol, size::FileName},
-    {"RDS", &Distrib, size::FileName},
-    {"RIS", &Inbound, size::FileName},
-    {"ROS", &Outbound, size::FileName},
-    {"RWS", &Windows, size::FileName},
-    {"REP", &EditPath, size::Command},
-    {"RMP", &MMRPath, size::Command},
-    {"RAE", &AnsiiEdit, size::Command},
-    {"RMD", &MailDrive, size::Drive},
-    {"RHB", &Hub, size::NetNode},
-    {"CNF", &CNF, size::Colour},
-    {"CNB", &CNB, size::Colour},
-    {"CSF", &CSF, size::Colour},
-    {"CSB", &CSB, size::Colour},
-    {"CUF", &CUF, size::Colour},
-    {"CUB", &CUB, size::Colour},
-    {"CDF", &CDF, size::Colour},
-    {"CDB", &CDB, size::Colour},
-    {"COF", &COF, size::Colour},
-    {"COB", &COB, size::Colour},
-    {"CPF", &CPF, size::Colour},
-    {"CPB", &CPB, size::Colour},
-    {"CHF", &CHF, size::Colour},
-    {"CHB", &CHB, size::Colour},
-    {"CTF", &CTF, size::Colour},
-    {"CTB", &CTB, size::Colour},
-    {"CSC", &CSC, size::Colour},
-    {"CBB", &CBB, size::Colour},
-    {"CBS", &CBS, size::Colour},
-    {"CBD", &CBD, size::Colour},
-    {"CBT", &CBT, size::Colour},
-    {"CBX", &CBX, size::Colour},
-    {"CBH", &CBH, size::Colour},
-    {"RNN", &myNetNode, size::NetNode},
-    {"MMA", &MaxAge, size::Number},
-    {"MMM", &MaxMsgs, size::Number},
-    {"MRX", &DelRx, size::YesNo},
-    {"MMS", &MsgStart, size::Number},
-    {"OBD", &defEchoBag, size::Short},
-    {"OAL", &DefAccLvl, size::Short},
-    {"OGL", &IssueGL, size::YesNo},
-    {"ODS", &DnStyle, size::YesNo},
-    {"OER", &EchoRootDir, size::RootDir},
+    {"RRS", at<&Settings::Routing>, size::FileName},
+    {"RCS", at<&Settings::Consol>, size::FileName},
+    {"RDS", at<&Settings::Distrib>, size::FileName},
+    {"RIS", at<&Settings::Inbound>, size::FileName},
+    {"ROS", at<&Settings::Outbound>, size::FileName},
+    {"RWS", at<&Settings::Windows>, size::FileName},
+    {"REP", at<&Settings::EditPath>, size::Command},
+    {"RMP", at<&Settings::MMRPath>, size::Command},
+    {"RAE", at<&Settings::AnsiiEdit>, size::Command},
+    {"RMD", at<&Settings::MailDrive>, size::Drive},
+    {"RHB", at<&Settings::Hub>, size::NetNode},
+    {"CNF", at<&Settings::CNF>, size::Colour},
+    {"CNB", at<&Settings::CNB>, size::Colour},
+    {"CSF", at<&Settings::CSF>, size::Colour},
+    {"CSB", at<&Settings::CSB>, size::Colour},
+    {"CUF", at<&Settings::CUF>, size::Colour},
+    {"CUB", at<&Settings::CUB>, size::Colour},
+    {"CDF", at<&Settings::CDF>, size::Colour},
+    {"CDB", at<&Settings::CDB>, size::Colour},
+    {"COF", at<&Settings::COF>, size::Colour},
+    {"COB", at<&Settings::COB>, size::Colour},
+    {"CPF", at<&Settings::CPF>, size::Colour},
+    {"CPB", at<&Settings::CPB>, size::Colour},
+    {"CHF", at<&Settings::CHF>, size::Colour},
+    {"CHB", at<&Settings::CHB>, size::Colour},
+    {"CTF", at<&Settings::CTF>, size::Colour},
+    {"CTB", at<&Settings::CTB>, size::Colour},
+    {"CSC", at<&Settings::CSC>, size::Colour},
+    {"CBB", at<&Settings::CBB>, size::Colour},
+    {"CBS", at<&Settings::CBS>, size::Colour},
+    {"CBD", at<&Settings::CBD>, size::Colour},
+    {"CBT", at<&Settings::CBT>, size::Colour},
+    {"CBX", at<&Settings::CBX>, size::Colour},
+    {"CBH", at<&Settings::CBH>, size::Colour},
+    {"RNN", at<&Settings::myNetNode>, size::NetNode},
+    {"MMA", at<&Settings::MaxAge>, size::Number},
+    {"MMM", at<&Settings::MaxMsgs>, size::Number},
+    {"MRX", at<&Settings::DelRx>, size::YesNo},
+    {"MMS", at<&Settings::MsgStart>, size::Number},
+    {"OBD", at<&Settings::defEchoBag>, size::Short},
+    {"OAL", at<&Settings::DefAccLvl>, size::Short},
+    {"OGL", at<&Settings::IssueGL>, size::YesNo},
+    {"ODS", at<&Settings::DnStyle>, size::YesNo},
+    {"OER", at<&Settings::EchoRootDir>, size::RootDir},
     ORV_EXEC_ROWS(0),
     ORV_EXEC_ROWS(1),
     ORV_EXEC_ROWS(2),
@@ -81,32 +96,33 @@ const std::array<KeyRow, kKeyRows> ORV = {{
 
 #undef ORV_EXEC_ROWS
 
-std::string config_file() { return dos_join(GTPath, "orv.cnf"); }
+std::string config_file() { return dos_join(host_paths().GTPath, "orv.cnf"); }
 
-void apply_setting_line(std::string_view line) {
+void apply_setting_line(std::string_view line, Settings& s) {
   std::string key, value;
   if (!split_setting_line(line, key, value)) return;
   for (const KeyRow& row : ORV) {
     size_t n = std::strlen(row.key);
     if (std::string_view(key).substr(0, n) == row.key) {
-      *row.value = cut_to(strip_leading(value), row.size);
+      row.in(s) = cut_to(strip_leading(value), row.size);
       return;
     }
   }
 }
 
-bool read_settings(std::string_view path) {
+bool read_settings(std::string_view path, Settings& s) {
   dos::TextReader in(path);
   if (!in.is_open()) return false;
-  while (auto piece = in.read_piece(128)) apply_setting_line(*piece);
+  while (auto piece = in.read_piece(128)) apply_setting_line(*piece, s);
   return true;
 }
 
-dos::ReplaceResult write_settings(std::string_view path) {
-  return dos::replace_text_file(path, [](dos::TextWriter& out) {
+dos::ReplaceResult write_settings(std::string_view path, Settings& s) {
+  return dos::replace_text_file(path, [&s](dos::TextWriter& out) {
     for (const KeyRow& row : ORV) {
-      *row.value = strip_leading(*row.value);
-      if (!out.printf("%s=%s\n", row.key, row.value->c_str())) return false;
+      std::string& value = row.in(s);
+      value = strip_leading(value);
+      if (!out.printf("%s=%s\n", row.key, value.c_str())) return false;
     }
     return true;
   });

@@ -8,13 +8,15 @@
 #include <string_view>
 
 #include "dos/replace.h"
+#include "main/settings.h"
 
 namespace orv {
 
 struct KeyRow {
-  const char* key;     // "RRS", ..., "UXP9"
-  std::string* value;  // the setting
-  std::size_t size;    // buffer size: the value holds at most size - 1 characters
+  const char* key;                   // "RRS", ..., "UXP9"
+  std::string& (*field)(Settings&);  // the row's member of a Settings
+  std::size_t size;                  // buffer size: the value holds at most size - 1 characters
+  std::string& in(Settings& s) const { return field(s); }
 };
 
 constexpr std::size_t kKeyRows = 74;
@@ -24,7 +26,7 @@ extern const std::array<KeyRow, kKeyRows> ORV;
 // "%s\orv.cnf" from GTPath.
 std::string config_file();
 
-// Loads the settings, or runs the configuration menu when there is no settings file;
+// Loads settings(), or runs the configuration menu when there is no settings file;
 // then getPaths. Called at start-up and whenever the configuration menu is left.
 void get_config();
 // Asks "Please Confirm - Save Data" and, on Y, writes every setting to the file. A file
@@ -32,11 +34,11 @@ void get_config();
 void conf_save();
 
 // The pieces, for the program and its tests.
-// Reads settings from a file into the table's buffers; false when it cannot be opened.
-bool read_settings(std::string_view path);
-// Applies one line of the file (without its line end) to the table.
-void apply_setting_line(std::string_view line);
-// Writes every row ("%s=%s", leading blanks of each value removed in place).
-dos::ReplaceResult write_settings(std::string_view path);
+// Reads settings from a file over `s`; false when it cannot be opened.
+bool read_settings(std::string_view path, Settings& s = settings());
+// Applies one line of the file (without its line end) to `s`.
+void apply_setting_line(std::string_view line, Settings& s = settings());
+// Writes every row of `s` ("%s=%s", leading blanks of each value removed in place).
+dos::ReplaceResult write_settings(std::string_view path, Settings& s = settings());
 
 }  // namespace orv

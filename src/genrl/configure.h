@@ -1,5 +1,5 @@
 // The configuration menu and its six dialogs. Every dialog edits the setting buffers of
-// main/glob.h in memory; nothing reaches ORV.CNF before "Save Data" (conf_save), and leaving
+// settings() in memory; nothing reaches ORV.CNF before "Save Data" (conf_save), and leaving
 // the menu reloads the file, so unsaved changes are dropped.
 //
 // Each dialog follows the confirmation pattern of the data-entry dialogs: its fields show the

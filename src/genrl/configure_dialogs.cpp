@@ -7,7 +7,7 @@
 #include "kit/form.h"
 #include "main/dialogs.h"
 #include "main/exit.h"
-#include "main/glob.h"
+#include "main/settings.h"
 
 namespace orv {
 namespace {
@@ -60,6 +60,7 @@ const std::string k12F(12, 'F');
 const std::string k24Any(24, '*');
 
 ConfDialog fpath_dialog() {
+  Settings& s = settings();
   ConfDialog d{4, 8, 20, 49, "[ File Path Data ]"};
   d.texts = {
       heading(0, 1, "Filenames for ROUTING.BBS sections:"),
@@ -79,22 +80,23 @@ ConfDialog fpath_dialog() {
   const char* f12 = k12F.c_str();
   const char* any24 = k24Any.c_str();
   d.fields = {
-      field(1, 20, Routing, f12, Conversion::Upper, 14),
-      field(2, 20, Consol, f12, Conversion::Upper, 15),
-      field(3, 20, Distrib, f12, Conversion::Upper, 16),
-      field(4, 20, Inbound, f12, Conversion::Upper, 17),
-      field(5, 20, Outbound, f12, Conversion::Upper, 18),
-      field(6, 20, Windows, f12, Conversion::Upper, 19),
-      field(9, 15, EditPath, any24, Conversion::Upper, 20),
-      field(10, 15, AnsiiEdit, any24, Conversion::Upper, 51),
-      field(11, 15, MMRPath, any24, Conversion::Upper, 21),
-      field(12, 15, MailDrive, "A':'", Conversion::Upper, 22),
-      field(13, 30, Hub, "*******", Conversion::None, 72),
+      field(1, 20, s.Routing, f12, Conversion::Upper, 14),
+      field(2, 20, s.Consol, f12, Conversion::Upper, 15),
+      field(3, 20, s.Distrib, f12, Conversion::Upper, 16),
+      field(4, 20, s.Inbound, f12, Conversion::Upper, 17),
+      field(5, 20, s.Outbound, f12, Conversion::Upper, 18),
+      field(6, 20, s.Windows, f12, Conversion::Upper, 19),
+      field(9, 15, s.EditPath, any24, Conversion::Upper, 20),
+      field(10, 15, s.AnsiiEdit, any24, Conversion::Upper, 51),
+      field(11, 15, s.MMRPath, any24, Conversion::Upper, 21),
+      field(12, 15, s.MailDrive, "A':'", Conversion::Upper, 22),
+      field(13, 30, s.Hub, "*******", Conversion::None, 72),
   };
   return d;
 }
 
 ConfDialog colour_dialog() {
+  Settings& s = settings();
   ConfDialog d{4, 8, 21, 50, "[ Colourisation Data ]"};
   d.texts = {heading(0, 1, "Colourisation of files.cbs:"), heading(1, 13, "FG   BG")};
   struct Pair {
@@ -104,17 +106,18 @@ ConfDialog colour_dialog() {
     std::string* bg;
   };
   const Pair pairs[] = {
-      {2, "Filename:", &CNF, &CNB}, {3, "Filesize:", &CSF, &CSB}, {4, "U/L Date:", &CUF, &CUB},
-      {5, "Filedate:", &CDF, &CDB}, {6, "Offline:", &COF, &COB},  {7, "U/L By:", &CPF, &CPB},
-      {8, "Desc.:", &CTF, &CTB},    {9, "Headings:", &CHF, &CHB},
+      {2, "Filename:", &s.CNF, &s.CNB}, {3, "Filesize:", &s.CSF, &s.CSB},
+      {4, "U/L Date:", &s.CUF, &s.CUB}, {5, "Filedate:", &s.CDF, &s.CDB},
+      {6, "Offline:", &s.COF, &s.COB},  {7, "U/L By:", &s.CPF, &s.CPB},
+      {8, "Desc.:", &s.CTF, &s.CTB},    {9, "Headings:", &s.CHF, &s.CHB},
   };
   for (const Pair& p : pairs) {
     d.texts.push_back(label(p.row, 3, p.text));
     d.fields.push_back(field(p.row, 13, *p.fg, "%%", Conversion::None, 64));
     d.fields.push_back(field(p.row, 18, *p.bg, "%%", Conversion::None, 64));
-    if (p.fg == &CTF) {  // the description row also holds the continuation column
+    if (p.fg == &s.CTF) {  // the description row also holds the continuation column
       d.texts.push_back(label(8, 21, "Starting Col:"));
-      d.fields.push_back(field(8, 35, CSC, "%%", Conversion::None, 74));
+      d.fields.push_back(field(8, 35, s.CSC, "%%", Conversion::None, 74));
     }
   }
   d.texts.push_back(heading(11, 1, "Colourisation of \"gtbullet.cbs\""));
@@ -127,9 +130,9 @@ ConfDialog colour_dialog() {
     std::string* rset;
   };
   const Bullet bullets[] = {
-      {13, "Outline:", &CBB, "Subject:", &CBS},
-      {14, "Date:", &CBD, "Time:", &CBT},
-      {15, "Text:", &CBX, "Heading:", &CBH},
+      {13, "Outline:", &s.CBB, "Subject:", &s.CBS},
+      {14, "Date:", &s.CBD, "Time:", &s.CBT},
+      {15, "Text:", &s.CBX, "Heading:", &s.CBH},
   };
   for (const Bullet& b : bullets) {
     d.texts.push_back(label(b.row, 3, b.left));
@@ -141,6 +144,7 @@ ConfDialog colour_dialog() {
 }
 
 ConfDialog msgs_dialog() {
+  Settings& s = settings();
   ConfDialog d{10, 8, 17, 50, "[ Message Menu Default Data ]"};
   d.texts = {
       heading(0, 1, "Delete Message Defaults:"),
@@ -151,10 +155,10 @@ ConfDialog msgs_dialog() {
       label(5, 3, "Starting Number:"),
   };
   d.fields = {
-      field(1, 20, MaxAge, "%%%%%", Conversion::None, 69),
-      field(2, 20, MaxMsgs, "%%%%%", Conversion::None, 68),
-      field(3, 20, DelRx, "Y", Conversion::Upper, 70),
-      field(5, 20, MsgStart, "%%%%%", Conversion::None, 78),
+      field(1, 20, s.MaxAge, "%%%%%", Conversion::None, 69),
+      field(2, 20, s.MaxMsgs, "%%%%%", Conversion::None, 68),
+      field(3, 20, s.DelRx, "Y", Conversion::Upper, 70),
+      field(5, 20, s.MsgStart, "%%%%%", Conversion::None, 78),
   };
   return d;
 }
@@ -166,10 +170,11 @@ const std::string k64Any(64, '*');
 // window column 76: the window is one row taller and one column wider than rows 6-17,
 // columns 0-77, whose interior ends a row and a column short of them.
 ConfDialog exec_dialog() {
+  Settings& s = settings();
   ConfDialog d{6, 0, 18, 78, "[ Execute Menu Data ]", 63};
   d.texts = {heading(0, 1, "Item    Key Command")};
   for (int n = 0; n < kUserExecCount; ++n) {
-    UserExecRec& rec = UserExec[static_cast<size_t>(n)];
+    UserExecRec& rec = s.UserExec[static_cast<size_t>(n)];
     d.fields.push_back(field(n + 1, 1, rec.name, k9Any.c_str(), Conversion::None, 79));
     d.fields.push_back(field(n + 1, 11, rec.key, "*", Conversion::None, 80));
     d.fields.push_back(field(n + 1, 13, rec.command, k64Any.c_str(), Conversion::None, 81));
@@ -178,15 +183,17 @@ ConfDialog exec_dialog() {
 }
 
 ConfDialog netnode_dialog() {
+  Settings& s = settings();
   ConfDialog d{15, 8, 20, 60, "[ Board Address ]"};
   d.texts = {label(2, 1, "Net/Node of board:")};
-  d.fields = {field(2, 20, myNetNode, "*******", Conversion::None, 89)};
+  d.fields = {field(2, 20, s.myNetNode, "*******", Conversion::None, 89)};
   return d;
 }
 
 const std::string k32Any(32, '*');
 
 ConfDialog options_dialog() {
+  Settings& s = settings();
   ConfDialog d{15, 8, 21, 70, "[ Options ]"};
   d.texts = {
       label(0, 1, "Default Access:"),       label(1, 1, "Issue GL Requests:"),
@@ -194,11 +201,11 @@ ConfDialog options_dialog() {
       label(4, 1, "Retain Bag Days:"),
   };
   d.fields = {
-      field(0, 25, DefAccLvl, "**", Conversion::None, 90),
-      field(1, 25, IssueGL, "Y", Conversion::Upper, 91),
-      field(2, 25, DnStyle, "%", Conversion::Numeric, 93),
-      field(3, 25, EchoRootDir, k32Any.c_str(), Conversion::Upper, 92),
-      field(4, 25, defEchoBag, "%%", Conversion::None, 95),
+      field(0, 25, s.DefAccLvl, "**", Conversion::None, 90),
+      field(1, 25, s.IssueGL, "Y", Conversion::Upper, 91),
+      field(2, 25, s.DnStyle, "%", Conversion::Numeric, 93),
+      field(3, 25, s.EchoRootDir, k32Any.c_str(), Conversion::Upper, 92),
+      field(4, 25, s.defEchoBag, "%%", Conversion::None, 95),
   };
   d.fields[0].before = disp_style;  // the first field: the sample shows as the dialog opens
   d.fields[2].after = disp_style;
@@ -215,7 +222,8 @@ void conf_exec() { run_conf_dialog(exec_dialog()); }
 void conf_netnode() { run_conf_dialog(netnode_dialog()); }
 
 void conf_options() {
-  if (DnStyle.empty()) DnStyle.assign(1, '0');
+  std::string& style = settings().DnStyle;
+  if (style.empty()) style.assign(1, '0');
   run_conf_dialog(options_dialog());
 }
 

@@ -18,6 +18,7 @@
 #include "main/exit.h"
 #include "main/glob.h"
 #include "main/paths.h"
+#include "main/settings.h"
 
 namespace orv {
 namespace {
@@ -81,8 +82,8 @@ class HandOver {
 };
 
 void editor_not_set(const std::string& editor) {
-  const char* which =
-      &editor == &AnsiiEdit ? "ANSI editor (\"ANSII Editor:\")" : "text editor (\"Editor:\")";
+  const char* which = &editor == &settings().AnsiiEdit ? "ANSI editor (\"ANSII Editor:\")"
+                                                       : "text editor (\"Editor:\")";
   error_msg("\n No %s is set.\n Set it in General, Configure, File Paths.", which);
 }
 
@@ -174,7 +175,7 @@ void do_edit(const std::string& editor, std::string_view file) {
   shell_words(words, f);
 }
 
-void edit(std::string_view name) { do_edit(EditPath, host_file(name)); }
+void edit(std::string_view name) { do_edit(settings().EditPath, host_file(name)); }
 
 void do_view(std::optional<std::string_view> path) {
   if (!path) return;
@@ -256,17 +257,18 @@ void do_view(std::optional<std::string_view> path) {
 
 void ed_gtmdir() { edit("gtmdir.bbs"); }
 void ed_schedule() { edit("schedule.bbs"); }
-void ed_routing() { edit_section(Routing, "routing"); }
-void ed_consol() { edit_section(Consol, "consolidation"); }
-void ed_distrib() { edit_section(Distrib, "distribution"); }
-void ed_inbound() { edit_section(Inbound, "inbound"); }
-void ed_outbound() { edit_section(Outbound, "outbound"); }
-void ed_windows() { edit_section(Windows, "windows"); }
+void ed_routing() { edit_section(settings().Routing, "routing"); }
+void ed_consol() { edit_section(settings().Consol, "consolidation"); }
+void ed_distrib() { edit_section(settings().Distrib, "distribution"); }
+void ed_inbound() { edit_section(settings().Inbound, "inbound"); }
+void ed_outbound() { edit_section(settings().Outbound, "outbound"); }
+void ed_windows() { edit_section(settings().Windows, "windows"); }
 
 void ed_file() {
-  std::string cmd = trimmed(EditPath);
+  const std::string& editor = settings().EditPath;
+  std::string cmd = trimmed(editor);
   if (cmd.empty()) {
-    editor_not_set(EditPath);
+    editor_not_set(editor);
     return;
   }
   shell(cmd);

@@ -10,7 +10,7 @@
 
 #include "dos/cp437.h"
 #include "kit/session.h"
-#include "main/glob.h"
+#include "main/paths.h"
 
 namespace orv {
 namespace {
@@ -109,7 +109,7 @@ std::string error_text(int code) {
     case exit_code::NoGtPath:
       return "GTPATH not set";
     case exit_code::NoGtCnf:
-      return "Cannot open the host's configuration file " + GT_cnf;
+      return "Cannot open the host's configuration file " + host_paths().GT_cnf;
     default:
       return {};
   }

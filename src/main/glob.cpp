@@ -1,67 +1,20 @@
-// The global settings, host locations and flags, with their start-up values.
+// The start-up values and flags, and the helpers for setting values.
 #include "main/glob.h"
+
+#include "main/paths.h"
 
 namespace orv {
 
-std::string Routing, Consol, Distrib, Inbound, Outbound, Windows;
-std::string EditPath, MMRPath, AnsiiEdit;
-std::string MailDrive, Hub;
-std::string CNF = " 3", CNB = " 0", CSF = "14", CSB = " 0", CUF = " 1", CUB = " 0", CDF = "12",
-            CDB = " 0", COF = " 6", COB = " 0", CPF = " 4", CPB = " 0", CHF = " 2", CHB = " 0",
-            CTF = "15", CTB = " 0", CSC = "24";
-std::string CBB = " 1", CBS = "14", CBD = " 2", CBT = " 2", CBX = "15", CBH = " 3";
-std::string myNetNode;
-std::string MaxAge = "00028", MaxMsgs = "01000", DelRx = "N", MsgStart = "00001";
-std::string defEchoBag, DefAccLvl, IssueGL, DnStyle, EchoRootDir;
-std::array<UserExecRec, kUserExecCount> UserExec;
-
-std::string MyPath, MyHelpPath, GTPath, GT_cnf, CbsBbs, DDbase, EDayStrt;
-std::string Rpath, Cpath, Dpath, Ipath, Opath, Wpath, Mpath, Epath;
+std::string MyPath, MyHelpPath, EDayStrt;
 int sysopMenu = 0;
 int messageMenu = 0;
 bool ignoreDV = false;
 
-bool exec_in_use(const UserExecRec& rec) { return rec.name != kEmptyItem; }
-
-void reset_settings() {
-  for (auto* s :
-       {&Routing, &Consol, &Distrib, &Inbound, &Outbound, &Windows, &EditPath, &MMRPath, &AnsiiEdit,
-        &MailDrive, &Hub, &myNetNode, &defEchoBag, &DefAccLvl, &IssueGL, &DnStyle, &EchoRootDir})
-    s->clear();
-  CNF = " 3";
-  CNB = " 0";
-  CSF = "14";
-  CSB = " 0";
-  CUF = " 1";
-  CUB = " 0";
-  CDF = "12";
-  CDB = " 0";
-  COF = " 6";
-  COB = " 0";
-  CPF = " 4";
-  CPB = " 0";
-  CHF = " 2";
-  CHB = " 0";
-  CTF = "15";
-  CTB = " 0";
-  CSC = "24";
-  CBB = " 1";
-  CBS = "14";
-  CBD = " 2";
-  CBT = " 2";
-  CBX = "15";
-  CBH = " 3";
-  MaxAge = "00028";
-  MaxMsgs = "01000";
-  DelRx = "N";
-  MsgStart = "00001";
-  UserExec.fill(UserExecRec{});
-}
-
 void reset_locations() {
-  for (auto* s : {&MyPath, &MyHelpPath, &GTPath, &GT_cnf, &CbsBbs, &DDbase, &EDayStrt, &Rpath,
-                  &Cpath, &Dpath, &Ipath, &Opath, &Wpath, &Mpath, &Epath})
-    s->clear();
+  MyPath.clear();
+  MyHelpPath.clear();
+  EDayStrt.clear();
+  host_paths() = {};
   sysopMenu = 0;
   messageMenu = 0;
   ignoreDV = false;

@@ -50,18 +50,14 @@ void init_host_locations() {
     error_exit(exit_code::NoGtPath);
     return;
   }
-  GTPath = gt;
-  GT_cnf = dos_join(GTPath, "gt.cnf");
-  std::optional<GtCnf> cnf = read_gt_cnf(GT_cnf);
+  HostPaths& paths = host_paths();
+  paths = make_host_paths(gt, {}, settings());  // GT_cnf names the file should it fail
+  std::optional<GtCnf> cnf = read_gt_cnf(paths.GT_cnf);
   if (!cnf) {
     error_exit(exit_code::NoGtCnf);
     return;
   }
-  // Both name directories: a trailing blank means nothing to DOS, but would name another
-  // directory here.
-  std::string bb = trimmed(cnf->bb);
-  CbsBbs = bb.empty() ? GTPath : bb;
-  DDbase = trimmed(cnf->dd);
+  paths = make_host_paths(gt, *cnf, settings());
   EDayStrt = std::to_string(get_echo_day());
 }
 

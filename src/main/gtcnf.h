@@ -20,9 +20,8 @@ struct GtCnf {
 // Reads GT.CNF (pieces of 127 characters); nullopt when it cannot be opened.
 std::optional<GtCnf> read_gt_cnf(std::string_view path);
 
-// Start-up: GTPath from GTPATH (error_exit(4) when unset), GT_cnf, CbsBbs and DDbase from
-// GT.CNF (error_exit(5) when it cannot be opened; CbsBbs falls back to GTPath; both without
-// trailing blanks), EDayStrt.
+// Start-up: host_paths() made from GTPATH (error_exit(4) when unset) and its GT.CNF
+// (error_exit(5) when it cannot be opened), and EDayStrt.
 void init_host_locations();
 
 }  // namespace orv

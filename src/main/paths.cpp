@@ -13,22 +13,44 @@ std::string dos_join(std::string_view dir, std::string_view name) {
   return out;
 }
 
-std::string host_file(std::string_view name) {
+std::string host_file(const HostPaths& at, std::string_view name) {
   std::string n = trimmed(name);
-  std::string first = dos_join(GTPath, n);
+  std::string first = dos_join(at.GTPath, n);
   if (dos::exists(first)) return first;
-  return dos_join(CbsBbs, n);
+  return dos_join(at.CbsBbs, n);
+}
+
+std::string host_file(std::string_view name) { return host_file(host_paths(), name); }
+
+HostPaths make_host_paths(std::string_view gt_path, const GtCnf& cnf, const Settings& s) {
+  HostPaths p;
+  p.GTPath = gt_path;
+  p.GT_cnf = dos_join(p.GTPath, "gt.cnf");
+  p.cnf = cnf;
+  // Both name directories: a trailing blank means nothing to DOS, but would name another
+  // directory here.
+  std::string bb = trimmed(cnf.bb);
+  p.CbsBbs = bb.empty() ? p.GTPath : bb;
+  p.DDbase = trimmed(cnf.dd);
+  p.Rpath = host_file(p, s.Routing);
+  p.Cpath = host_file(p, s.Consol);
+  p.Opath = host_file(p, s.Outbound);
+  p.Ipath = host_file(p, s.Inbound);
+  p.Dpath = host_file(p, s.Distrib);
+  p.Wpath = host_file(p, s.Windows);
+  p.Mpath = host_file(p, "gtmdir.bbs");
+  p.Epath = host_file(p, "echolist.bbs");
+  return p;
+}
+
+HostPaths& host_paths() {
+  static HostPaths current;
+  return current;
 }
 
 void getPaths() {
-  Rpath = host_file(Routing);
-  Cpath = host_file(Consol);
-  Opath = host_file(Outbound);
-  Ipath = host_file(Inbound);
-  Dpath = host_file(Distrib);
-  Wpath = host_file(Windows);
-  Mpath = host_file("gtmdir.bbs");
-  Epath = host_file("echolist.bbs");
+  HostPaths& p = host_paths();
+  p = make_host_paths(p.GTPath, p.cnf, settings());
 }
 
 }  // namespace orv

@@ -5,7 +5,7 @@
 
 #include "kit/form.h"
 #include "main/dialogs.h"
-#include "main/glob.h"
+#include "main/settings.h"
 
 namespace orv {
 namespace {
@@ -21,7 +21,7 @@ bool dir_is_skip() {
 // The echo's hub is this board: the first 7 characters of the hub field and of myNetNode.
 bool sponsored_here() {
   std::string hub = kit::field_text(kHubRow, kFieldCol);
-  return std::string_view(hub).substr(0, 7) == std::string_view(myNetNode).substr(0, 7);
+  return std::string_view(hub).substr(0, 7) == std::string_view(settings().myNetNode).substr(0, 7);
 }
 
 int reject(const char* message) {

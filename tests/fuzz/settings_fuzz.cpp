@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "genrl/config.h"
-#include "main/glob.h"
 #include "main/gtcnf.h"
+#include "main/settings.h"
 
 namespace {
 
@@ -80,12 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_value(gt->dd, 65);
 
   // ORV.CNF: read over the start values.
-  orv::reset_settings();
+  orv::settings() = {};
   if (!orv::read_settings(in)) std::abort();
   for (const orv::KeyRow& row : orv::ORV) {
     // A start value (" 3") may begin with a blank; one read from the file may not.
-    if (row.value->size() > row.size - 1) std::abort();
-    if (row.value->find('\n') != std::string::npos) std::abort();
+    if (row.in(orv::settings()).size() > row.size - 1) std::abort();
+    if (row.in(orv::settings()).find('\n') != std::string::npos) std::abort();
   }
 
   // Saved and read back over the start values: the same settings, except those written
@@ -93,16 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!orv::write_settings(out)) std::abort();
   std::vector<std::string> saved;
   for (const orv::KeyRow& row : orv::ORV) {
-    check_value(*row.value, row.size);
-    saved.push_back(*row.value);
+    check_value(row.in(orv::settings()), row.size);
+    saved.push_back(row.in(orv::settings()));
   }
-  orv::reset_settings();
+  orv::settings() = {};
   std::vector<std::string> start;
-  for (const orv::KeyRow& row : orv::ORV) start.push_back(*row.value);
+  for (const orv::KeyRow& row : orv::ORV) start.push_back(row.in(orv::settings()));
   if (!orv::read_settings(out)) std::abort();
   for (size_t i = 0; i < orv::ORV.size(); ++i) {
     const std::string& expected = saved[i].empty() ? start[i] : saved[i];
-    if (*orv::ORV[i].value != expected) std::abort();
+    if (orv::ORV[i].in(orv::settings()) != expected) std::abort();
   }
   return 0;
 }

@@ -9,8 +9,8 @@
 #include "files/listing.h"
 #include "kit/input.h"
 #include "kit/keys.h"
-#include "main/glob.h"
 #include "main/orv_fixture.h"
+#include "main/paths.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ class FilesScreen : public orvtest::OrvTest {
  protected:
   void SetUp() override {
     OrvTest::SetUp();
-    orv::GTPath = "C:\\GT";
-    orv::CbsBbs = "C:\\BB";
+    orv::host_paths().GTPath = "C:\\GT";
+    orv::host_paths().CbsBbs = "C:\\BB";
     std::filesystem::create_directories(drive_c / "GT");
     std::filesystem::create_directories(drive_c / "BB");
   }
@@ -305,7 +305,7 @@ TEST_F(FilesScreen, ColouriseAndEditTest) {
   // Edit FILES.BBS: an "editor" that appends a line, then the area is colourised again.
   orvtest::write_script(scratch.path() / "edit.sh",
                         "printf ' Added by the editor\\r\\n' >> FILES.BBS\n");
-  orv::EditPath = (scratch.path() / "edit.sh").string();
+  orv::settings().EditPath = (scratch.path() / "edit.sh").string();
   term.keys({keys::Enter, keys::Esc});
   orv::ed_files_bbs();
   EXPECT_THAT(orvtest::read_file(area("A1") / "FILES.BBS"), HasSubstr(" Added by the editor\r\n"));

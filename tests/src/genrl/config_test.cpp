@@ -17,7 +17,7 @@ class ConfigTest : public orvtest::OrvTest {
  protected:
   void SetUp() override {
     OrvTest::SetUp();
-    orv::GTPath = "C:\\GT";
+    orv::host_paths().GTPath = "C:\\GT";
     std::filesystem::create_directories(drive_c / "GT");
   }
   void TearDown() override {
@@ -49,42 +49,42 @@ TEST_F(ConfigTest, TableRowsInFileOrderWithSizesAndStartValues) {
     std::string start;
   };
   std::vector<Row> rows = {
-      {"RRS", &orv::Routing, 13, ""},      {"RCS", &orv::Consol, 13, ""},
-      {"RDS", &orv::Distrib, 13, ""},      {"RIS", &orv::Inbound, 13, ""},
-      {"ROS", &orv::Outbound, 13, ""},     {"RWS", &orv::Windows, 13, ""},
-      {"REP", &orv::EditPath, 65, ""},     {"RMP", &orv::MMRPath, 65, ""},
-      {"RAE", &orv::AnsiiEdit, 65, ""},    {"RMD", &orv::MailDrive, 3, ""},
-      {"RHB", &orv::Hub, 8, ""},           {"CNF", &orv::CNF, 3, " 3"},
-      {"CNB", &orv::CNB, 3, " 0"},         {"CSF", &orv::CSF, 3, "14"},
-      {"CSB", &orv::CSB, 3, " 0"},         {"CUF", &orv::CUF, 3, " 1"},
-      {"CUB", &orv::CUB, 3, " 0"},         {"CDF", &orv::CDF, 3, "12"},
-      {"CDB", &orv::CDB, 3, " 0"},         {"COF", &orv::COF, 3, " 6"},
-      {"COB", &orv::COB, 3, " 0"},         {"CPF", &orv::CPF, 3, " 4"},
-      {"CPB", &orv::CPB, 3, " 0"},         {"CHF", &orv::CHF, 3, " 2"},
-      {"CHB", &orv::CHB, 3, " 0"},         {"CTF", &orv::CTF, 3, "15"},
-      {"CTB", &orv::CTB, 3, " 0"},         {"CSC", &orv::CSC, 3, "24"},
-      {"CBB", &orv::CBB, 3, " 1"},         {"CBS", &orv::CBS, 3, "14"},
-      {"CBD", &orv::CBD, 3, " 2"},         {"CBT", &orv::CBT, 3, " 2"},
-      {"CBX", &orv::CBX, 3, "15"},         {"CBH", &orv::CBH, 3, " 3"},
-      {"RNN", &orv::myNetNode, 8, ""},     {"MMA", &orv::MaxAge, 6, "00028"},
-      {"MMM", &orv::MaxMsgs, 6, "01000"},  {"MRX", &orv::DelRx, 2, "N"},
-      {"MMS", &orv::MsgStart, 6, "00001"}, {"OBD", &orv::defEchoBag, 3, ""},
-      {"OAL", &orv::DefAccLvl, 3, ""},     {"OGL", &orv::IssueGL, 2, ""},
-      {"ODS", &orv::DnStyle, 2, ""},       {"OER", &orv::EchoRootDir, 33, ""},
+      {"RRS", &orv::settings().Routing, 13, ""},      {"RCS", &orv::settings().Consol, 13, ""},
+      {"RDS", &orv::settings().Distrib, 13, ""},      {"RIS", &orv::settings().Inbound, 13, ""},
+      {"ROS", &orv::settings().Outbound, 13, ""},     {"RWS", &orv::settings().Windows, 13, ""},
+      {"REP", &orv::settings().EditPath, 65, ""},     {"RMP", &orv::settings().MMRPath, 65, ""},
+      {"RAE", &orv::settings().AnsiiEdit, 65, ""},    {"RMD", &orv::settings().MailDrive, 3, ""},
+      {"RHB", &orv::settings().Hub, 8, ""},           {"CNF", &orv::settings().CNF, 3, " 3"},
+      {"CNB", &orv::settings().CNB, 3, " 0"},         {"CSF", &orv::settings().CSF, 3, "14"},
+      {"CSB", &orv::settings().CSB, 3, " 0"},         {"CUF", &orv::settings().CUF, 3, " 1"},
+      {"CUB", &orv::settings().CUB, 3, " 0"},         {"CDF", &orv::settings().CDF, 3, "12"},
+      {"CDB", &orv::settings().CDB, 3, " 0"},         {"COF", &orv::settings().COF, 3, " 6"},
+      {"COB", &orv::settings().COB, 3, " 0"},         {"CPF", &orv::settings().CPF, 3, " 4"},
+      {"CPB", &orv::settings().CPB, 3, " 0"},         {"CHF", &orv::settings().CHF, 3, " 2"},
+      {"CHB", &orv::settings().CHB, 3, " 0"},         {"CTF", &orv::settings().CTF, 3, "15"},
+      {"CTB", &orv::settings().CTB, 3, " 0"},         {"CSC", &orv::settings().CSC, 3, "24"},
+      {"CBB", &orv::settings().CBB, 3, " 1"},         {"CBS", &orv::settings().CBS, 3, "14"},
+      {"CBD", &orv::settings().CBD, 3, " 2"},         {"CBT", &orv::settings().CBT, 3, " 2"},
+      {"CBX", &orv::settings().CBX, 3, "15"},         {"CBH", &orv::settings().CBH, 3, " 3"},
+      {"RNN", &orv::settings().myNetNode, 8, ""},     {"MMA", &orv::settings().MaxAge, 6, "00028"},
+      {"MMM", &orv::settings().MaxMsgs, 6, "01000"},  {"MRX", &orv::settings().DelRx, 2, "N"},
+      {"MMS", &orv::settings().MsgStart, 6, "00001"}, {"OBD", &orv::settings().defEchoBag, 3, ""},
+      {"OAL", &orv::settings().DefAccLvl, 3, ""},     {"OGL", &orv::settings().IssueGL, 2, ""},
+      {"ODS", &orv::settings().DnStyle, 2, ""},       {"OER", &orv::settings().EchoRootDir, 33, ""},
   };
   for (int n = 0; n < 10; ++n) {
     std::string d = std::to_string(n);
-    rows.push_back({"UXN" + d, &orv::UserExec[n].name, 10, "EMPTYITEM"});
-    rows.push_back({"UXK" + d, &orv::UserExec[n].key, 2, ""});
-    rows.push_back({"UXP" + d, &orv::UserExec[n].command, 65, ""});
+    rows.push_back({"UXN" + d, &orv::settings().UserExec[n].name, 10, "EMPTYITEM"});
+    rows.push_back({"UXK" + d, &orv::settings().UserExec[n].key, 2, ""});
+    rows.push_back({"UXP" + d, &orv::settings().UserExec[n].command, 65, ""});
   }
   ASSERT_EQ(orv::ORV.size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     const orv::KeyRow& r = orv::ORV[i];
     EXPECT_EQ(r.key, rows[i].key) << "row " << i;
-    EXPECT_EQ(r.value, rows[i].setting) << rows[i].key;
+    EXPECT_EQ(&r.in(orv::settings()), rows[i].setting) << rows[i].key;
     EXPECT_EQ(r.size, rows[i].size) << rows[i].key;
-    EXPECT_EQ(*r.value, rows[i].start) << rows[i].key;
+    EXPECT_EQ(r.in(orv::settings()), rows[i].start) << rows[i].key;
   }
 }
 
@@ -94,22 +94,22 @@ TEST_F(ConfigTest, LinesSetTheirSettings) {
     const std::string* setting;
     const char* value;
   } cases[] = {
-      {"RRS=ROUTING.BBS", &orv::Routing, "ROUTING.BBS"},
-      {"RRS=   LEAD.BBS", &orv::Routing, "LEAD.BBS"},
-      {"RRS=TRAIL.BBS ", &orv::Routing, "TRAIL.BBS "},
-      {"rrs=LOWER.BBS", &orv::Routing, ""},                // keys are case-sensitive
-      {"RRSX=LONGKEY.BBS", &orv::Routing, "LONGKEY.BBS"},  // the row key is a prefix
-      {"UXP3=COPY A=B", &orv::UserExec[3].command, "COPY A=B"},
-      {"UXN4=", &orv::UserExec[4].name, "EMPTYITEM"},  // no value: kept
-      {"RHB=12345678901234567890", &orv::Hub, "1234567"},
-      {"RRS=ABCDEFGHIJKLMNOPQRST", &orv::Routing, "ABCDEFGHIJKL"},
-      {"CNF=7", &orv::CNF, "7"},
-      {"OER=C:\\ECHO", &orv::EchoRootDir, "C:\\ECHO"},
-      {"UXK9=Z", &orv::UserExec[9].key, "Z"},
-      {"XYZ=1", &orv::Routing, ""},
+      {"RRS=ROUTING.BBS", &orv::settings().Routing, "ROUTING.BBS"},
+      {"RRS=   LEAD.BBS", &orv::settings().Routing, "LEAD.BBS"},
+      {"RRS=TRAIL.BBS ", &orv::settings().Routing, "TRAIL.BBS "},
+      {"rrs=LOWER.BBS", &orv::settings().Routing, ""},                // keys are case-sensitive
+      {"RRSX=LONGKEY.BBS", &orv::settings().Routing, "LONGKEY.BBS"},  // the row key is a prefix
+      {"UXP3=COPY A=B", &orv::settings().UserExec[3].command, "COPY A=B"},
+      {"UXN4=", &orv::settings().UserExec[4].name, "EMPTYITEM"},  // no value: kept
+      {"RHB=12345678901234567890", &orv::settings().Hub, "1234567"},
+      {"RRS=ABCDEFGHIJKLMNOPQRST", &orv::settings().Routing, "ABCDEFGHIJKL"},
+      {"CNF=7", &orv::settings().CNF, "7"},
+      {"OER=C:\\ECHO", &orv::settings().EchoRootDir, "C:\\ECHO"},
+      {"UXK9=Z", &orv::settings().UserExec[9].key, "Z"},
+      {"XYZ=1", &orv::settings().Routing, ""},
   };
   for (const Case& c : cases) {
-    orv::reset_settings();
+    orv::settings() = {};
     orv::apply_setting_line(c.line);
     EXPECT_EQ(*c.setting, c.value) << c.line;
   }
@@ -118,12 +118,12 @@ TEST_F(ConfigTest, LinesSetTheirSettings) {
 TEST_F(ConfigTest, FileWithOneLineLeavesTheRestAtStartValues) {
   orvtest::write_file(cnf(), "RRS=ROUTING.BBS\r\n");
   ASSERT_TRUE(orv::read_settings(orv::config_file()));
-  EXPECT_EQ(orv::Routing, "ROUTING.BBS");
-  EXPECT_EQ(orv::CNF, " 3");
-  EXPECT_EQ(orv::CNB, " 0");
-  EXPECT_EQ(orv::CSF, "14");
-  EXPECT_EQ(orv::MaxAge, "00028");
-  EXPECT_EQ(orv::UserExec[0].name, "EMPTYITEM");
+  EXPECT_EQ(orv::settings().Routing, "ROUTING.BBS");
+  EXPECT_EQ(orv::settings().CNF, " 3");
+  EXPECT_EQ(orv::settings().CNB, " 0");
+  EXPECT_EQ(orv::settings().CSF, "14");
+  EXPECT_EQ(orv::settings().MaxAge, "00028");
+  EXPECT_EQ(orv::settings().UserExec[0].name, "EMPTYITEM");
   EXPECT_FALSE(orv::read_settings("C:\\NOWHERE\\orv.cnf"));
 }
 
@@ -134,19 +134,20 @@ TEST_F(ConfigTest, OddFilesReadAsTheHostReadsThem) {
     const std::string* setting;
     std::string value;
   } cases[] = {
-      {"RRS=A.BBS\nRCS=B.BBS\n", &orv::Consol, "B.BBS"},       // LF alone
-      {"RRS=A.BBS\x1aRCS=B.BBS\r\n", &orv::Routing, "A.BBS"},  // Ctrl-Z ends the file
-      {"RRS=A.BBS\x1aRCS=B.BBS\r\n", &orv::Consol, ""},
-      {"RRS=A\0B.BBS\r\nRCS=C.BBS\r\n"s, &orv::Routing, "A"},  // NUL ends the line
-      {"RRS=A\0B.BBS\r\nRCS=C.BBS\r\n"s, &orv::Consol, "C.BBS"},
-      {"UXP0=" + std::string(200, 'x') + "\r\n", &orv::UserExec[0].command, std::string(64, 'x')},
+      {"RRS=A.BBS\nRCS=B.BBS\n", &orv::settings().Consol, "B.BBS"},       // LF alone
+      {"RRS=A.BBS\x1aRCS=B.BBS\r\n", &orv::settings().Routing, "A.BBS"},  // Ctrl-Z ends the file
+      {"RRS=A.BBS\x1aRCS=B.BBS\r\n", &orv::settings().Consol, ""},
+      {"RRS=A\0B.BBS\r\nRCS=C.BBS\r\n"s, &orv::settings().Routing, "A"},  // NUL ends the line
+      {"RRS=A\0B.BBS\r\nRCS=C.BBS\r\n"s, &orv::settings().Consol, "C.BBS"},
+      {"UXP0=" + std::string(200, 'x') + "\r\n", &orv::settings().UserExec[0].command,
+       std::string(64, 'x')},
       // A line past 127 characters goes on as a line of its own.
-      {"UXP1=" + std::string(122, 'y') + "RRS=TAIL.BBS\r\n", &orv::Routing, "TAIL.BBS"},
-      {"\r\n\r\n=\r\n==RRS=EQ.BBS\r\n", &orv::Routing, "EQ.BBS"},
-      {"", &orv::CNF, " 3"},
+      {"UXP1=" + std::string(122, 'y') + "RRS=TAIL.BBS\r\n", &orv::settings().Routing, "TAIL.BBS"},
+      {"\r\n\r\n=\r\n==RRS=EQ.BBS\r\n", &orv::settings().Routing, "EQ.BBS"},
+      {"", &orv::settings().CNF, " 3"},
   };
   for (const Case& c : cases) {
-    orv::reset_settings();
+    orv::settings() = {};
     orvtest::write_file(cnf(), c.content);
     ASSERT_TRUE(orv::read_settings(orv::config_file()));
     EXPECT_EQ(*c.setting, c.value) << c.content;
@@ -154,9 +155,9 @@ TEST_F(ConfigTest, OddFilesReadAsTheHostReadsThem) {
 }
 
 TEST_F(ConfigTest, SaveWritesEveryRowAndReadsBack) {
-  orv::Routing = "ROUTING.BBS ";
-  orv::EditPath = "   VI -n";
-  orv::UserExec[2] = {"Backup   ", "B", "C:\\UTIL\\BACKUP.BAT"};
+  orv::settings().Routing = "ROUTING.BBS ";
+  orv::settings().EditPath = "   VI -n";
+  orv::settings().UserExec[2] = {"Backup   ", "B", "C:\\UTIL\\BACKUP.BAT"};
   ASSERT_TRUE(orv::write_settings(orv::config_file()));
   std::vector<std::string> lines = lines_of(orvtest::read_file(cnf()));
   ASSERT_EQ(lines.size(), 74u);
@@ -164,26 +165,26 @@ TEST_F(ConfigTest, SaveWritesEveryRowAndReadsBack) {
   EXPECT_EQ(lines[1], "RCS=");
   EXPECT_EQ(lines[6], "REP=VI -n");
   EXPECT_EQ(lines[11], "CNF=3");  // the leading blank of a colour is removed in place
-  EXPECT_EQ(orv::CNF, "3");
+  EXPECT_EQ(orv::settings().CNF, "3");
   EXPECT_EQ(lines.back(), "UXP9=");
   EXPECT_EQ(lines[44 + 6], "UXN2=Backup   ");
 
   std::vector<std::string> saved;
-  for (const orv::KeyRow& r : orv::ORV) saved.push_back(*r.value);
-  orv::reset_settings();
+  for (const orv::KeyRow& r : orv::ORV) saved.push_back(r.in(orv::settings()));
+  orv::settings() = {};
   ASSERT_TRUE(orv::read_settings(orv::config_file()));
   for (size_t i = 0; i < orv::ORV.size(); ++i) {
     // An empty value reads back as the start value: the line has no value.
     if (saved[i].empty()) continue;
-    EXPECT_EQ(*orv::ORV[i].value, saved[i]) << orv::ORV[i].key;
+    EXPECT_EQ(orv::ORV[i].in(orv::settings()), saved[i]) << orv::ORV[i].key;
   }
 }
 
 TEST_F(ConfigTest, SaveReplacesTheFileUnderTheNameItHas) {
   orvtest::write_file(drive_c / "GT" / "ORV.CNF", "RRS=OLD.BBS\r\n");
   ASSERT_TRUE(orv::read_settings(orv::config_file()));
-  EXPECT_EQ(orv::Routing, "OLD.BBS");
-  orv::Routing = "NEW.BBS";
+  EXPECT_EQ(orv::settings().Routing, "OLD.BBS");
+  orv::settings().Routing = "NEW.BBS";
   ASSERT_TRUE(orv::write_settings(orv::config_file()));
   EXPECT_EQ(lines_of(orvtest::read_file(drive_c / "GT" / "ORV.CNF")).front(), "RRS=NEW.BBS");
   EXPECT_FALSE(std::filesystem::exists(cnf()));  // no second file in lower case
@@ -192,7 +193,7 @@ TEST_F(ConfigTest, SaveReplacesTheFileUnderTheNameItHas) {
 TEST_F(ConfigTest, FailedSaveLeavesOldFileWhole) {
   const std::string old = "RRS=OLD.BBS\r\nREP=EDIT\r\n";
   orvtest::write_file(cnf(), old);
-  orv::Routing = "NEW.BBS";
+  orv::settings().Routing = "NEW.BBS";
   dos::inject_write_failure_after(100);
   dos::ReplaceResult r = orv::write_settings(orv::config_file());
   EXPECT_FALSE(r.ok);
@@ -203,7 +204,7 @@ TEST_F(ConfigTest, SaveDataAsksFirst) {
   const std::string old = "RRS=OLD.BBS\r\n";
   for (kit::Key k : {kit::key_for_char('n'), kit::keys::Esc, kit::keys::Enter}) {
     orvtest::write_file(cnf(), old);
-    orv::Routing = "NEW.BBS";
+    orv::settings().Routing = "NEW.BBS";
     std::string question;
     term.action([&] { question = term.row_text(4); }).key(k);
     orv::conf_save();

@@ -10,8 +10,8 @@
 #include "genrl/config.h"
 #include "genrl/configure.h"
 #include "kit/keys.h"
-#include "main/glob.h"
 #include "main/orv_fixture.h"
+#include "main/settings.h"
 
 namespace {
 
@@ -39,19 +39,19 @@ struct Shown {
 constexpr uint8_t H = 0x12, L = 0x1F, F = 0x1E, E = 0x7F;
 
 TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
-  orv::Routing = "ROUTING.BBS";
-  orv::Distrib = "DISTRIB.BBS";
-  orv::EditPath = "C:\\TOOLS\\EDIT\\BIGEDIT.EXE -x -y";
-  orv::MMRPath = "MMR.EXE";
-  orv::MailDrive = "D";
-  orv::Hub = "100/200X";
-  orv::UserExec[3] = {"BACKUP", "B", "C:\\UTIL\\BACKUP.BAT"};
-  orv::UserExec[9] = {"LAST", "Z", std::string(60, 'a') + "bcdefghij"};
-  orv::myNetNode = "250/10";
-  orv::DefAccLvl = "10";
-  orv::IssueGL = "Y";
-  orv::EchoRootDir = "C:\\ECHOES";
-  orv::defEchoBag = "7";
+  orv::settings().Routing = "ROUTING.BBS";
+  orv::settings().Distrib = "DISTRIB.BBS";
+  orv::settings().EditPath = "C:\\TOOLS\\EDIT\\BIGEDIT.EXE -x -y";
+  orv::settings().MMRPath = "MMR.EXE";
+  orv::settings().MailDrive = "D";
+  orv::settings().Hub = "100/200X";
+  orv::settings().UserExec[3] = {"BACKUP", "B", "C:\\UTIL\\BACKUP.BAT"};
+  orv::settings().UserExec[9] = {"LAST", "Z", std::string(60, 'a') + "bcdefghij"};
+  orv::settings().myNetNode = "250/10";
+  orv::settings().DefAccLvl = "10";
+  orv::settings().IssueGL = "Y";
+  orv::settings().EchoRootDir = "C:\\ECHOES";
+  orv::settings().defEchoBag = "7";
 
   struct Dialog {
     const char* name;
@@ -330,29 +330,34 @@ TEST_F(ConfDialogsTest, TypingThroughTemplatesAndConversions) {
     std::string stored;
     int bells;
   } cases[] = {
-      {"routing in capitals", orv::conf_fpath, 0, "routing.bbs", &orv::Routing, "ROUTING.BBS ", 0},
-      {"routing refuses * and ?", orv::conf_fpath, 0, "a*b?c", &orv::Routing, "ABC         ", 2},
-      {"inbound refuses : and =", orv::conf_fpath, 3, "in:b=x", &orv::Inbound, "INBX        ", 2},
-      {"editor takes any text", orv::conf_fpath, 6, "vi -n *.x", &orv::EditPath,
+      {"routing in capitals", orv::conf_fpath, 0, "routing.bbs", &orv::settings().Routing,
+       "ROUTING.BBS ", 0},
+      {"routing refuses * and ?", orv::conf_fpath, 0, "a*b?c", &orv::settings().Routing,
+       "ABC         ", 2},
+      {"inbound refuses : and =", orv::conf_fpath, 3, "in:b=x", &orv::settings().Inbound,
+       "INBX        ", 2},
+      {"editor takes any text", orv::conf_fpath, 6, "vi -n *.x", &orv::settings().EditPath,
        "VI -N *.X" + std::string(15, ' '), 0},
-      {"mail drive takes a letter only", orv::conf_fpath, 9, "1e", &orv::MailDrive, "E", 1},
-      {"hub keeps lower case", orv::conf_fpath, 10, "ab/c", &orv::Hub, "ab/c   ", 0},
-      {"colour refuses letters", orv::conf_colour, 0, "a7", &orv::CNF, "73", 1},
-      {"continuation column", orv::conf_colour, 14, " 9", &orv::CSC, " 9", 0},
-      {"bulletin heading", orv::conf_colour, 22, "x2", &orv::CBH, "23", 1},
-      {"age refuses letters", orv::conf_msgs, 0, "ab", &orv::MaxAge, "00028", 2},
-      {"delete received Y or N", orv::conf_msgs, 2, "xy", &orv::DelRx, "Y", 1},
-      {"any board address text", orv::conf_netnode, 0, "2:50/1", &orv::myNetNode, "2:50/1 ", 0},
-      {"style is numeric", orv::conf_options, 2, "x", &orv::DnStyle, "0", 1},
-      {"style 3", orv::conf_options, 2, "3", &orv::DnStyle, "3", 0},
-      {"echo root in capitals", orv::conf_options, 3, "d:\\echo", &orv::EchoRootDir,
+      {"mail drive takes a letter only", orv::conf_fpath, 9, "1e", &orv::settings().MailDrive, "E",
+       1},
+      {"hub keeps lower case", orv::conf_fpath, 10, "ab/c", &orv::settings().Hub, "ab/c   ", 0},
+      {"colour refuses letters", orv::conf_colour, 0, "a7", &orv::settings().CNF, "73", 1},
+      {"continuation column", orv::conf_colour, 14, " 9", &orv::settings().CSC, " 9", 0},
+      {"bulletin heading", orv::conf_colour, 22, "x2", &orv::settings().CBH, "23", 1},
+      {"age refuses letters", orv::conf_msgs, 0, "ab", &orv::settings().MaxAge, "00028", 2},
+      {"delete received Y or N", orv::conf_msgs, 2, "xy", &orv::settings().DelRx, "Y", 1},
+      {"any board address text", orv::conf_netnode, 0, "2:50/1", &orv::settings().myNetNode,
+       "2:50/1 ", 0},
+      {"style is numeric", orv::conf_options, 2, "x", &orv::settings().DnStyle, "0", 1},
+      {"style 3", orv::conf_options, 2, "3", &orv::settings().DnStyle, "3", 0},
+      {"echo root in capitals", orv::conf_options, 3, "d:\\echo", &orv::settings().EchoRootDir,
        "D:\\ECHO" + std::string(25, ' '), 0},
-      {"issue GL", orv::conf_options, 1, "n", &orv::IssueGL, "N", 0},
+      {"issue GL", orv::conf_options, 1, "n", &orv::settings().IssueGL, "N", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    orv::reset_settings();
-    orv::MailDrive = "C";
+    orv::settings() = {};
+    orv::settings().MailDrive = "C";
     const int bells = term.bells();
     tabs(c.field);
     term.text(c.typed);
@@ -391,7 +396,7 @@ TEST_F(ConfDialogsTest, ConfirmationQuestion) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    orv::myNetNode = "1/1";
+    orv::settings().myNetNode = "1/1";
     std::vector<std::string> looks;
     term.text("9/9");
     for (kit::Key k : c.after_typing) {
@@ -409,14 +414,14 @@ TEST_F(ConfDialogsTest, ConfirmationQuestion) {
       });
     }
     orv::conf_netnode();
-    EXPECT_EQ(orv::myNetNode, c.stored);
+    EXPECT_EQ(orv::settings().myNetNode, c.stored);
     EXPECT_EQ(looks, c.looks);
     EXPECT_TRUE(term.script_done());
   }
 }
 
 TEST_F(ConfDialogsTest, ExecuteRecordsTakenIntoUseAndFreed) {
-  orv::UserExec[5] = {"OLD", "O", "OLD.EXE"};
+  orv::settings().UserExec[5] = {"OLD", "O", "OLD.EXE"};
   auto down = [this](int n) {
     for (int i = 0; i < n; ++i) term.key(keys::Down);
   };
@@ -436,7 +441,7 @@ TEST_F(ConfDialogsTest, ExecuteRecordsTakenIntoUseAndFreed) {
   accept();
   orv::conf_exec();
 
-  const auto& x = orv::UserExec;
+  const auto& x = orv::settings().UserExec;
   EXPECT_EQ(x[3].name, "Backup   ");
   EXPECT_EQ(x[3].key, "b");
   EXPECT_EQ(x[3].command, "c:\\util\\backup.bat" + std::string(46, ' '));
@@ -447,7 +452,7 @@ TEST_F(ConfDialogsTest, ExecuteRecordsTakenIntoUseAndFreed) {
   for (int n = 0; n < 10; ++n) EXPECT_EQ(orv::exec_in_use(x[n]), in_use[n]) << n;
   // A name of blanks is saved as an empty value, so the record is free after a restart.
   ASSERT_TRUE(orv::write_settings("C:\\orv.cnf"));
-  orv::reset_settings();
+  orv::settings() = {};
   ASSERT_TRUE(orv::read_settings("C:\\orv.cnf"));
   EXPECT_FALSE(orv::exec_in_use(x[2]));
   EXPECT_TRUE(orv::exec_in_use(x[3]));
@@ -490,8 +495,8 @@ TEST_F(ConfDialogsTest, OptionsShowTheSampleDirectoryName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    orv::EchoRootDir = c.root;
-    orv::DnStyle = c.style;
+    orv::settings().EchoRootDir = c.root;
+    orv::settings().DnStyle = c.style;
     std::vector<std::string> looks;
     for (kit::Key k : c.script) {
       if (k != Look) {

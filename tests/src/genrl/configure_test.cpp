@@ -11,8 +11,8 @@
 #include "dos/path.h"
 #include "genrl/config.h"
 #include "kit/keys.h"
-#include "main/glob.h"
 #include "main/orv_fixture.h"
+#include "main/settings.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class ConfigureTest : public orvtest::OrvTest {
   void SetUp() override {
     OrvTest::SetUp();
     std::filesystem::create_directories(drive_c / "GT");
-    orv::GTPath = "C:\\GT";
+    orv::host_paths().GTPath = "C:\\GT";
   }
   void write_cnf(const std::string& bytes) {
     orvtest::write_file(drive_c / "GT" / "ORV.CNF", bytes);
@@ -141,18 +141,18 @@ TEST_F(ConfigureTest, LeavingReloadsTheFileAndDropsUnsavedChanges) {
   write_cnf("RRS=ROUTING.BBS\r\nREP=" + editor + "\r\n");
   orvtest::write_file(drive_c / "GT" / "ROUTING.BBS", "");
   orv::read_settings(orv::config_file());
-  orv::myNetNode = "1/1";  // not in the file: kept
+  orv::settings().myNetNode = "1/1";  // not in the file: kept
   std::string in_memory;
   term.key(key_for_char('f'));
   term.key(keys::Esc);
-  term.action([&] { in_memory = orv::EditPath; });
+  term.action([&] { in_memory = orv::settings().EditPath; });
   term.key(keys::Esc);
   orv::configure();
   EXPECT_EQ(in_memory, "C:\\TOOLS\\EDIT\\BIGEDIT.EX");  // cut to the field's 24
-  EXPECT_EQ(orv::EditPath, editor);                     // reloaded from the file
-  EXPECT_EQ(orv::Routing, "ROUTING.BBS");
-  EXPECT_EQ(orv::myNetNode, "1/1");
-  EXPECT_EQ(orv::Rpath, "C:\\GT\\ROUTING.BBS");  // paths recomputed
+  EXPECT_EQ(orv::settings().EditPath, editor);          // reloaded from the file
+  EXPECT_EQ(orv::settings().Routing, "ROUTING.BBS");
+  EXPECT_EQ(orv::settings().myNetNode, "1/1");
+  EXPECT_EQ(orv::host_paths().Rpath, "C:\\GT\\ROUTING.BBS");  // paths recomputed
 }
 
 TEST_F(ConfigureTest, SaveDataAfterOpeningADialogStoresTheCutValues) {
@@ -171,7 +171,7 @@ TEST_F(ConfigureTest, SaveDataAfterOpeningADialogStoresTheCutValues) {
   EXPECT_EQ(lines[6], "REP=C:\\TOOLS\\EDIT\\BIGEDIT.EX\r");
   EXPECT_EQ(lines[9], "RMD=\r");  // blanks only: the leading blanks go, nothing is left
   EXPECT_EQ(lines.back(), "UXP9=\r");
-  EXPECT_EQ(orv::EditPath, "C:\\TOOLS\\EDIT\\BIGEDIT.EX");  // reloaded: what was saved
+  EXPECT_EQ(orv::settings().EditPath, "C:\\TOOLS\\EDIT\\BIGEDIT.EX");  // reloaded: what was saved
 }
 
 TEST_F(ConfigureTest, FirstRunWithoutSettingsFileKeepsTheMenuUntilSaved) {

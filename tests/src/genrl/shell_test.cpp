@@ -27,8 +27,8 @@ class ShellTest : public orvtest::OrvTest {
                               log.string() + "'\n");
     std::filesystem::create_directories(drive_c / "GT" / "BBS");
     std::filesystem::create_directories(drive_c / "BBS");
-    orv::GTPath = "C:\\GT";
-    orv::CbsBbs = "C:\\GT\\BBS";
+    orv::host_paths().GTPath = "C:\\GT";
+    orv::host_paths().CbsBbs = "C:\\GT\\BBS";
   }
   // The calls recorded, as "[dir]" and "<arg>" lines.
   std::string calls() const { return orvtest::read_file(log); }
@@ -89,7 +89,7 @@ TEST_F(ShellTest, EditorRunsInTheFilesDirectoryWithTheFileLast) {
   std::filesystem::path e = scratch.path() / "my  board" / "e";
   std::filesystem::create_directories(e / "GT");
   dos::init_drives("C=" + drive_c.string() + ";E=" + e.string(), drive_c.string());
-  orv::EditPath = "C:\\BIN\\REC -x   ";  // dialog fields keep trailing blanks
+  orv::settings().EditPath = "C:\\BIN\\REC -x   ";  // dialog fields keep trailing blanks
   struct Case {
     const char* file;
     std::filesystem::path dir, linux_file;
@@ -99,17 +99,17 @@ TEST_F(ShellTest, EditorRunsInTheFilesDirectoryWithTheFileLast) {
   };
   for (const Case& c : cases) {
     std::filesystem::remove(log);
-    orv::do_edit(orv::EditPath, c.file);
+    orv::do_edit(orv::settings().EditPath, c.file);
     EXPECT_EQ(calls(), dir(c.dir) + "<-x>\n<" + c.linux_file.string() + ">\n") << c.file;
   }
 }
 
 TEST_F(ShellTest, HostFilesAreOpenedFromTheHostDirectoryElseTheSecond) {
-  orv::EditPath = "C:\\BIN\\REC";
+  orv::settings().EditPath = "C:\\BIN\\REC";
   orvtest::write_file(drive_c / "GT" / "GTMDIR.BBS", "");
   orvtest::write_file(drive_c / "GT" / "BBS" / "ROUTING.BBS", "");
-  orv::Routing = "ROUTING.BBS ";
-  orv::Consol = "CONSOL.BBS";  // in neither: the second directory's name
+  orv::settings().Routing = "ROUTING.BBS ";
+  orv::settings().Consol = "CONSOL.BBS";  // in neither: the second directory's name
   orv::ed_gtmdir();
   orv::ed_routing();
   orv::ed_consol();
@@ -201,12 +201,12 @@ TEST_F(ShellTest, NothingStartsWithoutAnEditorASectionNameOrAMappedDrive) {
     EXPECT_NE(box.find(c.message), std::string::npos) << box;
     EXPECT_NE(box.find("Configure"), std::string::npos) << box;
   }
-  orv::AnsiiEdit = "  ";
-  std::string box = box_after([] { orv::do_edit(orv::AnsiiEdit, "C:\\GT\\X.CBS"); });
+  orv::settings().AnsiiEdit = "  ";
+  std::string box = box_after([] { orv::do_edit(orv::settings().AnsiiEdit, "C:\\GT\\X.CBS"); });
   EXPECT_NE(box.find("No ANSI editor"), std::string::npos) << box;
   // A file on a drive without a Linux directory behind it is not handed to the editor.
-  orv::EditPath = "C:\\BIN\\REC";
-  box = box_after([] { orv::do_edit(orv::EditPath, "D:\\GT\\ROUTING.BBS"); });
+  orv::settings().EditPath = "C:\\BIN\\REC";
+  box = box_after([] { orv::do_edit(orv::settings().EditPath, "D:\\GT\\ROUTING.BBS"); });
   EXPECT_NE(box.find("<D:\\GT\\ROUTING.BBS>"), std::string::npos) << box;
   EXPECT_NE(box.find("not mapped"), std::string::npos) << box;
   EXPECT_FALSE(std::filesystem::exists(log));

@@ -57,7 +57,7 @@ TEST_F(BackgroundTest, ClockRunsWhileWaitingForAKey) {
 }
 
 TEST_F(BackgroundTest, TitleWindowFindsHostPrograms) {
-  orv::GTPath = "C:\\GT";
+  orv::host_paths().GTPath = "C:\\GT";
   struct Case {
     bool sysop_in_gt, delren_on_path;
     int sysop, message;

@@ -25,7 +25,7 @@ class ExitTest : public orvtest::OrvTest {
 };
 
 TEST_F(ExitTest, Texts) {
-  orv::GT_cnf = "C:\\BOARD\\gt.cnf";
+  orv::host_paths().GT_cnf = "C:\\BOARD\\gt.cnf";
   session.set_error(kit::Error::NoWindow, "window does not fit");
   struct Case {
     int code;

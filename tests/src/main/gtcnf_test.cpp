@@ -92,10 +92,10 @@ TEST_F(GtCnfTest, StartUpReadsHostLocations) {
   for (const Case& c : cases) {
     orvtest::write_file(drive_c / "GT" / "GT.CNF", c.content);
     orv::init_host_locations();
-    EXPECT_EQ(orv::GTPath, "C:\\GT");
-    EXPECT_EQ(orv::GT_cnf, "C:\\GT\\gt.cnf");
-    EXPECT_EQ(orv::CbsBbs, c.cbs_bbs) << c.content;
-    EXPECT_EQ(orv::DDbase, c.dd_base) << c.content;
+    EXPECT_EQ(orv::host_paths().GTPath, "C:\\GT");
+    EXPECT_EQ(orv::host_paths().GT_cnf, "C:\\GT\\gt.cnf");
+    EXPECT_EQ(orv::host_paths().CbsBbs, c.cbs_bbs) << c.content;
+    EXPECT_EQ(orv::host_paths().DDbase, c.dd_base) << c.content;
     EXPECT_FALSE(orv::EDayStrt.empty());
     EXPECT_EQ(orv::EDayStrt, std::to_string(std::stoi(orv::EDayStrt)));  // plain decimal
   }

@@ -64,8 +64,8 @@ TEST_F(MenuTest, BarColumnsDependOnTheInstallation) {
   for (const Case& c : cases) {
     orv::sysopMenu = c.sysop;
     orv::messageMenu = c.message;
-    orv::reset_settings();
-    if (c.exec) orv::UserExec[4].name = "Backup";
+    orv::settings() = {};
+    if (c.exec) orv::settings().UserExec[4].name = "Backup";
     kit::Screen bar;
     snap(bar);
     term.key(keys::Esc);
@@ -186,7 +186,7 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
       {"Exit", 75, 'x', 1, 3, 67, 77, 7, {{"Confirm", 'C', 77, nullptr}}},
   };
   orv::sysopMenu = orv::messageMenu = 1;
-  orv::UserExec[4] = {"Zip", "Z", "ZIP"};
+  orv::settings().UserExec[4] = {"Zip", "Z", "ZIP"};
   kit::Menu bar = orv::build_main_menu();
   ASSERT_EQ(bar.items.size(), cases.size());
   for (size_t b = 0; b < cases.size(); ++b) {
@@ -239,7 +239,7 @@ TEST_F(MenuTest, EscOnTheBarRebuildsTheMenuOnExit) {
   term.key(kit::key_for_char('g')).key(keys::Esc);  // Esc in a pull-down only closes it
   snap(pulldown_closed);
   // A change made meanwhile, as Configure makes it, shows after the next rebuild only.
-  term.action([] { orv::UserExec[2] = {"Backup", "B", "C:\\UTIL\\BACKUP.BAT"}; });
+  term.action([] { orv::settings().UserExec[2] = {"Backup", "B", "C:\\UTIL\\BACKUP.BAT"}; });
   term.key(keys::Left);
   snap(before_rebuild);
   term.key(keys::Esc);
@@ -279,8 +279,8 @@ TEST_F(MenuTest, UsersPulldownKeepsFourRows) {
 }
 
 TEST_F(MenuTest, ExecutePulldownListsEntriesInUseInIndexOrder) {
-  orv::UserExec[7] = {"Zip", "Z", "C:\\UTIL\\ZIP.EXE -r"};
-  orv::UserExec[2] = {"Backup", "B", "C:\\UTIL\\BACKUP.BAT"};
+  orv::settings().UserExec[7] = {"Zip", "Z", "C:\\UTIL\\ZIP.EXE -r"};
+  orv::settings().UserExec[2] = {"Backup", "B", "C:\\UTIL\\BACKUP.BAT"};
   kit::Screen exec;
   term.key(kit::key_for_char('e'));
   snap(exec);
@@ -293,8 +293,8 @@ TEST_F(MenuTest, ExecutePulldownListsEntriesInUseInIndexOrder) {
 }
 
 TEST_F(MenuTest, SelectionLetters) {
-  orv::UserExec[1] = {"One", "Z", "ONE"};
-  orv::UserExec[5] = {"Five", "Z", "FIVE"};
+  orv::settings().UserExec[1] = {"One", "Z", "ONE"};
+  orv::settings().UserExec[5] = {"Five", "Z", "FIVE"};
   kit::Menu bar = orv::build_main_menu();
   const kit::Menu& gen = pulldown(bar, "General");
   EXPECT_EQ(kit::item_for_letter(gen, 'f'), item(gen, "Configure"));
@@ -331,8 +331,8 @@ TEST_F(MenuTest, PulldownStaysOnTheEntryAfterItsCommand) {
 
 TEST_F(MenuTest, ExecutePulldownAlwaysOpensOnItsTopEntry) {
   orvtest::write_script(drive_c / "UTIL" / "TRUE.EXE", "exit 0\n");
-  orv::UserExec[1] = {"First", "F", "C:\\UTIL\\TRUE.EXE"};
-  orv::UserExec[6] = {"Second", "S", "C:\\UTIL\\TRUE.EXE"};
+  orv::settings().UserExec[1] = {"First", "F", "C:\\UTIL\\TRUE.EXE"};
+  orv::settings().UserExec[6] = {"Second", "S", "C:\\UTIL\\TRUE.EXE"};
   kit::Screen after_run, reopened, files;
   term.key(kit::key_for_char('e')).key(kit::key_for_char('s'));
   snap(after_run);
@@ -371,8 +371,8 @@ TEST_F(MenuTest, ExecuteEntriesRunTheirCommands) {
   orvtest::write_file(drive_c / "UTIL" / "BACKUP.BAT",
                       "echo \"backup $*\" >> '" + log.string() + "'\n");
   std::filesystem::permissions(drive_c / "UTIL" / "BACKUP.BAT", std::filesystem::perms::owner_all);
-  orv::UserExec[0] = {"Zip", "Z", "C:\\UTIL\\ZIP.EXE  -r  x"};
-  orv::UserExec[3] = {"Backup", "B", "C:\\UTIL\\BACKUP.BAT full"};
+  orv::settings().UserExec[0] = {"Zip", "Z", "C:\\UTIL\\ZIP.EXE  -r  x"};
+  orv::settings().UserExec[3] = {"Backup", "B", "C:\\UTIL\\BACKUP.BAT full"};
   term.keys({kit::key_for_char('e'), kit::key_for_char('z'), kit::key_for_char('b'), keys::Esc,
              keys::Esc});
   run();
@@ -405,7 +405,7 @@ TEST_F(MenuTest, ExecuteBatchFilesReachTheInterpreterWhole) {
   };
   for (const Case& c : cases) {
     std::filesystem::remove(log);
-    orv::UserExec[3] = {"Backup", "B", c.command};
+    orv::settings().UserExec[3] = {"Backup", "B", c.command};
     orv::exec_chosen = 3;
     std::string box;
     if (*c.box) {

@@ -16,6 +16,8 @@
 #include "kit/session.h"
 #include "main/exit.h"
 #include "main/glob.h"
+#include "main/paths.h"
+#include "main/settings.h"
 #include "term/memory.h"
 
 namespace orvtest {
@@ -74,7 +76,7 @@ inline void write_script(const std::filesystem::path& p, const std::string& body
 class OrvTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    orv::reset_settings();
+    orv::settings() = {};
     orv::reset_locations();
     orv::clear_exit_hooks();
     orv::set_process_exit([](int code) { throw ExitCalled{code}; });

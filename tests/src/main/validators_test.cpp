@@ -37,7 +37,7 @@ TEST_F(ValidatorsTest, Rules) {
       {orv::blank_fld4, "blank_fld4", "250/999", "SKIP", "x", ""},
       {orv::blank_fld4, "blank_fld4", "250/999", "ECHO", " ", "Empty Fields are not allowed"},
   };
-  orv::myNetNode = "250/401";
+  orv::settings().myNetNode = "250/401";
   for (const Case& c : cases) {
     std::string label =
         std::string(c.name) + " hub=" + c.hub + " dir=" + c.dir + " [" + c.field + "]";
