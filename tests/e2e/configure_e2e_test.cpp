@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "hosttree.h"
-#include "tmux.h"
+#include "tmux/session.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -57,8 +57,7 @@ constexpr size_t kRoutingRow = 6, kRoutingCol = 29;  // field at window row 1, c
 class ConfigureE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed";
-    if (!fs::exists(ORV_EXE)) GTEST_SKIP() << "ORV is not built yet (" << ORV_EXE << ")";
+    E2E_REQUIRE_TMUX();
     dir_ = fs::path(::testing::TempDir()) /
            ("configure_" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +

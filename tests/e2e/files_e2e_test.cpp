@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "hosttree.h"
-#include "tmux.h"
+#include "tmux/session.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -27,8 +27,7 @@ std::string read(const fs::path& p) {
 class FilesE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed";
-    if (!fs::exists(ORV_EXE)) GTEST_SKIP() << "ORV is not built yet (" << ORV_EXE << ")";
+    E2E_REQUIRE_TMUX();
     // A directory of this run's own: other builds may run the same test at the same time.
     std::string templ = (fs::path(::testing::TempDir()) / "files_e2e_XXXXXX").string();
     ASSERT_NE(::mkdtemp(templ.data()), nullptr) << templ;
@@ -68,11 +67,7 @@ TEST_F(FilesE2E, ValidateAndColouriseAnArea) {
 
   const fs::path utils = board_.file_areas.at(0).dir;
   ASSERT_TRUE(files_command("V"));
-  if (!s.wait_for("Do Not Sort", 5s)) {
-    if (s.text().find("not implemented") != std::string::npos)
-      GTEST_SKIP() << "the Files commands are not in the main menu yet";
-    FAIL() << s.dump();
-  }
+  ASSERT_TRUE(s.wait_for("Do Not Sort")) << s.dump();
   s.send_keys({"A"});
   ASSERT_TRUE(s.wait_for("Sort into Descending order")) << s.dump();
   s.send_keys({"n"});

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "hosttree.h"
-#include "tmux.h"
+#include "tmux/session.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -136,19 +136,10 @@ std::string page_hint(size_t page, size_t count) {
   return ::testing::AssertionSuccess();
 }
 
-// The screen apart from the clock at column 71 of the status line, row 23.
-std::vector<std::string> without_clock(std::vector<std::string> screen) {
-  screen[23] = rtrim(e2e::columns(screen[23], 0, 71));
-  return screen;
-}
-
 class HelpE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed";
-    if (!fs::exists(ORV_EXE)) GTEST_SKIP() << "ORV is not built yet (" << ORV_EXE << ")";
-    if (!fs::exists(fs::path(ORV_EXE).parent_path() / "ORVANE.HLP"))
-      GTEST_SKIP() << "the help file is not built yet";
+    E2E_REQUIRE_TMUX();
     topics_ = read_help_sources();
     dir_ = fs::path(::testing::TempDir()) /
            ("help_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
@@ -205,37 +196,6 @@ class HelpE2E : public ::testing::Test {
     }
   }
 
-  // The screen (the clock aside) once two captures in a row agree: a window whose first
-  // text has appeared may still be being drawn.
-  std::vector<std::string> settled_screen() {
-    auto last = without_clock(session_->screen());
-    const auto end = std::chrono::steady_clock::now() + 15s;
-    while (std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(50ms);
-      auto now = without_clock(session_->screen());
-      if (now == last) break;
-      last = std::move(now);
-    }
-    return last;
-  }
-
-  // Polls until the screen (the clock aside) is `want` again.
-  ::testing::AssertionResult wait_screen(const std::vector<std::string>& want) {
-    const auto end = std::chrono::steady_clock::now() + 15s;
-    for (;;) {
-      auto got = without_clock(session_->screen());
-      if (got == want) return ::testing::AssertionSuccess();
-      if (std::chrono::steady_clock::now() >= end) {
-        auto r = ::testing::AssertionFailure() << "the screen differs:\n";
-        for (size_t row = 0; row < want.size(); ++row)
-          if (got[row] != want[row])
-            r << row << " was: " << want[row] << "\n" << row << " now: " << got[row] << "\n";
-        return r;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-  }
-
   // Polls until the cells from `col` on in `row` read `text`.
   ::testing::AssertionResult wait_cells(size_t row, size_t col, const std::string& text) {
     const auto end = std::chrono::steady_clock::now() + 15s;
@@ -253,11 +213,11 @@ class HelpE2E : public ::testing::Test {
   // `presses` above 1, the further F1s go to the help window, which ignores them: one Esc
   // still closes it.
   ::testing::AssertionResult help_and_back(int category, size_t presses = 1) {
-    const auto before = settled_screen();
+    const e2e::Captured before = session_->settled({e2e::kClock}, 15s);
     session_->send_keys(std::vector<std::string>(presses, "F1"));
     if (auto r = wait_page(category, 0); !r) return r;
     session_->send_keys({"Escape"});
-    return wait_screen(before);
+    return session_->wait_restored(before, {e2e::kClock}, 15s);
   }
 
   std::map<int, Topic> topics_;
@@ -356,7 +316,7 @@ TEST_F(HelpE2E, WithoutTheHelpFileBesideTheProgramTheWindowSaysSo) {
   auto& s = *session_;
   s.send_keys({"U"});
   ASSERT_TRUE(wait_text("Scan"));
-  const auto before = settled_screen();
+  const e2e::Captured before = s.settled({e2e::kClock}, 15s);
   s.send_keys({"F1"});
   ASSERT_TRUE(wait_text("Press a key to continue."));
   const auto shown = s.screen();
@@ -364,7 +324,7 @@ TEST_F(HelpE2E, WithoutTheHelpFileBesideTheProgramTheWindowSaysSo) {
   EXPECT_NE(s.text().find("Help file not found:"), std::string::npos) << s.dump();
   // Any key closes the window.
   s.send_keys({"Space"});
-  EXPECT_TRUE(wait_screen(before));
+  EXPECT_TRUE(s.wait_restored(before, {e2e::kClock}, 15s));
 }
 
 }  // namespace

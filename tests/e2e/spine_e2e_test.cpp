@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "hosttree.h"
-#include "tmux.h"
+#include "tmux/session.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -24,8 +24,7 @@ namespace {
 class Spine : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed";
-    if (!fs::exists(ORV_EXE)) GTEST_SKIP() << "ORV is not built yet (" << ORV_EXE << ")";
+    E2E_REQUIRE_TMUX();
     // A directory of this run's own: other builds may run the same test at the same time.
     std::string templ =
         (fs::path(::testing::TempDir()) /

@@ -18,7 +18,7 @@
 #include "kit/session.h"
 #include "term/memory.h"
 #include "term/sampler_app.h"
-#include "tmux_harness.h"
+#include "tmux/session.h"
 
 namespace {
 
@@ -49,14 +49,14 @@ Expected run_on_memory(bool mono) {
 }
 
 // Cells that differ, reported (the first few) as failures when `what` is given.
-int differences(const char* what, const tmux_test::Captured& got, const kit::Screen& want);
+int differences(const char* what, const e2e::Captured& got, const kit::Screen& want);
 
 // Captures until the marker shows and the screen matches (the terminal may still be taking
 // the last output), or about ten seconds passed; the caller then checks the last capture.
-tmux_test::Captured settled(tmux_test::TmuxSession& tmux, const char* marker,
-                            const kit::Screen& want) {
+e2e::Captured settled(e2e::TmuxSession& tmux, const char* marker, const kit::Screen& want) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  tmux_test::Captured cap = tmux.wait_for(marker);
+  tmux.wait_for(marker);
+  e2e::Captured cap = tmux.capture();
   while (differences(nullptr, cap, want) != 0 && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     cap = tmux.capture();
@@ -64,7 +64,7 @@ tmux_test::Captured settled(tmux_test::TmuxSession& tmux, const char* marker,
   return cap;
 }
 
-int differences(const char* what, const tmux_test::Captured& got, const kit::Screen& want) {
+int differences(const char* what, const e2e::Captured& got, const kit::Screen& want) {
   int diffs = 0;
   for (int r = 0; r < kit::kRows; ++r) {
     for (int col = 0; col < kit::kCols; ++col) {
@@ -86,7 +86,7 @@ int differences(const char* what, const tmux_test::Captured& got, const kit::Scr
 }
 
 TEST(SamplerEndToEnd, CursesBackendShowsWhatTheMemoryBackendHolds) {
-  if (!tmux_test::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  E2E_REQUIRE_TMUX();
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -104,15 +104,14 @@ TEST(SamplerEndToEnd, CursesBackendShowsWhatTheMemoryBackendHolds) {
     if (c.term != nullptr) argv = {"env", std::string("TERM=") + c.term};
     argv.push_back(KIT_SAMPLER_PATH);
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    tmux_test::TmuxSession tmux(argv);
+    e2e::TmuxSession tmux(argv);
     ASSERT_TRUE(tmux.started());
     tmux.wait_for("Press keys");
     tmux.send_keys({"a", "N", "F2", "Up"});
-    tmux.send_text("\xc3\xa9");  // e acute, 0x82 in code page 437
+    tmux.type("\xc3\xa9");  // e acute, 0x82 in code page 437
     tmux.wait_for("Key 0082");
     tmux.send_keys({"M-x"});
-    auto asking = tmux.wait_for("Quit the sampler, are you sure? Y");
-    EXPECT_TRUE(asking.contains("Quit the sampler, are you sure? Y"));
+    EXPECT_TRUE(tmux.wait_for("Quit the sampler, are you sure? Y")) << tmux.dump();
     tmux.send_keys({"n", "z"});
     EXPECT_EQ(
         differences("after the keys", settled(tmux, "Key 2C7A", want.after_keys), want.after_keys),
@@ -120,7 +119,7 @@ TEST(SamplerEndToEnd, CursesBackendShowsWhatTheMemoryBackendHolds) {
 
     // Too small: a message; large enough again: the same screen, redrawn.
     tmux.resize(60, 20);
-    EXPECT_TRUE(tmux.wait_for("at least 80x25").contains("at least 80x25"));
+    EXPECT_TRUE(tmux.wait_for("at least 80x25")) << tmux.dump();
     tmux.resize(80, 25);
     EXPECT_EQ(
         differences("after a resize", settled(tmux, "Key 2C7A", want.after_keys), want.after_keys),
@@ -128,7 +127,8 @@ TEST(SamplerEndToEnd, CursesBackendShowsWhatTheMemoryBackendHolds) {
 
     // A child program gets a cleared screen; afterwards the kit's screen is back exactly.
     tmux.send_keys({"s"});
-    auto child = tmux.wait_for("stands for a child program");
+    tmux.wait_for("stands for a child program");
+    const e2e::Captured child = tmux.capture();
     EXPECT_TRUE(child.contains("stands for a child program"));
     EXPECT_FALSE(child.contains("Kit sampler"));
     EXPECT_EQ(child.attr[0][0], 0x07);
@@ -166,7 +166,7 @@ struct Step {
 };
 
 // Whether the cells stand on the captured screen; with `report`, mismatches are failures.
-bool cells_match(const tmux_test::Captured& cap, const Cells& c, bool report) {
+bool cells_match(const e2e::Captured& cap, const Cells& c, bool report) {
   const std::string text = c.text;
   int col = c.col;
   if (col < 0) {
@@ -191,7 +191,7 @@ bool cells_match(const tmux_test::Captured& cap, const Cells& c, bool report) {
   return ok;
 }
 
-bool step_done(const tmux_test::Captured& cap, const Step& st, bool report) {
+bool step_done(const e2e::Captured& cap, const Step& st, bool report) {
   bool ok = cap.contains(st.shows);
   if (!ok && report) ADD_FAILURE() << "the screen lacks \"" << st.shows << "\"";
   if (st.gone != nullptr && cap.contains(st.gone)) {
@@ -203,9 +203,10 @@ bool step_done(const tmux_test::Captured& cap, const Step& st, bool report) {
 }
 
 // Captures until the step's screen is there or about ten seconds passed, then checks it.
-tmux_test::Captured reach(tmux_test::TmuxSession& tmux, const Step& st) {
+e2e::Captured reach(e2e::TmuxSession& tmux, const Step& st) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  tmux_test::Captured cap = tmux.wait_for(st.shows);
+  tmux.wait_for(st.shows);
+  e2e::Captured cap = tmux.capture();
   while (!step_done(cap, st, false) && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     cap = tmux.capture();
@@ -263,7 +264,7 @@ constexpr int kFieldEdit = 0x1E, kField = 0x70;
 constexpr int kPickEntry = 0x7F, kPickBar = 0x1F;
 
 TEST(SamplerEndToEnd, MenuFormAndFilePickerFollowRealKeys) {
-  if (!tmux_test::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  E2E_REQUIRE_TMUX();
   const DriveC drive;
   const std::string mask = "C:\\*.*";
   // The background under the menu bar, back once the menu has gone.
@@ -353,11 +354,11 @@ TEST(SamplerEndToEnd, MenuFormAndFilePickerFollowRealKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    tmux_test::TmuxSession tmux(
+    e2e::TmuxSession tmux(
         {"env", "ORVDRIVES=C=" + drive.root.string(), KIT_SAMPLER_PATH, "-p", mask});
     ASSERT_TRUE(tmux.started());
     tmux.wait_for("Press keys");
-    tmux_test::Captured cap;
+    e2e::Captured cap;
     for (const Step& st : c.steps) {
       tmux.send_keys(st.keys);
       cap = reach(tmux, st);
@@ -367,61 +368,17 @@ TEST(SamplerEndToEnd, MenuFormAndFilePickerFollowRealKeys) {
   }
 }
 
-// The sampler in a tmux window larger than 80x25 (the harness's screens hold 80x25 only):
-// the whole pane as plain lines, and the top-left 80x25 with attributes.
-class WideTmux {
- public:
-  WideTmux(int cols, int rows)
-      : socket_("kit-wide-" + std::to_string(::getpid()) + "-" +
-                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())) {
-    tmux({"new-session", "-d", "-x", std::to_string(cols), "-y", std::to_string(rows), "--",
-          KIT_SAMPLER_PATH},
-         false);
-  }
-  ~WideTmux() { tmux({"kill-server"}, false); }
-  std::string tmux(std::vector<std::string> args, bool keep_output = true) {
-    args.insert(args.begin(), {"tmux", "-u", "-L", socket_, "-f", "/dev/null"});
-    return tmux_test::run_program(args, nullptr, keep_output);
-  }
-  // Lines of the pane, as UTF-8 code points, trailing blanks dropped.
-  std::vector<std::u32string> lines() {
-    std::vector<std::u32string> out(1);
-    for (const char32_t c : utf32(tmux({"capture-pane", "-t", "0", "-p"}))) {
-      if (c == U'\n') {
-        out.emplace_back();
-      } else {
-        out.back().push_back(c);
-      }
-    }
-    for (auto& l : out)
-      while (!l.empty() && l.back() == U' ') l.pop_back();
-    return out;
-  }
-  tmux_test::Captured corner() {
-    return tmux_test::parse_capture(tmux({"capture-pane", "-t", "0", "-p", "-e", "-N"}));
-  }
-
- private:
-  static std::u32string utf32(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-      const unsigned char b = static_cast<unsigned char>(s[i]);
-      const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
-      for (int k = 1; k < n && i + static_cast<size_t>(k) < s.size(); ++k)
-        c = c << 6 | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
-      out.push_back(c);
-      i += static_cast<size_t>(n);
-    }
-    return out;
-  }
-  std::string socket_;
-};
+// The rows of a pane as code points, one to a cell: for measuring how wide a row was drawn.
+std::vector<std::u32string> code_points(const std::vector<std::string>& rows) {
+  std::vector<std::u32string> out;
+  for (const std::string& row : rows) out.push_back(e2e::code_points(row));
+  return out;
+}
 
 // On a terminal larger than 80x25 the screen stands at the top left, as on 80x25, and the
 // cells beyond column 79 and row 24 stay blank; also after the terminal grows further.
 TEST(SamplerEndToEnd, LargerTerminalDrawsAtTheTopLeft) {
-  if (!tmux_test::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  E2E_REQUIRE_TMUX();
   struct Case {
     const char* name;
     int cols, rows;
@@ -430,30 +387,25 @@ TEST(SamplerEndToEnd, LargerTerminalDrawsAtTheTopLeft) {
       {"started at 100x30", 100, 30, {}},
       {"grown to 110x35, then a menu", 110, 35, {{{"m"}, " File "}}},
   };
-  WideTmux tmux(100, 30);
+  e2e::TmuxSession tmux({KIT_SAMPLER_PATH}, {}, "", {100, 30});
+  ASSERT_TRUE(tmux.started()) << tmux.error();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    tmux.tmux(
-        {"resize-window", "-t", "0", "-x", std::to_string(c.cols), "-y", std::to_string(c.rows)},
-        false);
-    for (const Step& st : c.steps) {
-      std::vector<std::string> args = {"send-keys", "-t", "0"};
-      args.insert(args.end(), st.keys.begin(), st.keys.end());
-      tmux.tmux(args, false);
-    }
+    tmux.resize(c.cols, c.rows);
+    for (const Step& st : c.steps) tmux.send_keys(st.keys);
     const kit::Screen want = memory_screen_after(c.steps, "*.*");
     const char* marker = c.steps.empty() ? "Press keys" : c.steps.back().shows;
     // Until the program has drawn the awaited screen at this size (or about ten seconds).
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    std::vector<std::u32string> lines = tmux.lines();
-    tmux_test::Captured cap = tmux.corner();
+    std::vector<std::u32string> lines = code_points(tmux.screen());
+    e2e::Captured cap = tmux.capture();
     auto drawn = [&] {
       return static_cast<int>(lines.size()) >= c.rows && differences(nullptr, cap, want) == 0;
     };
     while (!drawn() && std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      lines = tmux.lines();
-      cap = tmux.corner();
+      lines = code_points(tmux.screen());
+      cap = tmux.capture();
     }
     EXPECT_TRUE(cap.contains(marker));
     EXPECT_EQ(differences("top left", cap, want), 0);
@@ -463,33 +415,6 @@ TEST(SamplerEndToEnd, LargerTerminalDrawsAtTheTopLeft) {
       EXPECT_LE(lines[static_cast<size_t>(r)].size(), width)
           << "row " << r << " has text beyond the screen";
     }
-  }
-}
-
-TEST(TmuxCapture, ParsesTextAndAttributes) {
-  // Bright white on blue, then default, a box character and a blinking reverse cell.
-  const std::string out = "\x1b[97m\x1b[44mAB\x1b[0m \xe2\x94\x80\x1b[5;7;31mx\n\x1b[0;1;32myz\n";
-  const tmux_test::Captured cap = tmux_test::parse_capture(out);
-  EXPECT_EQ(cap.row_trimmed(0), "AB \xC4x");
-  EXPECT_EQ(cap.attr[0][0], 0x1F);
-  EXPECT_EQ(cap.attr[0][2], 0x07);
-  EXPECT_EQ(cap.attr[0][3], 0x07);
-  EXPECT_EQ(cap.attr[0][4], 0xC0);  // red reversed: red background, black text, blink
-  EXPECT_EQ(cap.row_trimmed(1), "yz");
-  EXPECT_EQ(cap.attr[1][0], 0x0A);  // bold green is bright green
-  EXPECT_EQ(cap.row_trimmed(2), "");
-}
-
-TEST(TmuxCapture, ReadsTheMonochromeRenderingsAsTheirAttributes) {
-  struct Case {
-    const char* sgr;
-    uint8_t attr;
-  } cases[] = {
-      {"4", 0x01}, {"1;4", 0x09}, {"8", 0x00}, {"7", 0x70}, {"1", 0x0F}, {"4;24", 0x07},
-  };
-  for (const Case& c : cases) {
-    const tmux_test::Captured cap = tmux_test::parse_capture(std::string("\x1b[") + c.sgr + "mx\n");
-    EXPECT_EQ(cap.attr[0][0], c.attr) << c.sgr;
   }
 }
 
