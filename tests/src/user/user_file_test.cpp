@@ -1,0 +1,159 @@
+// USER.CTL record access and the name search on files in a scratch directory: counting,
+// reading and writing one record in place, a partial record at the end, a missing or empty
+// file, a file that shrank, and the wrapping search over more than one read block.
+#include "user/user_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "dos/path.h"
+#include "records.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class UserFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (fs::temp_directory_path() / "orvuserXXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    root = templ;
+    fs::create_directories(root / "GT");
+    dos::init_drives("C=" + root.string(), root.string());
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  // USER.CTL of the given names (record 0 first), plus `tail` bytes of a partial record.
+  void write_users(const std::vector<std::string>& names, size_t tail = 0) {
+    std::string bytes;
+    for (const auto& n : names) {
+      hosttree::User u;
+      u.name = n;
+      bytes += hosttree::user_record(u);
+    }
+    bytes += std::string(tail, 'p');
+    write_bytes(bytes);
+  }
+  void write_bytes(const std::string& bytes) {
+    std::ofstream(root / "GT" / "USER.CTL", std::ios::binary) << bytes;
+  }
+  std::string file_bytes() const {
+    std::ifstream in(root / "GT" / "USER.CTL", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  int find(int start, int max_user, const std::string& text) {
+    int found = -2;
+    orv::UserIo io = orv::find_user_record(kPath, start, max_user, text, found);
+    EXPECT_TRUE(io.ok()) << io.error;
+    return found;
+  }
+
+  static constexpr const char* kPath = "C:\\GT\\user.ctl";
+  fs::path root;
+};
+
+TEST_F(UserFile, CountsWholeRecordsTest) {
+  struct Case {
+    size_t records, tail;
+    int max_user;
+  };
+  const Case cases[] = {{0, 0, -1}, {1, 0, 0}, {1, 100, 0}, {4, 0, 3}, {4, 175, 3}};
+  for (const Case& c : cases) {
+    write_users(std::vector<std::string>(c.records, "X"), c.tail);
+    int max_user = 99;
+    orv::UserIo io = orv::count_users(kPath, max_user);
+    EXPECT_TRUE(io.ok()) << io.error;
+    EXPECT_EQ(max_user, c.max_user) << c.records << " records and " << c.tail << " bytes";
+  }
+}
+
+TEST_F(UserFile, MissingFileIsReportedTest) {
+  int max_user = 5, found = 5;
+  orv::UserRecord r{};
+  EXPECT_NE(orv::count_users(kPath, max_user).error.find("cannot be opened"), std::string::npos);
+  EXPECT_FALSE(orv::read_record(r, 1, kPath).ok());
+  EXPECT_FALSE(orv::write_record(r, 1, kPath).ok());
+  EXPECT_FALSE(orv::find_user_record(kPath, 1, 3, "A", found).ok());
+  EXPECT_EQ(found, -1);
+  EXPECT_FALSE(fs::exists(root / "GT" / "USER.CTL")) << "a write never makes the file";
+  EXPECT_FALSE(orv::count_users("Q:\\GT\\user.ctl", max_user).ok()) << "unmapped drive";
+}
+
+TEST_F(UserFile, ReadsAndWritesOneRecordInPlaceTest) {
+  write_users({"Zero", "One", "Two", "Three"}, 50);
+  const std::string before = file_bytes();
+  orv::UserRecord r{};
+  ASSERT_TRUE(orv::read_record(r, 2, kPath).ok());
+  EXPECT_EQ(orv::record_name(r), "Two");
+  r.fill(0xEE);
+  orv::UserIo io = orv::write_record(r, 2, kPath);
+  ASSERT_TRUE(io.ok()) << io.error;
+  const std::string after = file_bytes();
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.substr(0, 352), before.substr(0, 352));
+  EXPECT_EQ(after.substr(352, 176), std::string(176, '\xEE'));
+  EXPECT_EQ(after.substr(528), before.substr(528));
+}
+
+TEST_F(UserFile, NeverTouchesRecordsThatAreNotWhollyThereTest) {
+  write_users({"Zero", "One", "Two"}, 100);
+  const std::string before = file_bytes();
+  orv::UserRecord r{};
+  r.fill('w');
+  struct Case {
+    int n;
+    const char* what;
+  };
+  for (const Case& c : {Case{3, "partial record at the end"}, Case{4, "past the end"},
+                        Case{0, "record 0"}, Case{-1, "negative"}}) {
+    orv::UserIo io = orv::write_record(r, c.n, kPath);
+    EXPECT_FALSE(io.ok()) << c.what;
+    EXPECT_EQ(file_bytes(), before) << c.what;
+  }
+  EXPECT_NE(orv::write_record(r, 3, kPath).error.find("shrank"), std::string::npos);
+  EXPECT_FALSE(orv::read_record(r, 3, kPath).ok()) << "the partial record is never read";
+}
+
+TEST_F(UserFile, SearchWrapsAndSkipsTheCurrentRecordTest) {
+  write_users(
+      {"Record Zero", "Anna Kowalski", "Bert Miller", "", "Carl de Vries", "Anna Berg", "Bert"});
+  struct Case {
+    int start;
+    const char* text;
+    int found;
+    const char* what;
+  };
+  const Case cases[] = {
+      {1, "anna", 5, "the record after the current one first"},
+      {5, "ANNA", 1, "wrapping past the last record"},
+      {6, "bert", 2, "from the last record to 1"},
+      {2, "  miller  ", -1, "blanks ignored; only the current record matches"},
+      {1, "KOWALSKI", -1, "the current record is never tested"},
+      {2, "", 4, "an empty text skips the empty name"},
+      {6, "Record", -1, "record 0 is never searched"},
+      {1, "de v", 4, "inside a name"},
+      {1, "zz", -1, "no match"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(find(c.start, 6, c.text), c.found) << c.what;
+}
+
+TEST_F(UserFile, SearchReadsAcrossBlocksTest) {
+  std::vector<std::string> names(3000, "Somebody");
+  names[2999] = "Last Caller";
+  names[1500] = "Middle Caller";
+  names[7] = "Early Caller";
+  write_users(names, 30);
+  EXPECT_EQ(find(1, 2999, "last"), 2999);
+  EXPECT_EQ(find(2999, 2999, "caller"), 7);
+  EXPECT_EQ(find(8, 2999, "caller"), 1500);
+  EXPECT_EQ(find(1500, 2999, "middle"), -1);
+  EXPECT_EQ(find(1501, 2999, "middle"), 1500);
+  // A maxUser counted before the file shrank: the search stops at the file's end and wraps.
+  EXPECT_EQ(find(10, 4000, "early"), 7);
+}
+
+}  // namespace
