@@ -38,8 +38,6 @@ std::string sh_quoted(const std::string& s) {
 
 }  // namespace
 
-int exec_chosen = 0;
-
 std::string exec_command_line(const std::string& command) {
   std::string cmd = trimmed(command);
   std::string lower = cmd;
@@ -73,7 +71,7 @@ std::optional<std::vector<std::string>> exec_words(const std::string& line) {
   return std::vector<std::string>{words[0], words[1], rest};
 }
 
-void execUserExec() {
+void execUserExec(int exec_chosen) {
   if (exec_chosen < 0 || exec_chosen >= kUserExecCount) return;
   std::string line = exec_command_line(settings().UserExec[exec_chosen].command);
   if (line.empty()) {

@@ -7,8 +7,6 @@
 
 namespace orv {
 
-// The index of the record the chosen Execute entry stands for (set by the entry).
-extern int exec_chosen;
 // The command line an Execute record runs as.
 std::string exec_command_line(const std::string& command);
 // The words shell is given for a command line: a "COMMAND /C" line keeps the interpreter
@@ -16,6 +14,7 @@ std::string exec_command_line(const std::string& command);
 // (quoted for the Linux interpreter). nullopt, after an error box naming the program word,
 // when that program cannot be found or run.
 std::optional<std::vector<std::string>> exec_words(const std::string& line);
-void execUserExec();
+// Runs Execute record `exec_chosen` (0-9; the entry chosen gives its own index).
+void execUserExec(int exec_chosen);
 
 }  // namespace orv

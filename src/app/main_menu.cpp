@@ -142,10 +142,7 @@ kit::Menu build_main_menu() {
       item.help = 9;
       item.row = static_cast<int>(exec->items.size());
       item.value = n;
-      item.command = [n] {
-        exec_chosen = n;
-        execUserExec();
-      };
+      item.command = [n] { execUserExec(n); };
       exec->add(std::move(item));
     }
     add_bar(bar, "Execute", 56, 'E', 9, exec);

@@ -18,9 +18,6 @@
 
 namespace orv {
 
-int vSort = 0;
-char NewFiles = 'E';
-
 int sort_menu() {
   kit::Menu menu;
   menu.kind = kit::Menu::Kind::Vertical;
@@ -55,11 +52,11 @@ char placement_question() {
   return answer;
 }
 
-int do_validate(const std::string& dir, const std::string& name) {
+int do_validate(const std::string& dir, const std::string& name, const validate_choice& choice) {
   validate_options opt;
   opt.run_time = dos::local_now();
-  opt.placement = NewFiles;
-  opt.vSort = vSort;
+  opt.placement = choice.NewFiles;
+  opt.vSort = choice.vSort;
   fbbs_write_options wo;
   wo.start_col = std::atoi(settings().CSC.c_str());
   wo.version = Version;
@@ -89,12 +86,25 @@ int do_validate(const std::string& dir, const std::string& name) {
   return 0;
 }
 
+validate_choice validate_questions() {
+  validate_choice c;
+  c.vSort = sort_menu();
+  if (c.vSort > 0 && ask("\n Sort into Descending order") == 'Y') c.vSort |= kSortDescending;
+  if (c.vSort == -1) return c;
+  c.NewFiles = placement_question();
+  return c;
+}
+
+void validate_areas(const validate_choice& choice) {
+  sel_file_area([choice](const std::string& dir,
+                         const std::string& name) { return do_validate(dir, name, choice); },
+                kAreaAll);
+}
+
 void validate() {
-  vSort = sort_menu();
-  if (vSort > 0 && ask("\n Sort into Descending order") == 'Y') vSort |= kSortDescending;
-  if (vSort == -1) return;
-  NewFiles = placement_question();
-  sel_file_area(do_validate, kAreaAll);
+  validate_choice choice = validate_questions();
+  if (choice.vSort == -1) return;
+  validate_areas(choice);
 }
 
 }  // namespace orv

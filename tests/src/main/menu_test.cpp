@@ -406,7 +406,6 @@ TEST_F(MenuTest, ExecuteBatchFilesReachTheInterpreterWhole) {
   for (const Case& c : cases) {
     std::filesystem::remove(log);
     orv::settings().UserExec[3] = {"Backup", "B", c.command};
-    orv::exec_chosen = 3;
     std::string box;
     if (*c.box) {
       term.action([&] {
@@ -414,7 +413,7 @@ TEST_F(MenuTest, ExecuteBatchFilesReachTheInterpreterWhole) {
       });
       term.key(keys::Enter);
     }
-    orv::execUserExec();
+    orv::execUserExec(3);
     EXPECT_EQ(std::filesystem::exists(log) ? orvtest::read_file(log) : "", c.ran) << c.command;
     if (*c.box) {
       EXPECT_NE(box.find(c.box), std::string::npos) << c.command << "\n" << box;
