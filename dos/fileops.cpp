@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <memory>
 
+#include "dos/handles.h"
 #include "dos/path.h"
 
 namespace dos {
@@ -64,10 +64,7 @@ bool rename_file(std::string_view from, std::string_view to) {
 bool read_all(std::string_view path, std::string& out) {
   auto p = resolve(path);
   if (!p) return false;
-  struct Closer {
-    void operator()(FILE* f) const { fclose(f); }
-  };
-  std::unique_ptr<FILE, Closer> f(std::fopen(p->c_str(), "rb"));
+  UniqueFile f(std::fopen(p->c_str(), "rb"));
   if (!f) return false;
   struct stat st {};
   if (::fstat(fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode)) return false;

@@ -10,14 +10,11 @@
 #include <ctime>
 #include <map>
 
+#include "dos/ascii.h"
 #include "dos/path.h"
 
 namespace dos {
 namespace {
-
-unsigned char upper(char c) {
-  return static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)));
-}
 
 // Characters DOS accepts in a file name besides letters and digits (and bytes >= 0x80).
 bool dos_name_char(unsigned char c) {
@@ -43,17 +40,11 @@ std::string fcb_form(std::string_view s) {
         for (size_t j = i; j < width; ++j) out[at + j] = '?';
         return;
       }
-      out[at + i] = static_cast<char>(upper(field[i]));
+      out[at + i] = ascii_upper(field[i]);
     }
   };
   fill(base, 0, 8);
   fill(ext, 8, 3);
-  return out;
-}
-
-std::string to_upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(upper(c));
   return out;
 }
 
@@ -139,7 +130,7 @@ FindResult find_files(std::string_view path_pattern, unsigned attrs) {
       continue;
     }
     FindEntry entry;
-    entry.name = (hidden ? "." : "") + to_upper(dos_part);
+    entry.name = (hidden ? "." : "") + ascii_upper(dos_part);
     entry.size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
     entry.time = file_time(st.st_mtime);
     entry.attrib = is_dir ? attr::Directory : attr::Archive;

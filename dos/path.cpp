@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dos/ascii.h"
+
 namespace dos {
 namespace {
 
@@ -100,7 +102,7 @@ Parsed parse(std::string_view path) {
   } else {
     int drive = -1;
     if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
-      drive = std::toupper(static_cast<unsigned char>(rest[0])) - 'A';
+      drive = ascii_upper(rest[0]) - 'A';
       rest.remove_prefix(2);
     } else {
       drive = s.current;
@@ -179,12 +181,6 @@ struct Listing {
   std::unordered_map<std::string, std::string> smallest;
 };
 
-std::string fold(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 const Listing* listing_of(const std::string& dir) {
   static std::unordered_map<std::string, Listing> cache;
   static Listing scratch;  // a listing too fresh to keep
@@ -207,7 +203,7 @@ const Listing* listing_of(const std::string& dir) {
   l.mtime = st.st_mtim;
   while (dirent* e = ::readdir(d)) {
     std::string n = e->d_name;
-    auto [it, fresh] = l.smallest.emplace(fold(n), n);
+    auto [it, fresh] = l.smallest.emplace(ascii_lower(n), n);
     if (!fresh && n < it->second) it->second = n;
   }
   ::closedir(d);
@@ -266,7 +262,7 @@ void init_drives(std::string_view spec, const std::string& cwd) {
       continue;
     std::string dir(entry.substr(2));
     if (dir[0] != '/') dir = s.base + "/" + dir;  // a relative mapping counts from the cwd
-    s.root[std::toupper(static_cast<unsigned char>(entry[0])) - 'A'] = strip_trailing_slashes(dir);
+    s.root[ascii_upper(entry[0]) - 'A'] = strip_trailing_slashes(dir);
   }
 
   // The current drive is the one whose directory holds the working directory (the
@@ -390,7 +386,7 @@ std::optional<std::string> find_entry(const std::string& linux_dir, std::string_
   if (::lstat(exact.c_str(), &st) == 0) return std::string(name);
   const Listing* listing = listing_of(dir);
   if (!listing) return std::nullopt;
-  auto it = listing->smallest.find(fold(name));
+  auto it = listing->smallest.find(ascii_lower(name));
   if (it == listing->smallest.end()) return std::nullopt;
   return it->second;
 }

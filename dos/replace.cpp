@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/handles.h"
 #include "dos/path.h"
 #include "dos/tempfile.h"
 #include "dos/write_fault.h"
@@ -21,11 +22,7 @@ namespace {
 using Failure = ReplaceResult::Failure;
 
 ReplaceResult fail(Failure f, std::string_view target, const std::string& why) {
-  ReplaceResult r;
-  r.ok = false;
-  r.failure = f;
-  r.error = "cannot write " + full_path(target) + ": " + why;
-  return r;
+  return ReplaceResult(f, "cannot write " + full_path(target) + ": " + why);
 }
 
 std::string errno_text(int e) { return std::strerror(e); }
@@ -112,11 +109,8 @@ ReplaceResult finish(std::string_view target, const Plan& p) {
   // The rename itself reaches the disk with the directory.
   size_t slash = p.target.find_last_of('/');
   std::string dir = slash == 0 ? "/" : p.target.substr(0, slash);
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  if (UniqueFd dfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dfd)
+    ::fsync(dfd.get());
   return {};
 }
 
@@ -130,15 +124,15 @@ template <class Fill>
 ReplaceResult replace_with(std::string_view target, Fill fill) {
   Plan p;
   if (ReplaceResult r = plan(target, p); !r) return r;
-  int fd = ::open(p.temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return abort_with(Failure::CreateTemp, target, p, errno);
-  Failure f = fill(fd);
+  UniqueFd fd(::open(p.temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  if (!fd) return abort_with(Failure::CreateTemp, target, p, errno);
+  Failure f = fill(fd.get());
   int e = errno;
-  if (f == Failure::None && ::fsync(fd) != 0) {
+  if (f == Failure::None && ::fsync(fd.get()) != 0) {
     f = Failure::Sync;
     e = errno;
   }
-  if (::close(fd) != 0 && f == Failure::None) {
+  if (!fd.close() && f == Failure::None) {
     f = Failure::Write;
     e = errno;
   }
@@ -172,20 +166,18 @@ ReplaceResult replace_file_bytes(std::string_view target, std::string_view bytes
 }
 
 ReplaceResult replace_from_file(std::string_view target, const std::string& source_linux) {
-  int src = ::open(source_linux.c_str(), O_RDONLY | O_CLOEXEC);
-  if (src < 0) return fail(Failure::Source, target, source_linux + ": " + errno_text(errno));
-  ReplaceResult r = replace_with(target, [&](int fd) {
+  UniqueFd src(::open(source_linux.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!src) return fail(Failure::Source, target, source_linux + ": " + errno_text(errno));
+  return replace_with(target, [&](int fd) {
     char buf[65536];
     for (;;) {
-      ssize_t n = ::read(src, buf, sizeof buf);
+      ssize_t n = ::read(src.get(), buf, sizeof buf);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return Failure::Source;
       if (n == 0) return Failure::None;
       if (!write_fd(fd, std::string_view(buf, static_cast<size_t>(n)))) return Failure::Write;
     }
   });
-  ::close(src);
-  return r;
 }
 
 }  // namespace dos

@@ -6,12 +6,16 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dos/textfile.h"
 
 namespace dos {
 
-struct ReplaceResult {
+// A success, or a failure with its reason: ok() is read from the failure, so the two cannot
+// disagree.
+class ReplaceResult {
+ public:
   // What failed, for callers that act on it.
   enum class Failure {
     None,
@@ -24,10 +28,18 @@ struct ReplaceResult {
     Rename,      // it could not be put in place of the target
     ReadOnly,    // the target is read-only (its owner may not write it): left alone
   };
-  bool ok = true;
-  std::string error;  // what failed, for the sysop ("cannot write C:\GT\FILES.BBS: ...")
-  Failure failure = Failure::None;
-  explicit operator bool() const { return ok; }
+  ReplaceResult() = default;  // success
+  ReplaceResult(Failure failure, std::string error) : failure_(failure), error_(std::move(error)) {}
+
+  bool ok() const { return failure_ == Failure::None; }
+  explicit operator bool() const { return ok(); }
+  Failure failure() const { return failure_; }
+  // What failed, for the sysop ("cannot write C:\GT\FILES.BBS: ..."); empty on success.
+  const std::string& error() const { return error_; }
+
+ private:
+  Failure failure_ = Failure::None;
+  std::string error_;
 };
 
 // Writes the file through `produce`, which writes text (DOS text mode) to the writer and

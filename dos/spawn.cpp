@@ -9,31 +9,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/ascii.h"
+#include "dos/handles.h"
 #include "dos/path.h"
 
 namespace dos {
 namespace {
 
-bool iequal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-bool is_command_word(const std::string& word) {
-  PathParts p = split_path(word);
-  return iequal(p.name, "COMMAND") && (p.ext.empty() || iequal(p.ext, ".COM"));
-}
 
 bool is_regular(const std::string& path) {
   struct stat st {};
@@ -133,24 +120,6 @@ SpawnResult::Status status_of_exec_errno(int e) {
   }
 }
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  void reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 std::vector<std::string> split_words(std::string_view line) {
@@ -176,7 +145,7 @@ std::string command_interpreter() {
 
 std::optional<std::string> find_program(const std::string& word) {
   if (word.empty()) return std::nullopt;
-  if (is_command_word(word)) return command_interpreter();
+  if (is_interpreter_word(word)) return command_interpreter();
   PathParts p = split_path(word);
   std::vector<std::string> names = candidates(p);
   if (!p.drive.empty() || !p.dir.empty()) {
@@ -187,6 +156,11 @@ std::optional<std::string> find_program(const std::string& word) {
   for (const std::string& dir : path_dirs())
     if (auto found = find_in(dir, names)) return found;
   return std::nullopt;
+}
+
+bool is_interpreter_word(std::string_view word) {
+  PathParts p = split_path(word);
+  return iequal(p.name, "COMMAND") && (p.ext.empty() || iequal(p.ext, ".COM"));
 }
 
 std::string child_dir(std::string_view path) {
@@ -218,7 +192,7 @@ SpawnResult spawn(const std::vector<std::string>& argv, const SpawnOptions& opti
   }
 
   std::vector<std::string> args{*program};
-  if (is_command_word(argv[0]) && argv.size() > 1 && iequal(argv[1], "/C")) {
+  if (is_interpreter_word(argv[0]) && argv.size() > 1 && iequal(argv[1], "/C")) {
     args.push_back("-c");
     args.push_back(join(argv, 2));
   } else {
@@ -243,7 +217,7 @@ SpawnResult spawn(const std::vector<std::string>& argv, const SpawnOptions& opti
     workdir = *w;
   }
 
-  Fd null_fd, in_fd;
+  UniqueFd null_fd, in_fd;
   if (options.null_stdout || options.null_stderr) {
     null_fd.reset(::open("/dev/null", O_WRONLY | O_CLOEXEC));
     if (null_fd.get() < 0) {
@@ -277,7 +251,7 @@ SpawnResult spawn(const std::vector<std::string>& argv, const SpawnOptions& opti
     result.detail = std::string("pipe: ") + std::strerror(errno);
     return result;
   }
-  Fd rd(pipefd[0]), wr(pipefd[1]);
+  UniqueFd rd(pipefd[0]), wr(pipefd[1]);
 
   // A parent that ignores SIGCHLD would have its children reaped by the kernel and could
   // not wait for the exit status.

@@ -44,6 +44,10 @@ std::optional<std::string> find_program(const std::string& word);
 // Runs argv[0] with the rest as arguments and waits for it.
 SpawnResult spawn(const std::vector<std::string>& argv, const SpawnOptions& options = {});
 
+// Whether a word names the command interpreter: COMMAND or COMMAND.COM, in any case, with
+// or without a directory.
+bool is_interpreter_word(std::string_view word);
+
 // The command interpreter's path (COMSPEC, else SHELL, else /bin/sh).
 std::string command_interpreter();
 

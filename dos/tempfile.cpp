@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "dos/handles.h"
 #include "dos/path.h"
 
 namespace dos {
@@ -33,9 +34,8 @@ std::optional<std::string> make_temp_file_in(const std::string& linux_dir) {
   std::string templ = linux_dir;
   if (templ.empty() || templ.back() != '/') templ += '/';
   templ += "orvXXXXXX";
-  int fd = ::mkstemp(templ.data());
-  if (fd < 0) return std::nullopt;
-  ::close(fd);
+  UniqueFd fd(::mkstemp(templ.data()));
+  if (!fd) return std::nullopt;
   return templ;
 }
 

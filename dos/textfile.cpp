@@ -17,31 +17,29 @@ namespace {
 
 constexpr int CtrlZ = 0x1A;
 
-FILE* open_resolved(std::string_view path, const char* mode) {
+UniqueFile open_resolved(std::string_view path, const char* mode) {
   auto p = resolve(path);
   if (!p) return nullptr;
   struct stat st {};
   if (::stat(p->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
-  return std::fopen(p->c_str(), mode);
+  return UniqueFile(std::fopen(p->c_str(), mode));
 }
 
 // Opening for append drops a Ctrl-Z that ends the file, so that what is appended is not
 // hidden behind the end mark from every reader.
-FILE* open_append(std::string_view path) {
-  FILE* f = open_resolved(path, "r+b");
-  if (!f) return open_resolved(path, "ab");
+UniqueFile open_append(std::string_view path) {
+  UniqueFile file = open_resolved(path, "r+b");
+  if (!file) return open_resolved(path, "ab");
+  FILE* f = file.get();
   if (std::fseek(f, 0, SEEK_END) == 0) {
     long end = std::ftell(f);
     if (end > 0 && std::fseek(f, end - 1, SEEK_SET) == 0 && std::fgetc(f) == CtrlZ) {
       std::fflush(f);
-      if (::ftruncate(fileno(f), end - 1) != 0) {
-        std::fclose(f);
-        return nullptr;
-      }
+      if (::ftruncate(fileno(f), end - 1) != 0) return nullptr;
     }
     std::fseek(f, 0, SEEK_END);
   }
-  return f;
+  return file;
 }
 
 }  // namespace

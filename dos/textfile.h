@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/handles.h"
+
 namespace dos {
 
 class TextReader {
@@ -23,12 +25,7 @@ class TextReader {
 
  private:
   int getc();
-  struct Closer {
-    void operator()(FILE* f) const {
-      if (f) fclose(f);
-    }
-  };
-  std::unique_ptr<FILE, Closer> file_;
+  UniqueFile file_;
   bool eof_ = false;
   int pending_ = -1;
 };
@@ -51,12 +48,7 @@ class TextWriter {
 
  private:
   bool put(std::string_view bytes);
-  struct Closer {
-    void operator()(FILE* f) const {
-      if (f) fclose(f);
-    }
-  };
-  std::unique_ptr<FILE, Closer> file_;
+  UniqueFile file_;
   bool ok_ = true;
   int error_ = 0;
   bool failed(int e);

@@ -4,9 +4,9 @@
 #include "kit/filepick.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
+#include "dos/ascii.h"
 #include "dos/find.h"
 #include "dos/path.h"
 #include "kit/input.h"
@@ -46,8 +46,7 @@ std::string parent(const std::string& dir) {
 
 // DOS paths are shown and returned in upper case, as directory search gives the names.
 std::string dos_case(std::string dir) {
-  if (!linux_form(dir))
-    for (char& c : dir) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (!linux_form(dir)) dir = dos::ascii_upper(dir);
   return dir;
 }
 
@@ -224,14 +223,14 @@ class FilePicker {
 
   // The next entry after the current one (wrapping) whose name starts with the key's letter.
   int letter(Key key) const {
-    const int ch = std::toupper(key_char(key));
+    const int ch = dos::ascii_upper(key_char(key));
     if (ch == 0) return current_;
     const int n = static_cast<int>(entries_.size());
     for (int step = 1; step < n; ++step) {
       const int i = (current_ + step) % n;
       const Entry& e = entries_[static_cast<size_t>(i)];
       if (e.kind != Entry::Kind::Parent &&
-          std::toupper(static_cast<unsigned char>(e.name[0])) == ch)
+          dos::ascii_upper(static_cast<unsigned char>(e.name[0])) == ch)
         return i;
     }
     return current_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "dos/ascii.h"
 #include "kit/input.h"
 #include "kit/keys.h"
 #include "kit/session.h"
@@ -22,10 +23,6 @@ std::string fit(const std::string& text, int width) {
   std::string out = text.substr(0, static_cast<size_t>(width));
   out.resize(static_cast<size_t>(width), ' ');
   return out;
-}
-
-uint8_t upper(uint8_t ch) {
-  return (ch >= 'a' && ch <= 'z') ? static_cast<uint8_t>(ch - 'a' + 'A') : ch;
 }
 
 }  // namespace
@@ -125,7 +122,7 @@ void Form::delete_at(int pos) {
 bool Form::type_char(uint8_t ch) {
   Field& f = fields_[static_cast<size_t>(cur_)];
   const int width = f.tmpl.width();
-  if (f.spec.conversion == Conversion::Upper) ch = upper(ch);
+  if (f.spec.conversion == Conversion::Upper) ch = dos::ascii_upper(ch);
   const int target = f.fresh ? 0 : pos_;
   if (!f.tmpl.accepts(target, ch)) {
     beep();

@@ -3,9 +3,9 @@
 #include "kit/help.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 
+#include "dos/ascii.h"
 #include "kit/input.h"
 #include "kit/session.h"
 
@@ -17,13 +17,6 @@ namespace {
 
 uint32_t le32(const unsigned char* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) ==
-                  std::toupper(static_cast<unsigned char>(y));
-         });
 }
 
 // One line of at most kHelpLineMax characters; the CR LF that ends it is consumed, a longer
@@ -58,8 +51,7 @@ bool read_line(std::istream& in, std::string& line) {
 }
 
 bool is_marker(const std::string& line, char m) {
-  return line.size() == 2 && line[0] == '*' &&
-         std::toupper(static_cast<unsigned char>(line[1])) == m;
+  return line.size() == 2 && line[0] == '*' && dos::ascii_upper(line[1]) == m;
 }
 
 // Walks the index from the start of the file, stopping where `stop` says so.
@@ -99,7 +91,7 @@ std::optional<HelpIndexEntry> help_find(std::istream& in, uint16_t number) {
 }
 
 std::optional<HelpIndexEntry> help_find(std::istream& in, std::string_view name) {
-  return walk_index(in, [&](const HelpIndexEntry& e) { return same_name(e.name, name); });
+  return walk_index(in, [&](const HelpIndexEntry& e) { return dos::iequal(e.name, name); });
 }
 
 HelpPage help_read_page(std::istream& in, uint32_t offset, int page) {

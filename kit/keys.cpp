@@ -2,7 +2,8 @@
 #include "kit/keys.h"
 
 #include <array>
-#include <cctype>
+
+#include "dos/ascii.h"
 
 namespace kit {
 
@@ -45,7 +46,7 @@ Key key_for_char(uint8_t ch) {
 }
 
 Key alt_key(char letter) {
-  unsigned char c = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(letter)));
+  unsigned char c = static_cast<unsigned char>(dos::ascii_lower(letter));
   if (c < 'a' || c > 'z') return keys::None;
   return static_cast<Key>(kScan[c] << 8);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "dos/ascii.h"
 #include "kit/input.h"
 #include "kit/keys.h"
 #include "kit/session.h"
@@ -11,10 +12,6 @@
 namespace kit {
 
 namespace {
-
-uint8_t upper(uint8_t ch) {
-  return (ch >= 'a' && ch <= 'z') ? static_cast<uint8_t>(ch - 'a' + 'A') : ch;
-}
 
 int item_row(const Menu& m, int i) {
   const MenuItem& it = m.items[static_cast<size_t>(i)];
@@ -305,11 +302,11 @@ size_t letter_position(const MenuItem& item) {
 }
 
 int item_for_letter(const Menu& menu, uint8_t ch) {
-  const uint8_t want = upper(ch);
+  const uint8_t want = dos::ascii_upper(ch);
   int found = -1;
   for (int i = 0; i < static_cast<int>(menu.items.size()); ++i) {
     const char letter = menu.items[static_cast<size_t>(i)].letter;
-    if (letter != 0 && upper(static_cast<uint8_t>(letter)) == want) found = i;
+    if (letter != 0 && dos::ascii_upper(static_cast<uint8_t>(letter)) == want) found = i;
   }
   return found;
 }

@@ -34,7 +34,8 @@ class Screen {
   std::string row_text(int row, int scol = 0, int ecol = kCols - 1) const;
 
   const Cells& cells() const { return cells_; }
-  // Counts every change; the backend compares it to decide whether to draw.
+  // Grows with every write that changes a cell (writing a cell as it is leaves it alone):
+  // equal values mean an unchanged screen. The backends do not use it; they compare cells.
   uint64_t generation() const { return generation_; }
 
  private:

@@ -96,7 +96,8 @@ CursesTerminal::CursesTerminal(const CursesOptions& options) : opt_(options) {
   in_file_ = ::fdopen(::dup(opt_.in_fd), "r");
   scr_ = newterm(opt_.term, out_, in_file_);
   if (scr_ == nullptr) {
-    // The program decides how to end: a library has no business calling exit.
+    // No terminal to take: the reason goes to the caller, which decides how to end. (Only a
+    // terminal lost in the middle of a wait without time-out ends the process, in poll.)
     ::fclose(in_file_);
     in_file_ = nullptr;
     const char* name = opt_.term ? opt_.term : std::getenv("TERM");

@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 
+#include "dos/ascii.h"
+
 namespace helpc {
 namespace {
 
@@ -15,17 +17,9 @@ constexpr int kNameMax = 29;
 constexpr int kPageLinks = 20;
 constexpr char kEsc = 0x1B;
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
+// Blanks and tabs at both ends, and the CR of a CR LF line end.
 std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
-  return s;
+  return dos::trim_right(dos::trim_left(s, " \t"), " \t\r");
 }
 
 std::optional<long> parse_number(std::string_view s, int base) {
@@ -335,7 +329,7 @@ void check_topics(const std::vector<Topic>& topics, const std::vector<Required>&
       errors.push_back({t.file, t.source_line,
                         "duplicate category " + std::to_string(t.number) + " (first at " +
                             n->second->file + ":" + std::to_string(n->second->source_line) + ")"});
-    auto [m, fresh_name] = by_name.emplace(upper(t.name), &t);
+    auto [m, fresh_name] = by_name.emplace(dos::ascii_upper(t.name), &t);
     if (!fresh_name)
       errors.push_back({t.file, t.source_line,
                         "duplicate topic name \"" + t.name + "\" (first at " + m->second->file +
@@ -353,7 +347,7 @@ void check_topics(const std::vector<Topic>& topics, const std::vector<Required>&
         continue;
       }
       for (const auto& name : find_links(l.bytes).names) {
-        if (!by_name.contains(upper(name)))
+        if (!by_name.contains(dos::ascii_upper(name)))
           errors.push_back({t.file, l.source_line, "link to a missing topic \"" + name + "\""});
         if (++page_links > kPageLinks && !reported) {
           errors.push_back({t.file, l.source_line,

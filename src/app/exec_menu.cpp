@@ -3,9 +3,7 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
-
+#include "dos/ascii.h"
 #include "dos/path.h"
 #include "dos/spawn.h"
 #include "genrl/shell.h"
@@ -15,19 +13,6 @@
 
 namespace orv {
 namespace {
-
-bool iequal(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) ==
-                  std::toupper(static_cast<unsigned char>(y));
-         });
-}
-
-// COMMAND or COMMAND.COM, with or without a directory: the command interpreter.
-bool is_interpreter_word(const std::string& word) {
-  dos::PathParts p = dos::split_path(word);
-  return iequal(p.name, "COMMAND") && (p.ext.empty() || iequal(p.ext, ".COM"));
-}
 
 // A word the Linux interpreter takes as it stands, blanks and all.
 std::string sh_quoted(const std::string& s) {
@@ -39,21 +24,19 @@ std::string sh_quoted(const std::string& s) {
 }  // namespace
 
 std::string exec_command_line(const std::string& command) {
-  std::string cmd = trimmed(command);
-  std::string lower = cmd;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (lower.find(".bat") != std::string::npos) return "COMMAND /C " + cmd;
+  std::string cmd(dos::trim(command));
+  if (dos::ascii_lower(cmd).find(".bat") != std::string::npos) return "COMMAND /C " + cmd;
   return cmd;
 }
 
 std::optional<std::vector<std::string>> exec_words(const std::string& line) {
   std::vector<std::string> words = dos::split_words(line);
-  if (words.size() < 3 || !is_interpreter_word(words[0]) || !iequal(words[1], "/C")) return words;
+  if (words.size() < 3 || !dos::is_interpreter_word(words[0]) || !dos::iequal(words[1], "/C"))
+    return words;
   // "COMMAND /C COMMAND /C X.BAT" is one call of the interpreter, as on DOS.
   size_t first = 2;
-  while (words.size() > first + 2 && is_interpreter_word(words[first]) &&
-         iequal(words[first + 1], "/C"))
+  while (words.size() > first + 2 && dos::is_interpreter_word(words[first]) &&
+         dos::iequal(words[first + 1], "/C"))
     first += 2;
   // The interpreter is a Linux shell: it gets the program by its Linux path, quoted.
   const std::string& word = words[first];

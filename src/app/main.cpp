@@ -72,7 +72,6 @@ std::unique_ptr<term::CursesTerminal> terminal;
     // No screen could be taken, so none is given back: the reason, then the exit's own text.
     std::fprintf(stderr, "%s\n", e.what());
     error_exit(exit_code::Memory);
-    std::exit(exit_code::Memory);  // error_exit has ended the process; this is for the compiler
   }
   // After the backend, which installs its restore-and-die handler on SIGQUIT too.
   std::signal(SIGINT, SIG_IGN);
@@ -90,7 +89,6 @@ std::unique_ptr<term::CursesTerminal> terminal;
     session.set_error(kit::Error::KitFailure, e.what());
     error_exit(exit_code::Kit);
   }
-  std::exit(exit_code::Kit);
 }
 
 }  // namespace
@@ -101,5 +99,4 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     orv::error_exit(orv::exit_code::Memory);
   }
-  return orv::exit_code::Memory;
 }

@@ -5,16 +5,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "dos/handles.h"
+
 namespace orv {
 
 void wait_key_on_tty() {
-  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return;
+  dos::UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!tty) return;
+  const int fd = tty.get();
   termios old{};
-  if (::tcgetattr(fd, &old) != 0) {
-    ::close(fd);
-    return;
-  }
+  if (::tcgetattr(fd, &old) != 0) return;
   termios raw = old;
   raw.c_lflag &= ~(ICANON | ECHO);
   raw.c_cc[VMIN] = 1;
@@ -31,7 +31,6 @@ void wait_key_on_tty() {
     }
   }
   ::tcsetattr(fd, TCSANOW, &old);
-  ::close(fd);
 }
 
 }  // namespace orv

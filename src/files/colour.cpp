@@ -97,7 +97,7 @@ colourise_result colourise_area(std::string_view dir, const colour_set& c) {
   dos::ReplaceResult r = dos::replace_file_bytes(cbs, colourise_text(bytes, c));
   if (!r) {
     result.ok = false;
-    result.error = r.error.empty() ? "cannot write " + cbs : r.error;
+    result.error = r.error().empty() ? "cannot write " + cbs : r.error();
   }
   return result;
 }

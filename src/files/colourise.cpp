@@ -1,6 +1,7 @@
 // Files/Colourise on the screen.
 #include "files/colourise.h"
 
+#include "dos/ascii.h"
 #include "files/progress.h"
 #include "files/sel_file_area.h"
 #include "kit/session.h"
@@ -21,7 +22,7 @@ colour_set colour_set_from_settings() {
 int do_colourise(const std::string& dir, const std::string& name) {
   colour_set colours = colour_set_from_settings();
   kit::Window w = open_progress("[ Colourising ]", name, dir);
-  colourise_result r = colourise_area(trimmed(dir), colours);
+  colourise_result r = colourise_area(dos::trim(dir), colours);
   int result = 0;
   if (!r.found) {
     error_msg("\n FILES.BBS not found");

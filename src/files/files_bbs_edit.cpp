@@ -1,6 +1,7 @@
 // Editing a file area's listing and the list of file areas.
 #include "files/files_bbs_edit.h"
 
+#include "dos/ascii.h"
 #include "files/colourise.h"
 #include "files/sel_file_area.h"
 #include "genrl/shell.h"
@@ -10,7 +11,7 @@
 namespace orv {
 
 int files_bbs_edit(const std::string& dir, const std::string& name) {
-  do_edit(settings().EditPath, trimmed(dir) + "\\files.bbs");
+  do_edit(settings().EditPath, std::string(dos::trim(dir)) + "\\files.bbs");
   do_colourise(dir, name);
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "dos/ascii.h"
 #include "dos/fileops.h"
 #include "files/dos_text.h"
 
@@ -11,13 +12,6 @@ namespace orv {
 namespace {
 
 constexpr std::string_view kNoDescription = "No description provided when Uploaded";
-
-std::string_view trim_spaces(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
 
 // Field `s` left-aligned (or right-aligned) in exactly `width` columns.
 void put_field(std::string& out, std::string_view s, size_t width, bool right) {
@@ -105,7 +99,7 @@ fbbs_entry parse_entry_line(std::string_view line) {
   e.ul_date = column(line, 23, 8);
   e.file_date = column(line, 33, 8);
   e.flag = line.size() > 41 ? line[41] : ' ';
-  if (line.size() > 43) e.desc = std::string(trim_spaces(line.substr(43)));
+  if (line.size() > 43) e.desc = std::string(dos::trim(line.substr(43)));
   if (begins_with_white(line)) e.kept = std::string(line);
   return e;
 }
@@ -123,7 +117,7 @@ std::string entry_line(const fbbs_entry& e) {
   put_field(out, e.file_date, 8, true);
   out.push_back(e.flag);
   out.push_back(' ');
-  out.append(trim_spaces(e.desc));
+  out.append(dos::trim(e.desc));
   return out;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "dos/ascii.h"
 #include "dos/clock.h"
 #include "files/listing_sort.h"
 #include "files/progress.h"
@@ -30,19 +31,13 @@ int sort_menu() {
   menu.add({.label = "U/L Date Sort", .letter = 'U', .help = 88, .value = kSortUlDate});
   menu.add({.label = "File Date Sort", .letter = 'F', .help = 40, .value = kSortFileDate});
   kit::MenuResult r = kit::run_menu(menu);
-  if (r.end == kit::MenuEnd::Failure) {
-    error_exit(exit_code::Kit);
-    return -1;
-  }
+  if (r.end == kit::MenuEnd::Failure) error_exit(exit_code::Kit);
   return r.end == kit::MenuEnd::Chosen ? r.value : -1;
 }
 
 char placement_question() {
   kit::Window w = kit::Window::open({2, 10, 6, 50, kit::Border::Single, 0x3f, 0x3f}, add_shadow);
-  if (!w) {
-    error_exit(exit_code::Kit);
-    return 0;
-  }
+  if (!w) error_exit(exit_code::Kit);
   w.puts(
       " Add new files to First section,\n Last section or at the End (F/L/E)? \x1b"
       "A>E\x08");
@@ -62,7 +57,7 @@ int do_validate(const std::string& dir, const std::string& name, const validate_
   wo.version = Version;
 
   kit::Window w = open_progress("[ Validating ]", name, dir);
-  std::string target = trimmed(dir);
+  std::string target(dos::trim(dir));
   dir_table table = scan_area(target);
   if (!table.dir_found) {
     error_msg("\n Directory %s not found", target.c_str());

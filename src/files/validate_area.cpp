@@ -223,7 +223,7 @@ area_result validate_scanned_area(std::string_view dir, dir_table table,
   dos::ReplaceResult r = dos::replace_file_bytes(target, bytes);
   if (!r) {
     result.ok = false;
-    result.error = r.error.empty() ? "cannot rewrite " + target : r.error;
+    result.error = r.error().empty() ? "cannot rewrite " + target : r.error();
   }
   return result;
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dos/ascii.h"
 #include "dos/textfile.h"
 #include "genrl/configure.h"
 #include "main/dialogs.h"
@@ -104,7 +105,7 @@ void apply_setting_line(std::string_view line, Settings& s) {
   for (const KeyRow& row : ORV) {
     size_t n = std::strlen(row.key);
     if (std::string_view(key).substr(0, n) == row.key) {
-      row.in(s) = cut_to(strip_leading(value), row.size);
+      row.in(s) = cut_to(dos::trim_left(value), row.size);
       return;
     }
   }
@@ -121,7 +122,7 @@ dos::ReplaceResult write_settings(std::string_view path, Settings& s) {
   return dos::replace_text_file(path, [&s](dos::TextWriter& out) {
     for (const KeyRow& row : ORV) {
       std::string& value = row.in(s);
-      value = strip_leading(value);
+      value = std::string(dos::trim_left(value));
       if (!out.printf("%s=%s\n", row.key, value.c_str())) return false;
     }
     return true;
@@ -139,7 +140,7 @@ void conf_save() {
   dos::ReplaceResult r = write_settings(path);
   if (!r) {
     // The old file is untouched; say what failed.
-    std::string reason = r.error.empty() ? std::string(std::strerror(errno)) : r.error;
+    std::string reason = r.error().empty() ? std::string(std::strerror(errno)) : r.error();
     error_msg("\n Settings NOT saved: %s\n %.160s", path.c_str(), reason.c_str());
   }
 }

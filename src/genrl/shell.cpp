@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dos/ascii.h"
 #include "dos/cp437.h"
 #include "dos/fileops.h"
 #include "dos/path.h"
@@ -89,7 +90,7 @@ void editor_not_set(const std::string& editor) {
 
 // The menu commands that edit one of the host's section files named by a setting.
 void edit_section(const std::string& setting, const char* what) {
-  if (trimmed(setting).empty()) {
+  if (dos::trim(setting).empty()) {
     error_msg(
         "\n No file name is set for the %s section.\n Set it in General, Configure, "
         "File Paths.",
@@ -156,12 +157,12 @@ void shell_words(const std::vector<std::string>& words, std::optional<std::strin
 void os_shell() { shell("COMMAND"); }
 
 void do_edit(const std::string& editor, std::string_view file) {
-  std::string cmd = trimmed(editor);
+  std::string cmd(dos::trim(editor));
   if (cmd.empty()) {
     editor_not_set(editor);
     return;
   }
-  std::string f = trimmed(file);
+  std::string f(dos::trim(file));
   // The editor is a Linux program: it is given the file by its Linux path, as one word
   // whatever blanks the directories above the drive's root hold.
   std::optional<std::string> linux_file = dos::resolve(f);
@@ -266,7 +267,7 @@ void ed_windows() { edit_section(settings().Windows, "windows"); }
 
 void ed_file() {
   const std::string& editor = settings().EditPath;
-  std::string cmd = trimmed(editor);
+  std::string cmd(dos::trim(editor));
   if (cmd.empty()) {
     editor_not_set(editor);
     return;

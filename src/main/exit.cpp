@@ -90,6 +90,8 @@ struct ExitingGuard {
 
 void normal_exit() { leave(exit_code::Ok, false); }
 
+void error_exit(ExitFailure failure) { leave(failure.code, true); }
+
 void error_exit(int code) {
   if (code == exit_code::Ok) return;
   leave(code, true);

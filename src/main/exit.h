@@ -7,20 +7,29 @@
 
 namespace orv {
 
+// The exit status of a failure, never 0. The named failures below have this type, so that
+// error_exit given one is known never to return; it reads as the int status it holds.
+struct ExitFailure {
+  int code;
+  constexpr operator int() const { return code; }
+};
+
 // Exit codes.
 namespace exit_code {
 constexpr int Ok = 0;
-constexpr int Kit = 1;       // a window, menu or form of the window kit failed
-constexpr int Syntax = 2;    // command-line syntax
-constexpr int Memory = 3;    // memory exhausted
-constexpr int NoGtPath = 4;  // GTPATH not set
-constexpr int NoGtCnf = 5;   // GT.CNF cannot be opened
+constexpr ExitFailure Kit{1};       // a window, menu or form of the window kit failed
+constexpr ExitFailure Syntax{2};    // command-line syntax
+constexpr ExitFailure Memory{3};    // memory exhausted
+constexpr ExitFailure NoGtPath{4};  // GTPATH not set
+constexpr ExitFailure NoGtCnf{5};   // GT.CNF cannot be opened
 }  // namespace exit_code
 
 // Ends the program with status 0.
 [[noreturn]] void normal_exit();
-// Ends the program with status `code` and prints its text on the restored terminal as
-// "\n%s\n". Returns at once, doing nothing, when `code` is 0.
+// Ends the program with the failure's status and prints its text on the restored terminal
+// as "\n%s\n".
+[[noreturn]] void error_exit(ExitFailure failure);
+// The same for a status held as a number: returns at once, doing nothing, when `code` is 0.
 void error_exit(int code);
 
 // The text error_exit prints for a code: code 1 takes the window kit's description of its

@@ -25,16 +25,4 @@ std::string cut_to(std::string_view value, std::size_t size) {
   return std::string(value.substr(0, max));
 }
 
-std::string strip_leading(std::string_view value) {
-  std::size_t p = value.find_first_not_of(' ');
-  return p == std::string_view::npos ? std::string() : std::string(value.substr(p));
-}
-
-std::string trimmed(std::string_view value) {
-  std::size_t b = value.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  std::size_t e = value.find_last_not_of(' ');
-  return std::string(value.substr(b, e - b + 1));
-}
-
 }  // namespace orv

@@ -27,9 +27,5 @@ void reset_locations();
 
 // `value` cut to at most size - 1 characters.
 std::string cut_to(std::string_view value, std::size_t size);
-// `value` without leading blanks.
-std::string strip_leading(std::string_view value);
-// `value` without blanks at either end: what reaches the file system or a command line.
-std::string trimmed(std::string_view value);
 
 }  // namespace orv

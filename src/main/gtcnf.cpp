@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "dos/ascii.h"
 #include "dos/textfile.h"
 #include "main/echoday.h"
 #include "main/exit.h"
@@ -37,26 +38,20 @@ std::optional<GtCnf> read_gt_cnf(std::string_view path) {
     if (!split_setting_line(*piece, key, value)) continue;
     std::string_view k(key);
     if (k.substr(0, 2) == "BB")
-      cnf.bb = cut_to(strip_leading(value), 65);
+      cnf.bb = cut_to(dos::trim_left(value), 65);
     else if (k.substr(0, 2) == "DD")
-      cnf.dd = cut_to(strip_leading(value), 65);
+      cnf.dd = cut_to(dos::trim_left(value), 65);
   }
   return cnf;
 }
 
 void init_host_locations() {
   const char* gt = std::getenv("GTPATH");
-  if (!gt) {
-    error_exit(exit_code::NoGtPath);
-    return;
-  }
+  if (!gt) error_exit(exit_code::NoGtPath);
   HostPaths& paths = host_paths();
   paths = make_host_paths(gt, {}, settings());  // GT_cnf names the file should it fail
   std::optional<GtCnf> cnf = read_gt_cnf(paths.GT_cnf);
-  if (!cnf) {
-    error_exit(exit_code::NoGtCnf);
-    return;
-  }
+  if (!cnf) error_exit(exit_code::NoGtCnf);
   paths = make_host_paths(gt, *cnf, settings());
   EDayStrt = std::to_string(get_echo_day());
 }

@@ -1,6 +1,7 @@
 // Host file locations: GTPath first, CbsBbs second; the table paths derived from settings.
 #include "main/paths.h"
 
+#include "dos/ascii.h"
 #include "dos/fileops.h"
 #include "main/glob.h"
 
@@ -14,7 +15,7 @@ std::string dos_join(std::string_view dir, std::string_view name) {
 }
 
 std::string host_file(const HostPaths& at, std::string_view name) {
-  std::string n = trimmed(name);
+  std::string n(dos::trim(name));
   std::string first = dos_join(at.GTPath, n);
   if (dos::exists(first)) return first;
   return dos_join(at.CbsBbs, n);
@@ -29,9 +30,9 @@ HostPaths make_host_paths(std::string_view gt_path, const GtCnf& cnf, const Sett
   p.cnf = cnf;
   // Both name directories: a trailing blank means nothing to DOS, but would name another
   // directory here.
-  std::string bb = trimmed(cnf.bb);
+  std::string bb(dos::trim(cnf.bb));
   p.CbsBbs = bb.empty() ? p.GTPath : bb;
-  p.DDbase = trimmed(cnf.dd);
+  p.DDbase = dos::trim(cnf.dd);
   p.Rpath = host_file(p, s.Routing);
   p.Cpath = host_file(p, s.Consol);
   p.Opath = host_file(p, s.Outbound);

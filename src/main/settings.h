@@ -1,7 +1,7 @@
 // The settings of ORV.CNF: one struct whose members carry their start values, and the
 // program's current copy of it. Every setting is text of at most size - 1 characters (the
 // sizes below); numbers, colours, Y/N answers and drive letters are text too. Values keep
-// the blanks they were given; use trimmed() before a value becomes part of a path or a
+// the blanks they were given; use dos::trim() before a value becomes part of a path or a
 // command line.
 #pragma once
 #include <array>

@@ -3,9 +3,9 @@
 #include "pktxt/orvpicktxt.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 
+#include "dos/ascii.h"
 #include "kit/input.h"
 #include "kit/session.h"
 #include "pktxt/pickdraw.h"
@@ -120,11 +120,11 @@ int set_up(int srow, int scol, int erow, int ecol, int btype, uint8_t battr, uin
 // character matches the key's, without regard to case; the current item never matches.
 void letter_jump(PickRun& r, kit::Key key) {
   PickState& s = r.s;
-  const int ch = std::toupper(kit::key_char(key));
+  const int ch = dos::ascii_upper(kit::key_char(key));
   if (ch == 0 || s.count == 0) return;
   auto matches = [&](int i) {
     const std::string& item = r.items[static_cast<size_t>(i)];
-    return !item.empty() && std::toupper(static_cast<unsigned char>(item[0])) == ch;
+    return !item.empty() && dos::ascii_upper(static_cast<unsigned char>(item[0])) == ch;
   };
   int found = -1;
   for (int i = s.current + 1; i <= s.last && found < 0; ++i)

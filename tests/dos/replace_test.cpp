@@ -65,8 +65,8 @@ TEST_F(ReplaceTest, ReplacesWholeAndKeepsPermissions) {
     SCOPED_TRACE(w.name);
     t.file("c/Gt/Files.Bbs", old_bytes, 0640);
     dos::ReplaceResult r = w.run("C:\\GT\\FILES.BBS", t);
-    EXPECT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.failure, Failure::None);
+    EXPECT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r.failure(), Failure::None);
     EXPECT_EQ(t.read("c/Gt/Files.Bbs"), w.expected);
     EXPECT_EQ(mode_of("c/Gt/Files.Bbs"), 0640u);
     EXPECT_EQ(t.list("c/Gt"), std::vector<std::string>{"Files.Bbs"});  // no temp file left
@@ -89,10 +89,10 @@ TEST_F(ReplaceTest, FailedWriteLeavesTargetByteForByte) {
       dos::inject_write_failure_after(after);
       dos::ReplaceResult r = w.run("C:\\GT\\FILES.BBS", t);
       dos::inject_write_failure_after(-1);
-      EXPECT_FALSE(r.ok);
-      EXPECT_EQ(r.failure, Failure::Write);
-      EXPECT_NE(r.error.find("C:\\GT\\FILES.BBS"), std::string::npos) << r.error;
-      EXPECT_NE(r.error.find("No space left"), std::string::npos) << r.error;
+      EXPECT_FALSE(r.ok());
+      EXPECT_EQ(r.failure(), Failure::Write);
+      EXPECT_NE(r.error().find("C:\\GT\\FILES.BBS"), std::string::npos) << r.error();
+      EXPECT_NE(r.error().find("No space left"), std::string::npos) << r.error();
       EXPECT_EQ(t.read("c/Gt/Files.Bbs"), old_bytes);
       EXPECT_EQ(mode_of("c/Gt/Files.Bbs"), 0640u);
       EXPECT_EQ(t.list("c/Gt"), std::vector<std::string>{"Files.Bbs"});
@@ -127,9 +127,9 @@ TEST_F(ReplaceTest, OtherFailuresLeaveTargetAlone) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     dos::ReplaceResult r = k.run();
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.failure, k.failure);
-    EXPECT_FALSE(r.error.empty());
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.failure(), k.failure);
+    EXPECT_FALSE(r.error().empty());
     EXPECT_EQ(t.read("c/Gt/Files.Bbs"), old_bytes);
     EXPECT_EQ(t.list("c/Gt"), (std::vector<std::string>{"ADIR", "Files.Bbs"}));
   }
@@ -139,9 +139,9 @@ TEST_F(ReplaceTest, ReadOnlyTargetIsRefusedAndKept) {
   const std::string linux_target = t.path("c/Gt/Files.Bbs");
   ASSERT_EQ(::chmod(linux_target.c_str(), 0444), 0);
   dos::ReplaceResult r = dos::replace_file_bytes("C:\\GT\\FILES.BBS", "new");
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.failure, Failure::ReadOnly);
-  EXPECT_NE(r.error.find("read-only"), std::string::npos) << r.error;
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.failure(), Failure::ReadOnly);
+  EXPECT_NE(r.error().find("read-only"), std::string::npos) << r.error();
   EXPECT_EQ(t.read("c/Gt/Files.Bbs"), old_bytes);
   EXPECT_EQ(t.list("c/Gt"), (std::vector<std::string>{"Files.Bbs"}));
   ::chmod(linux_target.c_str(), 0644);

@@ -196,7 +196,7 @@ TEST_F(ConfigTest, FailedSaveLeavesOldFileWhole) {
   orv::settings().Routing = "NEW.BBS";
   dos::inject_write_failure_after(100);
   dos::ReplaceResult r = orv::write_settings(orv::config_file());
-  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.ok());
   EXPECT_EQ(orvtest::read_file(cnf()), old);
 }
 

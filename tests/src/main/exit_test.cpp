@@ -59,6 +59,21 @@ TEST_F(ExitTest, NormalExitPrintsNothingAndCodeZeroReturns) {
   EXPECT_EQ(printed, "");
 }
 
+TEST_F(ExitTest, NamedFailuresEndWithTheirStatus) {
+  struct Case {
+    void (*fn)();
+    int code;
+  } cases[] = {
+      {[] { orv::error_exit(orv::exit_code::Kit); }, 1},
+      {[] { orv::error_exit(orv::exit_code::Syntax); }, 2},
+      {[] { orv::error_exit(orv::exit_code::Memory); }, 3},
+      {[] { orv::error_exit(orv::exit_code::NoGtPath); }, 4},
+      {[] { orv::error_exit(orv::exit_code::NoGtCnf); }, 5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(c.fn), c.code);
+  EXPECT_NE(printed.find("GTPATH not set"), std::string::npos);
+}
+
 TEST_F(ExitTest, HookThatFailsDoesNotRunHooksAgain) {
   int calls = 0;
   orv::add_exit_hook([&] {
