@@ -1,0 +1,43 @@
+// DELREN's command lines.
+#include "msg/delren.h"
+
+#include <cstdio>
+
+#include "dos/spawn.h"
+
+namespace orv {
+
+std::string delren_program(std::string_view host_dir, std::string_view word) {
+  std::string in_host = std::string(host_dir) + "\\" + std::string(word);
+  if (!host_dir.empty() && dos::find_program(in_host)) return in_host;
+  return std::string(word);
+}
+
+long form_value(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 100000000; ++i)
+    value = value * 10 + (text[i] - '0');
+  return value;
+}
+
+std::vector<std::string> delete_command(const std::string& program, const std::string& dir,
+                                        std::string_view retain, std::string_view age,
+                                        std::string_view received) {
+  char age_word[24];
+  std::snprintf(age_word, sizeof age_word, "/D%04ld", form_value(age));
+  std::vector<std::string> argv = {program, "/D", dir, std::to_string(form_value(retain)),
+                                   age_word};
+  if (!received.empty() && (received[0] == 'Y' || received[0] == 'y')) argv.push_back("/RX");
+  return argv;
+}
+
+std::vector<std::string> renumber_command(const std::string& program, const std::string& dir,
+                                          std::string_view start) {
+  std::vector<std::string> argv = {program, "/R", dir};
+  for (std::string& w : dos::split_words(start)) argv.push_back(std::move(w));
+  return argv;
+}
+
+}  // namespace orv
