@@ -1,5 +1,6 @@
-// DOS text mode over Linux files: CR LF to "\n" and the Ctrl-Z end on reading, "\n" to
-// CR LF on writing, and the fgets-shaped piece reader the line-based code relies on.
+// DOS text mode over Linux files and in memory: CR LF to "\n" and the Ctrl-Z end on
+// reading, "\n" to CR LF on writing, and the fgets-shaped piece reader the line-based code
+// relies on.
 #include "dos/textfile.h"
 
 #include <sys/stat.h>
@@ -14,8 +15,6 @@
 
 namespace dos {
 namespace {
-
-constexpr int CtrlZ = 0x1A;
 
 UniqueFile open_resolved(std::string_view path, const char* mode) {
   auto p = resolve(path);
@@ -33,7 +32,7 @@ UniqueFile open_append(std::string_view path) {
   FILE* f = file.get();
   if (std::fseek(f, 0, SEEK_END) == 0) {
     long end = std::ftell(f);
-    if (end > 0 && std::fseek(f, end - 1, SEEK_SET) == 0 && std::fgetc(f) == CtrlZ) {
+    if (end > 0 && std::fseek(f, end - 1, SEEK_SET) == 0 && std::fgetc(f) == kCtrlZ) {
       std::fflush(f);
       if (::ftruncate(fileno(f), end - 1) != 0) return nullptr;
     }
@@ -43,6 +42,27 @@ UniqueFile open_append(std::string_view path) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> text_lines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  for_each_text_line(bytes, [&](std::string_view line) { lines.push_back(line); });
+  return lines;
+}
+
+void append_crlf(std::string& out, std::string_view text) {
+  out.reserve(out.size() + text.size() + text.size() / 32);
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string_view::npos) {
+      out.append(text.substr(pos));
+      break;
+    }
+    out.append(text.substr(pos, nl - pos));
+    out.append("\r\n");
+    pos = nl + 1;
+  }
+}
 
 TextReader::TextReader(std::string_view path) : file_(open_resolved(path, "rb")) {}
 
@@ -55,7 +75,7 @@ int TextReader::getc() {
   } else {
     c = std::fgetc(file_.get());
   }
-  if (c == EOF || c == CtrlZ) {
+  if (c == EOF || c == kCtrlZ) {
     eof_ = true;
     return EOF;
   }
@@ -114,11 +134,7 @@ bool TextWriter::put(std::string_view bytes) {
 
 bool TextWriter::write(std::string_view text) {
   std::string out;
-  out.reserve(text.size() + text.size() / 16 + 2);
-  for (char c : text) {
-    if (c == '\n') out.push_back('\r');
-    out.push_back(c);
-  }
+  append_crlf(out, text);
   return put(out);
 }
 

@@ -1,17 +1,44 @@
-// Text files in DOS text mode: reading turns CR LF into "\n" and stops at Ctrl-Z; writing
-// turns "\n" into CR LF. The line reader gives pieces as C fgets into a buffer of `size`
-// bytes does: at most size-1 characters, the "\n" kept when it fits. A lone CR is kept.
-// Appending to a file that ends in a Ctrl-Z first drops that end mark.
+// DOS text mode, from files and in memory: reading turns CR LF into "\n" and stops at
+// Ctrl-Z; writing turns "\n" into CR LF. A lone CR is kept. The file reader gives pieces as
+// C fgets into a buffer of `size` bytes does: at most size-1 characters, the "\n" kept when
+// it fits. Appending to a file that ends in a Ctrl-Z first drops that end mark. Text held in
+// memory (a file read whole) is split by the same rules into whole lines of any length.
 #pragma once
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/handles.h"
 
 namespace dos {
+
+constexpr char kCtrlZ = '\x1a';  // the end of DOS text
+
+// Calls fn(line) for each line of DOS text bytes, without its line end. A last line
+// without a line end is a line; text that ends with a line end has no empty line after it.
+template <class Fn>
+void for_each_text_line(std::string_view bytes, Fn&& fn) {
+  if (auto z = bytes.find(kCtrlZ); z != std::string_view::npos) bytes = bytes.substr(0, z);
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t nl = bytes.find('\n', pos);
+    size_t end = nl == std::string_view::npos ? bytes.size() : nl;
+    size_t cut = end;
+    if (nl != std::string_view::npos && cut > pos && bytes[cut - 1] == '\r') --cut;
+    fn(bytes.substr(pos, cut - pos));
+    if (nl == std::string_view::npos) break;
+    pos = nl + 1;
+  }
+}
+
+// Those lines collected (views into `bytes`).
+std::vector<std::string_view> text_lines(std::string_view bytes);
+
+// Appends text to out with every "\n" written as CR LF.
+void append_crlf(std::string& out, std::string_view text);
 
 class TextReader {
  public:

@@ -20,7 +20,7 @@
 #include "dos/find.h"
 #include "dos/replace.h"
 #include "files/colour.h"
-#include "files/dos_text.h"
+#include "dos/textfile.h"
 #include "files/listing.h"
 #include "files/size_date.h"
 #include "files/validate_area.h"

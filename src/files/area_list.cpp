@@ -2,7 +2,7 @@
 #include "files/area_list.h"
 
 #include "dos/fileops.h"
-#include "files/dos_text.h"
+#include "dos/textfile.h"
 
 namespace orv {
 
@@ -31,7 +31,7 @@ bool parse_area_line(std::string_view line, std::string& dir, std::string& name)
 area_table parse_area_list(std::string_view bytes, bool with_all, bool message_areas) {
   area_table t;
   std::string dir, name;
-  for (std::string_view line : dos_text_lines(bytes)) {
+  for (std::string_view line : dos::text_lines(bytes)) {
     if (!parse_area_line(line, dir, name)) continue;
     if (with_all && t.dirs.empty()) {
       t.dirs.emplace_back(kAllDir);

@@ -6,7 +6,7 @@
 
 #include "dos/fileops.h"
 #include "dos/replace.h"
-#include "files/dos_text.h"
+#include "dos/textfile.h"
 #include "files/listing.h"
 
 namespace orv {
@@ -74,7 +74,7 @@ void colourise_line(std::string& out, std::string_view line, const colour_set& c
 std::string colourise_text(std::string_view bbs_bytes, const colour_set& c) {
   std::string out;
   out.reserve(bbs_bytes.size() * 2 + 16);
-  for_each_dos_line(bbs_bytes, [&](std::string_view line) {
+  dos::for_each_text_line(bbs_bytes, [&](std::string_view line) {
     colourise_line(out, line, c);
     out.append("\r\n");
   });

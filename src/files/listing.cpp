@@ -5,7 +5,7 @@
 
 #include "dos/ascii.h"
 #include "dos/fileops.h"
-#include "files/dos_text.h"
+#include "dos/textfile.h"
 
 namespace orv {
 
@@ -156,7 +156,7 @@ fbbs_listing parse_fbbs(std::string_view bytes) {
     current = fbbs_section{};
     last = &model.sections.back().entries.back();
   };
-  for_each_dos_line(bytes, [&](std::string_view raw) {
+  dos::for_each_text_line(bytes, [&](std::string_view raw) {
     std::string_view line = stripnl(raw);
     switch (line_kind(line)) {
       case LineKind::Blank:

@@ -6,7 +6,7 @@
 
 #include "dos/fileops.h"
 #include "dos/replace.h"
-#include "files/dos_text.h"
+#include "dos/textfile.h"
 #include "files/listing_sort.h"
 #include "files/size_date.h"
 
@@ -219,7 +219,7 @@ area_result validate_scanned_area(std::string_view dir, dir_table table,
   std::string text;
   write_fbbs(text, listing, wo);
   std::string bytes;
-  append_crlf(bytes, text);
+  dos::append_crlf(bytes, text);
   dos::ReplaceResult r = dos::replace_file_bytes(target, bytes);
   if (!r) {
     result.ok = false;

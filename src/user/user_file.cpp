@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dos/ascii.h"
 #include "dos/path.h"
 
 namespace orv {
@@ -74,23 +75,12 @@ bool read_at(int fd, unsigned char* buf, std::size_t size, off_t offset) {
   return true;
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string upper_trimmed(std::string_view text) {
-  std::size_t b = text.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  std::size_t e = text.find_last_not_of(' ');
-  std::string s(text.substr(b, e - b + 1));
-  std::transform(s.begin(), s.end(), s.begin(), upper);
-  return s;
-}
-
 // Whether the name at `p` (up to its NUL, at most 30 characters) holds `text` (upper case).
 bool name_holds(const unsigned char* p, std::string_view text) {
   char name[30];
   std::size_t n = 0;
   while (n < sizeof name && p[n] != 0) {
-    name[n] = upper(static_cast<char>(p[n]));
+    name[n] = dos::ascii_upper(static_cast<char>(p[n]));
     ++n;
   }
   if (n == 0) return false;
@@ -169,7 +159,7 @@ UserIo find_user_record(std::string_view path, int start, int max_user, std::str
   found = -1;
   FileHandle f(open_user_file(path, O_RDONLY, io));
   if (f.get() < 0) return io;
-  const std::string wanted = upper_trimmed(text);
+  const std::string wanted = dos::ascii_upper(dos::trim(text));
   std::vector<unsigned char> block(static_cast<std::size_t>(kBlockRecords) * kUserRecordSize);
 
   // Searches records first..last (inclusive); true when found.

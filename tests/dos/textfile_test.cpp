@@ -1,6 +1,8 @@
-// DOS text mode: the fgets-shaped pieces, whole lines, CR LF on writing, append.
+// DOS text mode: the fgets-shaped pieces, whole lines, CR LF on writing, append, and the
+// lines of text held in memory.
 #include "dos/textfile.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -12,6 +14,7 @@ namespace {
 
 using dostest::TempTree;
 using Pieces = std::vector<std::string>;
+using ::testing::ElementsAre;
 
 class TextFileTest : public ::testing::Test {
  protected:
@@ -129,6 +132,36 @@ TEST_F(TextFileTest, WrittenTextReadsBack) {
   std::string back;
   while (auto p = r.read_piece()) back += *p;
   EXPECT_EQ(back, text);
+}
+
+TEST(DosText, LinesTest) {
+  EXPECT_THAT(dos::text_lines("a\r\nb\n\r\nc"), ElementsAre("a", "b", "", "c"));
+  EXPECT_THAT(dos::text_lines("a\r\r\n"), ElementsAre("a\r"));
+  EXPECT_THAT(dos::text_lines("a\r\n\x1a"
+                              "b"),
+              ElementsAre("a"));
+  EXPECT_TRUE(dos::text_lines("").empty());
+  std::string out;
+  dos::append_crlf(out, "a\n\nb");
+  EXPECT_EQ(out, "a\r\n\r\nb");
+}
+
+// A file read whole and split in memory gives the lines the file reader gives.
+TEST_F(TextFileTest, MemoryLinesAreTheFileReadersLines) {
+  const std::string cases[] = {
+      "a\r\nb\r\n",        "a\r\nb",           "\r\n\r\n",      "a\r\rb\r\n",
+      "a\nb\n",            "x\r\n\x1a" "after\r\n", "\x1a",           "",
+      x(300) + "\r\nend", "lone\r",            "\r\nlast\r\n\x1a",
+  };
+  for (const std::string& bytes : cases) {
+    t.file("c/MEM.TXT", bytes);
+    dos::TextReader r("C:\\MEM.TXT");
+    std::vector<std::string> from_file;
+    while (auto line = r.read_line()) from_file.push_back(*line);
+    std::vector<std::string> from_memory;
+    for (std::string_view l : dos::text_lines(bytes)) from_memory.emplace_back(l);
+    EXPECT_EQ(from_memory, from_file) << testing::PrintToString(bytes);
+  }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "files/area_list.h"
 #include "files/colour.h"
-#include "files/dos_text.h"
+#include "dos/textfile.h"
 #include "files/listing.h"
 #include "files/listing_sort.h"
 
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text;
   orv::write_fbbs(text, first, opt);
   std::string crlf;
-  orv::append_crlf(crlf, text);
+  dos::append_crlf(crlf, text);
   orv::fbbs_listing second = orv::parse_fbbs(crlf);
   if (second.sections != first.sections || second.footer != first.footer ||
       second.old_count != first.old_count)

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "files/dos_text.h"
+#include "dos/textfile.h"
 #include "files/listing_sort.h"
 #include "files/size_date.h"
 
@@ -339,7 +339,7 @@ TEST(ListingWrite, ReflowTest) {
     std::string out;
     write_more(out, more, c.csc);
     std::string joined;
-    auto lines = dos_text_lines(out);
+    auto lines = dos::text_lines(out);
     ASSERT_GT(lines.size(), 1u);
     for (size_t i = 0; i < lines.size(); ++i) {
       std::string_view l = lines[i];
@@ -358,21 +358,9 @@ TEST(ListingWrite, ReflowTest) {
   // A single word longer than the line stands alone.
   std::string out;
   write_more(out, "short " + std::string(90, 'w') + " tail ", 24);
-  EXPECT_THAT(dos_text_lines(out), ElementsAre(std::string(23, ' ') + "| short",
+  EXPECT_THAT(dos::text_lines(out), ElementsAre(std::string(23, ' ') + "| short",
                                                std::string(23, ' ') + "| " + std::string(90, 'w'),
                                                std::string(23, ' ') + "| tail"));
-}
-
-TEST(DosText, LinesTest) {
-  EXPECT_THAT(dos_text_lines("a\r\nb\n\r\nc"), ElementsAre("a", "b", "", "c"));
-  EXPECT_THAT(dos_text_lines("a\r\r\n"), ElementsAre("a\r"));
-  EXPECT_THAT(dos_text_lines("a\r\n\x1a"
-                             "b"),
-              ElementsAre("a"));
-  EXPECT_TRUE(dos_text_lines("").empty());
-  std::string out;
-  append_crlf(out, "a\n\nb");
-  EXPECT_EQ(out, "a\r\n\r\nb");
 }
 
 }  // namespace
