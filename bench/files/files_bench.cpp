@@ -19,8 +19,8 @@
 #include "dos/fileops.h"
 #include "dos/find.h"
 #include "dos/replace.h"
-#include "files/colour.h"
 #include "dos/textfile.h"
+#include "files/colour.h"
 #include "files/listing.h"
 #include "files/size_date.h"
 #include "files/validate_area.h"
@@ -82,8 +82,8 @@ const Area& area() {
   return a;
 }
 
-orv::validate_options options() {
-  orv::validate_options o;
+orv::ValidateOptions options() {
+  orv::ValidateOptions o;
   o.placement = 'E';
   o.vSort = 1;
   o.run_time.tm_year = 126;
@@ -94,12 +94,12 @@ orv::validate_options options() {
 
 void ValidateArea(benchmark::State& state) {
   const Area& a = area();
-  orv::fbbs_write_options wo{24, "V1.12", {}};
+  orv::FbbsWriteOptions wo{24, "V1.12", {}};
   for (auto _ : state) {
     state.PauseTiming();
     a.reset_listing();
     state.ResumeTiming();
-    orv::area_result r = orv::validate_area(a.dir, options(), wo);
+    orv::AreaResult r = orv::validate_area(a.dir, options(), wo);
     if (!r.ok || r.counts.matched != kFiles - 1000) state.SkipWithError("validation failed");
   }
 }
@@ -119,26 +119,26 @@ void ReadAndList(benchmark::State& state) {
 template <bool Indexed>
 void Match(benchmark::State& state) {
   const Area& a = area();
-  orv::fbbs_listing model = orv::parse_fbbs(a.listing);
-  orv::dir_table table = orv::scan_area(a.dir);
+  orv::FbbsListing model = orv::parse_fbbs(a.listing);
+  orv::DirTable table = orv::scan_area(a.dir);
   for (auto _ : state) {
     state.PauseTiming();
-    orv::fbbs_listing l = model;
+    orv::FbbsListing l = model;
     state.ResumeTiming();
-    orv::validate_counts n = Indexed ? orv::validate_listing(l, table.rows, options())
-                                     : orv::validate_listing_plain(l, table.rows, options());
+    orv::ValidateCounts n = Indexed ? orv::validate_listing(l, table.rows, options())
+                                    : orv::validate_listing_plain(l, table.rows, options());
     benchmark::DoNotOptimize(n);
   }
 }
 
 void ColouriseArea(benchmark::State& state) {
   const Area& a = area();
-  orv::colour_set c{orv::colour_sequence(" 3", " 0"), orv::colour_sequence("14", " 0"),
-                    orv::colour_sequence(" 1", " 0"), orv::colour_sequence("12", " 0"),
-                    orv::colour_sequence(" 6", " 0"), orv::colour_sequence("15", " 0"),
-                    orv::colour_sequence(" 2", " 0")};
+  orv::ColourSet c{orv::colour_sequence(" 3", " 0"), orv::colour_sequence("14", " 0"),
+                   orv::colour_sequence(" 1", " 0"), orv::colour_sequence("12", " 0"),
+                   orv::colour_sequence(" 6", " 0"), orv::colour_sequence("15", " 0"),
+                   orv::colour_sequence(" 2", " 0")};
   for (auto _ : state) {
-    orv::colourise_result r = orv::colourise_area(a.big, c);
+    orv::ColouriseResult r = orv::colourise_area(a.big, c);
     if (!r.ok) state.SkipWithError("colourisation failed");
   }
   state.SetBytesProcessed(state.iterations() *

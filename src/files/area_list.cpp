@@ -28,8 +28,8 @@ bool parse_area_line(std::string_view line, std::string& dir, std::string& name)
   return true;
 }
 
-area_table parse_area_list(std::string_view bytes, bool with_all, bool message_areas) {
-  area_table t;
+AreaTable parse_area_list(std::string_view bytes, bool with_all, bool message_areas) {
+  AreaTable t;
   std::string dir, name;
   for (std::string_view line : dos::text_lines(bytes)) {
     if (!parse_area_line(line, dir, name)) continue;
@@ -43,7 +43,7 @@ area_table parse_area_list(std::string_view bytes, bool with_all, bool message_a
   return t;
 }
 
-std::optional<area_table> read_area_list(std::string_view path, bool with_all, bool message_areas) {
+std::optional<AreaTable> read_area_list(std::string_view path, bool with_all, bool message_areas) {
   std::string bytes;
   if (!dos::read_all(path, bytes)) return std::nullopt;
   return parse_area_list(bytes, with_all, message_areas);

@@ -10,7 +10,7 @@
 namespace orv {
 
 // Two parallel tables in file order.
-struct area_table {
+struct AreaTable {
   std::vector<std::string> dirs;
   std::vector<std::string> names;
   size_t size() const { return dirs.size(); }
@@ -28,9 +28,9 @@ bool parse_area_line(std::string_view line, std::string& dir, std::string& name)
 
 // The areas of an area list's text. With `with_all`, the all-areas entry comes first
 // (named for file or message areas) once there is at least one area.
-area_table parse_area_list(std::string_view bytes, bool with_all, bool message_areas);
+AreaTable parse_area_list(std::string_view bytes, bool with_all, bool message_areas);
 
 // Reads the area list at a DOS path; nullopt when it cannot be read.
-std::optional<area_table> read_area_list(std::string_view path, bool with_all, bool message_areas);
+std::optional<AreaTable> read_area_list(std::string_view path, bool with_all, bool message_areas);
 
 }  // namespace orv

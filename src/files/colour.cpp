@@ -45,7 +45,7 @@ std::string colour_sequence(std::string_view fg, std::string_view bg) {
   return buf;
 }
 
-void colourise_line(std::string& out, std::string_view line, const colour_set& c) {
+void colourise_line(std::string& out, std::string_view line, const ColourSet& c) {
   if (line.empty() || begins_with_white(line)) {
     out.append(isorvdesc(line) ? c.desc : c.heading);
     out.append(line);
@@ -71,7 +71,7 @@ void colourise_line(std::string& out, std::string_view line, const colour_set& c
   out.append(kReset);
 }
 
-std::string colourise_text(std::string_view bbs_bytes, const colour_set& c) {
+std::string colourise_text(std::string_view bbs_bytes, const ColourSet& c) {
   std::string out;
   out.reserve(bbs_bytes.size() * 2 + 16);
   dos::for_each_text_line(bbs_bytes, [&](std::string_view line) {
@@ -83,8 +83,8 @@ std::string colourise_text(std::string_view bbs_bytes, const colour_set& c) {
   return out;
 }
 
-colourise_result colourise_area(std::string_view dir, const colour_set& c) {
-  colourise_result result;
+ColouriseResult colourise_area(std::string_view dir, const ColourSet& c) {
+  ColouriseResult result;
   std::string bbs(dir), cbs(dir);
   bbs += "\\files.bbs";
   cbs += "\\files.cbs";

@@ -15,20 +15,20 @@ int gtmap(std::string_view setting);
 std::string colour_sequence(std::string_view fg, std::string_view bg);
 
 // The seven sequences of a listing's columns and line kinds.
-struct colour_set {
+struct ColourSet {
   std::string name, size, ul_date, file_date, offline, desc, heading;
 };
 
 // The FILES.CBS line (without line end) for one FILES.BBS line (without line end).
 // An entry line shorter than 43 columns reads as padded with spaces, so every field keeps
 // its width and the mark is a space.
-void colourise_line(std::string& out, std::string_view line, const colour_set& c);
+void colourise_line(std::string& out, std::string_view line, const ColourSet& c);
 
 // The whole FILES.CBS text for FILES.BBS bytes: one line per listing line, then the final
 // reset line; CR LF line ends. Lines are taken whole whatever their length.
-std::string colourise_text(std::string_view bbs_bytes, const colour_set& c);
+std::string colourise_text(std::string_view bbs_bytes, const ColourSet& c);
 
-struct colourise_result {
+struct ColouriseResult {
   bool found = true;  // FILES.BBS could be read
   bool ok = true;     // FILES.CBS is in place
   std::string error;
@@ -36,6 +36,6 @@ struct colourise_result {
 
 // Builds "<dir>\files.cbs" from "<dir>\files.bbs"; the old FILES.CBS stays until the new
 // one is complete.
-colourise_result colourise_area(std::string_view dir, const colour_set& c);
+ColouriseResult colourise_area(std::string_view dir, const ColourSet& c);
 
 }  // namespace orv

@@ -11,7 +11,7 @@
 
 namespace orv {
 
-colour_set colour_set_from_settings() {
+ColourSet colour_set_from_settings() {
   const Settings& s = settings();
   return {colour_sequence(s.CNF, s.CNB), colour_sequence(s.CSF, s.CSB),
           colour_sequence(s.CUF, s.CUB), colour_sequence(s.CDF, s.CDB),
@@ -20,9 +20,9 @@ colour_set colour_set_from_settings() {
 }
 
 int do_colourise(const std::string& dir, const std::string& name) {
-  colour_set colours = colour_set_from_settings();
+  ColourSet colours = colour_set_from_settings();
   kit::Window w = open_progress("[ Colourising ]", name, dir);
-  colourise_result r = colourise_area(dos::trim(dir), colours);
+  ColouriseResult r = colourise_area(dos::trim(dir), colours);
   int result = 0;
   if (!r.found) {
     error_msg("\n FILES.BBS not found");

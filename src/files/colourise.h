@@ -13,6 +13,6 @@ int do_colourise(const std::string& dir, const std::string& name);
 
 // The sequences of the colour settings CNF/CNB, CSF/CSB, CUF/CUB, CDF/CDB, COF/COB,
 // CTF/CTB and CHF/CHB.
-colour_set colour_set_from_settings();
+ColourSet colour_set_from_settings();
 
 }  // namespace orv

@@ -28,17 +28,17 @@ struct fbbs_entry {
 
 // A run of entry lines. `head` is the block of blank and header lines that stood right
 // before it in the old listing (empty for a section appended for new files).
-struct fbbs_section {
+struct FbbsSection {
   std::vector<std::string> head;
   std::vector<fbbs_entry> entries;
-  bool operator==(const fbbs_section&) const = default;
+  bool operator==(const FbbsSection&) const = default;
 };
 
-struct fbbs_listing {
-  std::vector<fbbs_section> sections;  // old sections first, then any appended one
-  std::vector<std::string> footer;     // header lines after the last old section
-  size_t old_count = 0;                // sections read from the old listing
-  bool existed = false;                // an old listing was read
+struct FbbsListing {
+  std::vector<FbbsSection> sections;  // old sections first, then any appended one
+  std::vector<std::string> footer;    // header lines after the last old section
+  size_t old_count = 0;               // sections read from the old listing
+  bool existed = false;               // an old listing was read
 };
 
 // Whether the line's first character is white space (space, tab, LF, CR, VT or FF).
@@ -58,7 +58,7 @@ void add_desc(std::string& more, std::string_view line);
 
 // A new entry with no texts; given a section, a new entry appended to it.
 fbbs_entry new_fbbs();
-fbbs_entry& new_fbbs(fbbs_section& section);
+fbbs_entry& new_fbbs(FbbsSection& section);
 // Gives an entry empty texts for its six column fields.
 void fbbs_alloc_space(fbbs_entry& entry);
 
@@ -73,11 +73,11 @@ std::string entry_line(const fbbs_entry& entry);
 void write_more(std::string& out, std::string_view more, int start_col);
 
 // The model of listing text (lines as text mode reads them).
-fbbs_listing parse_fbbs(std::string_view bytes);
+FbbsListing parse_fbbs(std::string_view bytes);
 // Reads "<dir>\files.bbs"; a listing that cannot be read gives an empty model.
-fbbs_listing read_fbbs(std::string_view dir);
+FbbsListing read_fbbs(std::string_view dir);
 
-struct fbbs_write_options {
+struct FbbsWriteOptions {
   int start_col = 24;   // where the "|" of continuation lines stands (setting CSC)
   std::string version;  // the program's version text, for the generated-by heading
   std::tm run_time{};   // heads a section appended for new files
@@ -86,7 +86,7 @@ struct fbbs_write_options {
 // The listing text ("\n" line ends) for the model: the generated-by heading when there was
 // no old listing; each old section after its own header block; the footer after the last
 // old section; a section appended for new files headed with the run time.
-void write_fbbs(std::string& out, const fbbs_listing& listing, const fbbs_write_options& opt);
+void write_fbbs(std::string& out, const FbbsListing& listing, const FbbsWriteOptions& opt);
 
 // The heading of a section appended for new files.
 std::string new_files_heading(const std::tm& run_time);

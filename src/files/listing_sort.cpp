@@ -60,10 +60,10 @@ int fd_sort(const fbbs_entry& a, const fbbs_entry& b, int vSort) {
   return directed(sign(int64_t{julian(a.file_date)} - julian(b.file_date)), vSort);
 }
 
-void sort_fbbs(fbbs_listing& listing, int vSort) {
+void sort_fbbs(FbbsListing& listing, int vSort) {
   if (vSort <= 0) return;
   int order = vSort & 0x0f;
-  for (fbbs_section& s : listing.sections) {
+  for (FbbsSection& s : listing.sections) {
     auto& v = s.entries;
     std::stable_sort(v.begin(), v.end(), [&](const fbbs_entry& a, const fbbs_entry& b) {
       return a_sort(a, b, vSort) < 0;

@@ -25,6 +25,6 @@ int fd_sort(const fbbs_entry& a, const fbbs_entry& b, int vSort);
 
 // Reorders the entries of every section: by name, then, for the date orders, by the date.
 // Both passes are stable, so entries with equal dates stay in name order.
-void sort_fbbs(fbbs_listing& listing, int vSort);
+void sort_fbbs(FbbsListing& listing, int vSort);
 
 }  // namespace orv

@@ -27,21 +27,21 @@ std::vector<std::string> shown_names(const std::vector<std::string>& names) {
 }
 
 // Pushes a help category for the picker's life and pops it afterwards.
-class help_scope {
+class HelpScope {
  public:
-  explicit help_scope(int cat) { kit::Session::current().push_category(cat); }
-  ~help_scope() { kit::Session::current().pop_category(); }
-  help_scope(const help_scope&) = delete;
-  help_scope& operator=(const help_scope&) = delete;
+  explicit HelpScope(int cat) { kit::Session::current().push_category(cat); }
+  ~HelpScope() { kit::Session::current().pop_category(); }
+  HelpScope(const HelpScope&) = delete;
+  HelpScope& operator=(const HelpScope&) = delete;
 };
 
 }  // namespace
 
-int sel_file_area(const area_action& action, int flags) {
+int sel_file_area(const AreaAction& action, int flags) {
   const bool messages = flags & kAreaMessages;
   const bool with_all = flags & kAreaAll;
   const char* list_name = messages ? "GTMDIR.BBS" : "GTDIR.BBS";
-  std::optional<area_table> areas =
+  std::optional<AreaTable> areas =
       read_area_list(host_file(messages ? "gtmdir.bbs" : "gtdir.bbs"), with_all, messages);
   if (!areas) {
     error_msg("\n %s cannot be found", list_name);
@@ -58,7 +58,7 @@ int sel_file_area(const area_action& action, int flags) {
     top = (24 - n) / 2;
     bottom = top + n + 1;
   }
-  help_scope help(with_all ? kHelpAllAreas : kHelpOneArea);
+  HelpScope help(with_all ? kHelpAllAreas : kHelpOneArea);
   const std::vector<std::string> shown = shown_names(areas->names);
 
   int pick_flags = 0;

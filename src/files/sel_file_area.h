@@ -8,7 +8,7 @@
 namespace orv {
 
 // An area action: given the area's directory and name; -1 ends the picker.
-using area_action = std::function<int(const std::string& dir, const std::string& name)>;
+using AreaAction = std::function<int(const std::string& dir, const std::string& name)>;
 
 // Flags: 1 offers the all-areas entry first; 0x80 picks message areas.
 constexpr int kAreaAll = 0x01;
@@ -16,6 +16,6 @@ constexpr int kAreaMessages = 0x80;
 
 // Returns the entry chosen last (from 0, the all-areas entry counted) when an action ended
 // the picker, or -1 when the sysop left with Esc or the area list cannot be found.
-int sel_file_area(const area_action& action, int flags);
+int sel_file_area(const AreaAction& action, int flags);
 
 }  // namespace orv

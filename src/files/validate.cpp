@@ -47,18 +47,18 @@ char placement_question() {
   return answer;
 }
 
-int do_validate(const std::string& dir, const std::string& name, const validate_choice& choice) {
-  validate_options opt;
+int do_validate(const std::string& dir, const std::string& name, const ValidateChoice& choice) {
+  ValidateOptions opt;
   opt.run_time = dos::local_now();
   opt.placement = choice.NewFiles;
   opt.vSort = choice.vSort;
-  fbbs_write_options wo;
+  FbbsWriteOptions wo;
   wo.start_col = std::atoi(settings().CSC.c_str());
   wo.version = Version;
 
   kit::Window w = open_progress("[ Validating ]", name, dir);
   std::string target(dos::trim(dir));
-  dir_table table = scan_area(target);
+  DirTable table = scan_area(target);
   if (!table.dir_found) {
     error_msg("\n Directory %s not found", target.c_str());
     w.close();
@@ -73,7 +73,7 @@ int do_validate(const std::string& dir, const std::string& name, const validate_
     w.printf("\n %d name%s passed over (same name in another case)", table.twins,
              table.twins == 1 ? "" : "s");
   kit::Session::current().refresh();
-  area_result r = validate_scanned_area(target, std::move(table), opt, wo);
+  AreaResult r = validate_scanned_area(target, std::move(table), opt, wo);
   if (!r.ok)
     error_msg("\n FILES.BBS of %s was left as it was:\n %s", name.c_str(), r.error.c_str());
   w.close();
@@ -81,8 +81,8 @@ int do_validate(const std::string& dir, const std::string& name, const validate_
   return 0;
 }
 
-validate_choice validate_questions() {
-  validate_choice c;
+ValidateChoice validate_questions() {
+  ValidateChoice c;
   c.vSort = sort_menu();
   if (c.vSort > 0 && ask("\n Sort into Descending order") == 'Y') c.vSort |= kSortDescending;
   if (c.vSort == -1) return c;
@@ -90,14 +90,14 @@ validate_choice validate_questions() {
   return c;
 }
 
-void validate_areas(const validate_choice& choice) {
+void validate_areas(const ValidateChoice& choice) {
   sel_file_area([choice](const std::string& dir,
                          const std::string& name) { return do_validate(dir, name, choice); },
                 kAreaAll);
 }
 
 void validate() {
-  validate_choice choice = validate_questions();
+  ValidateChoice choice = validate_questions();
   if (choice.vSort == -1) return;
   validate_areas(choice);
 }

@@ -6,7 +6,7 @@
 namespace orv {
 
 // What the sysop chose for one run of the command.
-struct validate_choice {
+struct ValidateChoice {
   int vSort = 0;        // sort order 0-3, 0x80 descending; -1: the command was abandoned
   char NewFiles = 'E';  // placement answer: 'F', 'L', 'E' (or their lower case), 0 after Esc
 };
@@ -15,11 +15,11 @@ struct validate_choice {
 void validate();
 // The questions: the sort menu, "Sort into Descending order" after a sort, and, unless the
 // sort menu was left, the placement question.
-validate_choice validate_questions();
+ValidateChoice validate_questions();
 // The area picker with "ALL FILE AREAS", validating each chosen area as `choice` says.
-void validate_areas(const validate_choice& choice);
+void validate_areas(const ValidateChoice& choice);
 // The area action: validates one area and returns 0.
-int do_validate(const std::string& dir, const std::string& name, const validate_choice& choice);
+int do_validate(const std::string& dir, const std::string& name, const ValidateChoice& choice);
 
 // The sort menu: 0-3, or -1 on Esc.
 int sort_menu();

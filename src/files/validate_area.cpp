@@ -29,9 +29,9 @@ std::string run_date(const std::tm& t) {
 // The rows not yet taken, found by name: for each name the rows that carry it in scan
 // order, and how many of them are used up. A row is taken only through its own name, so
 // the first row not used up of a name is the first of that name still in the table.
-class row_index {
+class RowIndex {
  public:
-  explicit row_index(const std::vector<dir_row>& rows) {
+  explicit RowIndex(const std::vector<DirRow>& rows) {
     by_name_.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
       by_name_[rows[i].name].rows.push_back(i);
@@ -65,9 +65,9 @@ class row_index {
 };
 
 // The rows not yet taken, scanned in order for every entry.
-class row_scan {
+class RowScan {
  public:
-  explicit row_scan(const std::vector<dir_row>& rows) : rows_(rows), taken_(rows.size(), false) {}
+  explicit RowScan(const std::vector<DirRow>& rows) : rows_(rows), taken_(rows.size(), false) {}
   size_t find(std::string_view name) {
     for (size_t i = 0; i < rows_.size(); ++i)
       if (!taken_[i] && name.substr(0, rows_[i].name.size()) == rows_[i].name &&
@@ -79,11 +79,11 @@ class row_scan {
   static constexpr size_t npos = static_cast<size_t>(-1);
 
  private:
-  const std::vector<dir_row>& rows_;
+  const std::vector<DirRow>& rows_;
   std::vector<bool> taken_;
 };
 
-fbbs_entry new_entry(const dir_row& row, const std::string& today) {
+fbbs_entry new_entry(const DirRow& row, const std::string& today) {
   fbbs_entry e = new_fbbs();
   fbbs_alloc_space(e);
   e.name = row.name;
@@ -96,13 +96,13 @@ fbbs_entry new_entry(const dir_row& row, const std::string& today) {
 }
 
 template <class Finder, class Take>
-validate_counts run_validation(fbbs_listing& listing, const std::vector<dir_row>& rows,
-                               const validate_options& opt, Finder& finder, Take take) {
-  validate_counts counts;
+ValidateCounts run_validation(FbbsListing& listing, const std::vector<DirRow>& rows,
+                              const ValidateOptions& opt, Finder& finder, Take take) {
+  ValidateCounts counts;
   const std::string today = run_date(opt.run_time);
   std::vector<bool> taken(rows.size(), false);
   bool any_entry = false;
-  for (fbbs_section& s : listing.sections) {
+  for (FbbsSection& s : listing.sections) {
     for (fbbs_entry& e : s.entries) {
       any_entry = true;
       size_t i = finder.find(e.name);
@@ -111,7 +111,7 @@ validate_counts run_validation(fbbs_listing& listing, const std::vector<dir_row>
         ++counts.offline;
         continue;
       }
-      const dir_row& row = rows[i];
+      const DirRow& row = rows[i];
       e.kept.clear();  // written from its fields from now on
       if (e.flag == '*') {
         e.flag = ' ';
@@ -137,7 +137,7 @@ validate_counts run_validation(fbbs_listing& listing, const std::vector<dir_row>
   counts.added = static_cast<int>(added.size());
   if (!added.empty()) {
     if (place == 'E' || listing.sections.empty()) {
-      fbbs_section s;
+      FbbsSection s;
       s.entries = std::move(added);
       listing.sections.push_back(std::move(s));
     } else {
@@ -152,8 +152,8 @@ validate_counts run_validation(fbbs_listing& listing, const std::vector<dir_row>
 
 }  // namespace
 
-dir_table make_dir_table(const std::vector<dos::FindEntry>& entries, int skipped) {
-  dir_table t;
+DirTable make_dir_table(const std::vector<dos::FindEntry>& entries, int skipped) {
+  DirTable t;
   t.skipped = skipped;
   t.rows.reserve(entries.size());
   for (const dos::FindEntry& f : entries) {
@@ -164,37 +164,36 @@ dir_table make_dir_table(const std::vector<dos::FindEntry>& entries, int skipped
   return t;
 }
 
-dir_table scan_area(std::string_view dir) {
+DirTable scan_area(std::string_view dir) {
   std::string pattern(dir);
   pattern += "\\*.*";
   dos::FindResult r = dos::find_files(pattern, dos::attr::Normal);
-  dir_table t = make_dir_table(r.entries, r.skipped);
+  DirTable t = make_dir_table(r.entries, r.skipped);
   t.twins = r.twins;
   t.dir_found = r.dir_found && dos::is_directory(dir);
   return t;
 }
 
-validate_counts validate_listing(fbbs_listing& listing, std::vector<dir_row> rows,
-                                 const validate_options& opt) {
-  row_index index(rows);
+ValidateCounts validate_listing(FbbsListing& listing, std::vector<DirRow> rows,
+                                const ValidateOptions& opt) {
+  RowIndex index(rows);
   return run_validation(listing, rows, opt, index, [&](size_t i) { index.take(rows[i].name); });
 }
 
-validate_counts validate_listing_plain(fbbs_listing& listing, std::vector<dir_row> rows,
-                                       const validate_options& opt) {
-  row_scan scan(rows);
+ValidateCounts validate_listing_plain(FbbsListing& listing, std::vector<DirRow> rows,
+                                      const ValidateOptions& opt) {
+  RowScan scan(rows);
   return run_validation(listing, rows, opt, scan, [&](size_t i) { scan.take_row(i); });
 }
 
-area_result validate_area(std::string_view dir, const validate_options& opt,
-                          const fbbs_write_options& write_opt) {
+AreaResult validate_area(std::string_view dir, const ValidateOptions& opt,
+                         const FbbsWriteOptions& write_opt) {
   return validate_scanned_area(dir, scan_area(dir), opt, write_opt);
 }
 
-area_result validate_scanned_area(std::string_view dir, dir_table table,
-                                  const validate_options& opt,
-                                  const fbbs_write_options& write_opt) {
-  area_result result;
+AreaResult validate_scanned_area(std::string_view dir, DirTable table, const ValidateOptions& opt,
+                                 const FbbsWriteOptions& write_opt) {
+  AreaResult result;
   if (!table.dir_found) {
     result.ok = false;
     result.dir_found = false;
@@ -205,7 +204,7 @@ area_result validate_scanned_area(std::string_view dir, dir_table table,
   result.skipped = table.skipped;
   std::string target(dir);
   target += "\\files.bbs";
-  fbbs_listing listing = read_fbbs(dir);
+  FbbsListing listing = read_fbbs(dir);
   if (!listing.existed && dos::exists(target)) {
     // A listing that is there but cannot be read is not replaced by a new one.
     result.ok = false;
@@ -214,7 +213,7 @@ area_result validate_scanned_area(std::string_view dir, dir_table table,
   }
   result.counts = validate_listing(listing, std::move(table.rows), opt);
 
-  fbbs_write_options wo = write_opt;
+  FbbsWriteOptions wo = write_opt;
   wo.run_time = opt.run_time;
   std::string text;
   write_fbbs(text, listing, wo);

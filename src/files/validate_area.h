@@ -15,63 +15,63 @@
 namespace orv {
 
 // One file of the area's directory.
-struct dir_row {
+struct DirRow {
   std::string name;  // DOS form, upper case
   uint32_t size = 0;
   std::string date;  // MM-DD-YY of the last modification
 };
 
-struct dir_table {
-  std::vector<dir_row> rows;  // in the order the directory listing returns them
-  int skipped = 0;            // names passed over because they are not DOS 8.3 names
-  int twins = 0;              // names passed over behind the same name in another case
-  bool dir_found = true;      // the area's directory exists
+struct DirTable {
+  std::vector<DirRow> rows;  // in the order the directory listing returns them
+  int skipped = 0;           // names passed over because they are not DOS 8.3 names
+  int twins = 0;             // names passed over behind the same name in another case
+  bool dir_found = true;     // the area's directory exists
 };
 
 // The files of "<dir>\*.*" with the normal attribute (read-only and archived included),
 // except FILES.BBS, FILES.CBS and FILES.BAK.
-dir_table scan_area(std::string_view dir);
+DirTable scan_area(std::string_view dir);
 // The same table from directory entries already listed (for tests and benchmarks).
-dir_table make_dir_table(const std::vector<dos::FindEntry>& entries, int skipped = 0);
+DirTable make_dir_table(const std::vector<dos::FindEntry>& entries, int skipped = 0);
 
 // Where new files go: 'F' end of the first section, 'L' end of the last, 'E' a new section
 // after the last; anything else (0: the question was left) leaves them out.
-struct validate_options {
+struct ValidateOptions {
   char placement = 'E';  // the answer as given; upper case is taken
   int vSort = 0;
   std::tm run_time{};
 };
 
-struct validate_counts {
+struct ValidateCounts {
   int matched = 0, offline = 0, returned = 0, added = 0;
 };
 
 // Brings the listing in line with the directory table (whose rows are used up). An empty
 // listing (no entries) gets its new files in a new section whatever the placement says.
-validate_counts validate_listing(fbbs_listing& listing, std::vector<dir_row> rows,
-                                 const validate_options& opt);
+ValidateCounts validate_listing(FbbsListing& listing, std::vector<DirRow> rows,
+                                const ValidateOptions& opt);
 
 // The same matching done the plain way, by scanning the remaining rows for every entry;
 // kept as the reference the indexed matching is measured and checked against.
-validate_counts validate_listing_plain(fbbs_listing& listing, std::vector<dir_row> rows,
-                                       const validate_options& opt);
+ValidateCounts validate_listing_plain(FbbsListing& listing, std::vector<DirRow> rows,
+                                      const ValidateOptions& opt);
 
-struct area_result {
+struct AreaResult {
   bool ok = true;         // false: the listing was left as it was (see error)
   bool dir_found = true;  // false: no such directory, nothing was written
   std::string error;      // what failed, when the listing could not be rewritten
   bool no_files = false;
   int skipped = 0;
-  validate_counts counts;
+  ValidateCounts counts;
 };
 
 // Validates the area in `dir` with its directory table already scanned: reads "<dir>\files.bbs",
 // matches, places, sorts and rewrites the listing. When the listing is there but cannot be read,
 // or the rewrite fails, the old listing stays as it was.
-area_result validate_scanned_area(std::string_view dir, dir_table table,
-                                  const validate_options& opt, const fbbs_write_options& write_opt);
+AreaResult validate_scanned_area(std::string_view dir, DirTable table, const ValidateOptions& opt,
+                                 const FbbsWriteOptions& write_opt);
 // The same with the scan of the area's directory.
-area_result validate_area(std::string_view dir, const validate_options& opt,
-                          const fbbs_write_options& write_opt);
+AreaResult validate_area(std::string_view dir, const ValidateOptions& opt,
+                         const FbbsWriteOptions& write_opt);
 
 }  // namespace orv

@@ -12,19 +12,19 @@
 
 namespace orv::test {
 
-class area_dir {
+class AreaDir {
  public:
-  area_dir() {
+  AreaDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "orvfilesXXXXXX").string();
     if (!mkdtemp(tmpl.data())) std::abort();
     path_ = tmpl;
   }
-  ~area_dir() {
+  ~AreaDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
-  area_dir(const area_dir&) = delete;
-  area_dir& operator=(const area_dir&) = delete;
+  AreaDir(const AreaDir&) = delete;
+  AreaDir& operator=(const AreaDir&) = delete;
 
   const std::string& path() const { return path_; }
   // Writes a file of `bytes`; with a date, its modification time is that local day at noon.

@@ -45,17 +45,17 @@ TEST(AreaList, LinesTest) {
 
 TEST(AreaList, TablesTest) {
   const std::string text = " comment\r\n10 C:\\A Area A\r\n\r\n10 C:\\B Area B\r\n";
-  area_table plain = parse_area_list(text, false, false);
+  AreaTable plain = parse_area_list(text, false, false);
   EXPECT_THAT(plain.dirs, ElementsAre("C:\\A", "C:\\B"));
   EXPECT_THAT(plain.names, ElementsAre("Area A", "Area B"));
-  area_table files = parse_area_list(text, true, false);
+  AreaTable files = parse_area_list(text, true, false);
   EXPECT_THAT(files.dirs, ElementsAre("ALL", "C:\\A", "C:\\B"));
   EXPECT_THAT(files.names, ElementsAre("ALL FILE AREAS", "Area A", "Area B"));
   EXPECT_EQ(parse_area_list(text, true, true).names[0], "ALL MESSAGE AREAS");
   // Without any area there is no all-areas entry either.
   EXPECT_EQ(parse_area_list(" only a comment\r\n", true, false).size(), 0u);
 
-  test::area_dir dir;
+  test::AreaDir dir;
   EXPECT_FALSE(read_area_list(dir.path() + "\\gtdir.bbs", true, false));
   dir.put("GTDIR.BBS", text);
   auto read = read_area_list(dir.path() + "\\gtdir.bbs", false, false);

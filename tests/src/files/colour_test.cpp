@@ -12,7 +12,7 @@ namespace orv {
 namespace {
 
 // Distinct visible markers instead of real sequences, so the lines read plainly.
-const colour_set marks{"<N>", "<S>", "<U>", "<D>", "<O>", "<T>", "<H>"};
+const ColourSet marks{"<N>", "<S>", "<U>", "<D>", "<O>", "<T>", "<H>"};
 
 TEST(Colour, GtmapAndSequencesTest) {
   const int ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 0, 4, 2, 6, 1, 5, 3, 7};
@@ -67,17 +67,17 @@ TEST(Colour, TextTest) {
 class ColouriseArea : public ::testing::Test {
  protected:
   void TearDown() override { dos::inject_write_failure_after(-1); }
-  test::area_dir dir;
+  test::AreaDir dir;
 };
 
 TEST_F(ColouriseArea, WritesBesideTheListingTest) {
-  colourise_result none = colourise_area(dir.path(), marks);
+  ColouriseResult none = colourise_area(dir.path(), marks);
   EXPECT_FALSE(none.found);
   EXPECT_FALSE(dir.has("files.cbs"));
 
   dir.put("FILES.BBS", " Head\r\n");
   dir.put("FILES.CBS", "old colour listing");
-  colourise_result r = colourise_area(dir.path(), marks);
+  ColouriseResult r = colourise_area(dir.path(), marks);
   EXPECT_TRUE(r.found);
   EXPECT_TRUE(r.ok) << r.error;
   EXPECT_EQ(dir.get("FILES.CBS"), "<H> Head\x1b[0m\r\n\x1b[0m\r\n");

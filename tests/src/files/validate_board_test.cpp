@@ -47,14 +47,14 @@ class BoardAreas : public ::testing::Test {
   }
   std::filesystem::path root;
   hosttree::Board board;
-  validate_options opt;
-  fbbs_write_options wo{24, "V1.12\xE1", {}};
+  ValidateOptions opt;
+  FbbsWriteOptions wo{24, "V1.12\xE1", {}};
 };
 
 TEST_F(BoardAreas, EveryAreaTest) {
   ASSERT_EQ(board.file_areas.size(), 4u);
   for (const auto& a : board.file_areas) {
-    area_result r = validate_area(a.dos_dir, opt, wo);
+    AreaResult r = validate_area(a.dos_dir, opt, wo);
     ASSERT_TRUE(r.ok) << a.dos_dir << ": " << r.error;
   }
   // Utilities: a refreshed size, an offline entry, a file gone, a new file.
@@ -83,7 +83,7 @@ TEST_F(BoardAreas, EveryAreaTest) {
   EXPECT_EQ(entries(board.file_areas[3]).at("UPLOAD1.ZIP").flag, '*');
 
   // Colourised afterwards: one line per listing line and the reset line.
-  colour_set c{"N", "S", "U", "D", "O", "T", "H"};
+  ColourSet c{"N", "S", "U", "D", "O", "T", "H"};
   for (const auto& a : board.file_areas) {
     ASSERT_TRUE(colourise_area(a.dos_dir, c).ok) << a.dos_dir;
     std::string bbs = read(a.dir / (a.has_listing ? "FILES.BBS" : "files.bbs"));

@@ -33,16 +33,16 @@ fbbs_entry entry(const std::string& name, char flag = ' ', const std::string& de
   return e;
 }
 
-fbbs_listing listing(std::vector<std::vector<fbbs_entry>> sections) {
-  fbbs_listing l;
+FbbsListing listing(std::vector<std::vector<fbbs_entry>> sections) {
+  FbbsListing l;
   for (auto& s : sections) l.sections.push_back({{" heading"}, std::move(s)});
   l.old_count = l.sections.size();
   l.existed = true;
   return l;
 }
 
-validate_options options(char placement, int vsort = 0) {
-  validate_options o;
+ValidateOptions options(char placement, int vsort = 0) {
+  ValidateOptions o;
   o.placement = placement;
   o.vSort = vsort;
   o.run_time.tm_year = 126;
@@ -59,17 +59,17 @@ std::string bbs(const std::string& name, const std::string& size, char flag,
   return entry_line(e) + "\r\n";
 }
 
-std::vector<std::string> names(const fbbs_section& s) {
+std::vector<std::string> names(const FbbsSection& s) {
   std::vector<std::string> v;
   for (const auto& e : s.entries) v.push_back(e.name);
   return v;
 }
 
 TEST(ValidateMatch, EntriesAgainstFilesTest) {
-  std::vector<dir_row> rows = {{"A.ZI", 1500, "05-05-95"},    {"A.ZIP", 20, "05-06-95"},
-                               {"LOWER.ZIP", 7, "05-07-95"},  {"DUP.ZIP", 3000, "05-08-95"},
-                               {"BACK.ZIP", 999, "05-09-95"}, {"KEEP.ZIP", 1005, "05-10-95"}};
-  fbbs_listing l = listing({{
+  std::vector<DirRow> rows = {{"A.ZI", 1500, "05-05-95"},    {"A.ZIP", 20, "05-06-95"},
+                              {"LOWER.ZIP", 7, "05-07-95"},  {"DUP.ZIP", 3000, "05-08-95"},
+                              {"BACK.ZIP", 999, "05-09-95"}, {"KEEP.ZIP", 1005, "05-10-95"}};
+  FbbsListing l = listing({{
       entry("A.ZIP       "),  // prefix: takes A.ZI, scanned first
       entry("lower.zip   "),  // case differs: no match
       entry("DUP.ZIP     "),
@@ -78,7 +78,7 @@ TEST(ValidateMatch, EntriesAgainstFilesTest) {
       entry("KEEP.ZIP    ", ' ', "kept desc"),
       entry("GONE.ZIP    "),
   }});
-  validate_counts n = validate_listing(l, rows, options('E'));
+  ValidateCounts n = validate_listing(l, rows, options('E'));
   const auto& e = l.sections[0].entries;
   EXPECT_EQ(e[0].size, "1,500");
   EXPECT_EQ(e[0].flag, ' ');
@@ -106,7 +106,7 @@ TEST(ValidateMatch, EntriesAgainstFilesTest) {
 }
 
 TEST(ValidateMatch, PlacementTest) {
-  std::vector<dir_row> rows = {
+  std::vector<DirRow> rows = {
       {"NEW2.ZIP", 1, "01-01-95"}, {"OLD1.ZIP", 1, "01-01-95"}, {"NEW1.ZIP", 1, "01-01-95"}};
   struct Case {
     char placement;
@@ -124,8 +124,8 @@ TEST(ValidateMatch, PlacementTest) {
       {0, true, {{"NEW2.ZIP", "OLD1.ZIP", "NEW1.ZIP"}}},
   };
   for (const auto& c : cases) {
-    fbbs_listing l = c.empty_listing ? fbbs_listing{}
-                                     : listing({{entry("OLD1.ZIP    ")}, {entry("OLD2.ZIP    ")}});
+    FbbsListing l = c.empty_listing ? FbbsListing{}
+                                    : listing({{entry("OLD1.ZIP    ")}, {entry("OLD2.ZIP    ")}});
     validate_listing(l, rows, options(c.placement));
     std::vector<std::vector<std::string>> got;
     for (const auto& s : l.sections) got.push_back(names(s));
@@ -138,7 +138,7 @@ TEST(ValidateMatch, PlacementTest) {
 }
 
 TEST(ValidateMatch, SortsEverySectionTest) {
-  std::vector<dir_row> rows = {
+  std::vector<DirRow> rows = {
       {"C.ZIP", 1, "01-03-95"}, {"B.ZIP", 1, "01-01-95"}, {"A.ZIP", 1, "01-02-95"}};
   struct Case {
     int vsort;
@@ -150,7 +150,7 @@ TEST(ValidateMatch, SortsEverySectionTest) {
       {kSortFileDate | kSortDescending, {"C.ZIP", "A.ZIP", "B.ZIP"}, "Z.ZIP       "},
   };
   for (const auto& c : cases) {
-    fbbs_listing l = listing({{entry("Z.ZIP       "), entry("Y.ZIP       ")}});
+    FbbsListing l = listing({{entry("Z.ZIP       "), entry("Y.ZIP       ")}});
     validate_listing(l, rows, options('E', c.vsort));
     EXPECT_EQ(names(l.sections[1]), c.added) << c.vsort;
     EXPECT_EQ(l.sections[0].entries[0].name, c.old_first) << c.vsort;
@@ -162,7 +162,7 @@ TEST(ValidateMatch, SameAsPlainScanTest) {
   std::mt19937 rng(7);
   const char* stems[] = {"A", "AB", "ABC", "A.Z", "A.ZI", "A.ZIP", "B.ZIP", "ab.zip", "C"};
   for (int round = 0; round < 200; ++round) {
-    std::vector<dir_row> rows;
+    std::vector<DirRow> rows;
     for (int i = 0, n = rng() % 8; i < n; ++i)
       rows.push_back({stems[rng() % 9], static_cast<uint32_t>(rng() % 5000), "01-01-95"});
     std::vector<std::vector<fbbs_entry>> sections(1 + rng() % 3);
@@ -172,8 +172,8 @@ TEST(ValidateMatch, SameAsPlainScanTest) {
         if (rng() % 2) name.resize(12, ' ');
         s.push_back(entry(name, rng() % 3 ? ' ' : '*'));
       }
-    fbbs_listing a = listing(sections), b = listing(sections);
-    validate_options o = options("FLE"[rng() % 3]);
+    FbbsListing a = listing(sections), b = listing(sections);
+    ValidateOptions o = options("FLE"[rng() % 3]);
     validate_listing(a, rows, o);
     validate_listing_plain(b, rows, o);
     ASSERT_EQ(a.sections, b.sections) << "round " << round;
@@ -183,8 +183,8 @@ TEST(ValidateMatch, SameAsPlainScanTest) {
 class ValidateArea : public ::testing::Test {
  protected:
   void TearDown() override { dos::inject_write_failure_after(-1); }
-  test::area_dir dir;
-  fbbs_write_options wo{24, "V9", {}};
+  test::AreaDir dir;
+  FbbsWriteOptions wo{24, "V9", {}};
 };
 
 TEST_F(ValidateArea, DirectoryTableTest) {
@@ -199,10 +199,10 @@ TEST_F(ValidateArea, DirectoryTableTest) {
   std::filesystem::create_directory(dir.path() + "/SUBDIR");
   dir.put("twin.zip", "t");  // one of the two shows, the other is passed over
   dir.put("TWIN.ZIP", "T");
-  dir_table t = scan_area(dir.path());
+  DirTable t = scan_area(dir.path());
   ASSERT_EQ(t.rows.size(), 3u);
   std::sort(t.rows.begin(), t.rows.end(),
-            [](const dir_row& a, const dir_row& b) { return a.name < b.name; });
+            [](const DirRow& a, const DirRow& b) { return a.name < b.name; });
   EXPECT_EQ(t.rows[1].name, "RO.ZIP");
   EXPECT_EQ(t.rows[2].name, "TWIN.ZIP");
   EXPECT_EQ(t.rows[0].name, "ONE.ZIP");
@@ -215,7 +215,7 @@ TEST_F(ValidateArea, DirectoryTableTest) {
 TEST_F(ValidateArea, EmptyDirectoryMarksAllOfflineTest) {
   dir.put("FILES.BBS",
           " Heading\r\n" + bbs("A.ZIP", "1", ' ', "one") + bbs("B.ZIP", "2", '*', "two"));
-  area_result r = validate_area(dir.path(), options('E'), wo);
+  AreaResult r = validate_area(dir.path(), options('E'), wo);
   EXPECT_TRUE(r.ok);
   EXPECT_TRUE(r.no_files);
   EXPECT_EQ(dir.get("FILES.BBS"),
@@ -226,7 +226,7 @@ TEST_F(ValidateArea, NoListingGetsANewOneTest) {
   dir.put("B.ZIP", "bb", 1995, 3, 5);
   dir.put("A.ZIP", "a", 1995, 3, 6);
   // Placement L, as an earlier area of an ALL run may have left it.
-  area_result r = validate_area(dir.path(), options('L', kSortAlpha), wo);
+  AreaResult r = validate_area(dir.path(), options('L', kSortAlpha), wo);
   ASSERT_TRUE(r.ok) << r.error;
   std::string text = dir.get("files.bbs");
   EXPECT_THAT(text, HasSubstr("\r\n\r\n FILES.BBS generated by Orvane V9\r\n\r\n"));
@@ -237,7 +237,7 @@ TEST_F(ValidateArea, NoListingGetsANewOneTest) {
 }
 
 TEST_F(ValidateArea, MissingDirectoryWritesNothingTest) {
-  area_result r = validate_area(dir.path() + "\\NOSUCH", options('E'), wo);
+  AreaResult r = validate_area(dir.path() + "\\NOSUCH", options('E'), wo);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.dir_found);
   EXPECT_FALSE(dir.has("NOSUCH"));
@@ -271,7 +271,7 @@ TEST_F(ValidateArea, UnreadableListingIsKeptTest) {
   fs::permissions(dir.path() + "/FILES.BBS",
                   fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
   EXPECT_TRUE(without_root([&] {
-    area_result r = validate_area(dir.path(), options('E'), wo);
+    AreaResult r = validate_area(dir.path(), options('E'), wo);
     return !r.ok && r.error.find("files.bbs") != std::string::npos;
   }));
   EXPECT_EQ(dir.get("FILES.BBS"), old);
@@ -283,7 +283,7 @@ TEST_F(ValidateArea, FailedRewriteKeepsTheListingTest) {
   dir.put("NEW.ZIP", "n");
   for (long after : {0L, 10L, 60L}) {
     dos::inject_write_failure_after(after);
-    area_result r = validate_area(dir.path(), options('E'), wo);
+    AreaResult r = validate_area(dir.path(), options('E'), wo);
     dos::inject_write_failure_after(-1);
     EXPECT_FALSE(r.ok) << after;
     EXPECT_FALSE(r.error.empty());
