@@ -1,9 +1,9 @@
 // Files/Colourise on the screen.
 #include "files/colourise.h"
 
+#include "areas/progress.h"
+#include "areas/sel_file_area.h"
 #include "dos/ascii.h"
-#include "files/progress.h"
-#include "files/sel_file_area.h"
 #include "kit/session.h"
 #include "main/dialogs.h"
 #include "main/glob.h"

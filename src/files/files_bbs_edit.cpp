@@ -1,9 +1,9 @@
 // Editing a file area's listing and the list of file areas.
 #include "files/files_bbs_edit.h"
 
+#include "areas/sel_file_area.h"
 #include "dos/ascii.h"
 #include "files/colourise.h"
-#include "files/sel_file_area.h"
 #include "genrl/shell.h"
 #include "main/glob.h"
 #include "main/settings.h"

@@ -1,9 +1,7 @@
-// The Files menu's commands, one function each, for the main menu; and the area picker the
-// other modules choose areas with.
+// The Files menu's commands, one function each, for the main menu.
 #pragma once
 #include "files/colourise.h"
 #include "files/files_bbs_edit.h"
-#include "files/sel_file_area.h"
 #include "files/validate.h"
 
 // Files/Validate:        orv::validate()

@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 
+#include "areas/progress.h"
+#include "areas/sel_file_area.h"
 #include "dos/ascii.h"
 #include "dos/clock.h"
 #include "files/listing_sort.h"
-#include "files/progress.h"
-#include "files/sel_file_area.h"
 #include "files/validate_area.h"
 #include "kit/input.h"
 #include "kit/menu.h"

@@ -1,4 +1,4 @@
-// links: orv_files_core
+// links: orv_files_core orv_areas_core
 // FILES.BBS from outside: any bytes read as a listing, written back and read again give
 // the same model (sections, header blocks, entries, footer); colourising and reading them as
 // an area list are safe.
@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "areas/area_list.h"
 #include "dos/textfile.h"
-#include "files/area_list.h"
 #include "files/colour.h"
 #include "files/listing.h"
 #include "files/listing_sort.h"

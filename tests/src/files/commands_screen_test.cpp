@@ -1,9 +1,10 @@
-// The Files commands on the memory terminal: the area picker over both area lists, the
-// sort menu, the questions, the progress window, and whole runs of Validate, Colourise and
-// Edit FILES.BBS over a small board on drive C:.
+// The Files commands on the memory terminal: the sort menu, the questions, the progress
+// window, and whole runs of Validate, Colourise and Edit FILES.BBS over a small board on
+// drive C:.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "areas/area_screen.h"
 #include "dos/replace.h"
 #include "files/files_menu.h"
 #include "files/listing.h"
@@ -26,153 +27,14 @@ std::string bbs_line(const std::string& name, char flag = ' ') {
          "\r\n";
 }
 
-class FilesScreen : public orvtest::OrvTest {
+// The board of the area tests, with the Files commands' write failures switched off again.
+class FilesScreen : public orvtest::AreaScreen {
  protected:
-  void SetUp() override {
-    OrvTest::SetUp();
-    orv::host_paths().GTPath = "C:\\GT";
-    orv::host_paths().CbsBbs = "C:\\BB";
-    std::filesystem::create_directories(drive_c / "GT");
-    std::filesystem::create_directories(drive_c / "BB");
-  }
   void TearDown() override {
     dos::inject_write_failure_after(-1);
-    OrvTest::TearDown();
+    AreaScreen::TearDown();
   }
-  // GTDIR.BBS in GTPath with areas A1.. under C:\AREAS.
-  void areas(const std::vector<std::string>& names, const std::string& where = "GT") {
-    std::string text = " File areas of the board\r\n";
-    for (const auto& n : names) {
-      text += "10 C:\\AREAS\\" + n + " Area " + n + "\r\n";
-      std::filesystem::create_directories(drive_c / "AREAS" / n);
-    }
-    orvtest::write_file(drive_c / where / "GTDIR.BBS", text);
-  }
-  std::filesystem::path area(const std::string& n) { return drive_c / "AREAS" / n; }
-  void capture() {
-    term.action([this] { seen = term.screen(); });
-  }
-  std::string seen_text(int row, int scol, int ecol) const {
-    return seen.row_text(row, scol, ecol);
-  }
-  bool seen_contains(const std::string& s) const {
-    for (int r = 0; r < kit::kRows; ++r)
-      if (seen.row_text(r, 0, kit::kCols - 1).find(s) != std::string::npos) return true;
-    return false;
-  }
-  kit::Screen seen;
 };
-
-TEST_F(FilesScreen, PickerListsAndRunsActionsTest) {
-  areas({"A1", "A2", "A3"}, "BB");  // only in CbsBbs: found there
-  std::vector<std::string> ran;
-  auto action = [&](const std::string& dir, const std::string& name) {
-    ran.push_back(dir + "|" + name);
-    return 0;
-  };
-  // All areas, then the second area alone, then Esc.
-  capture();
-  term.keys({keys::Enter, keys::Down, keys::Down, keys::Enter, keys::Esc});
-  EXPECT_EQ(orv::sel_file_area(action, orv::kAreaAll), -1);
-  EXPECT_THAT(ran, ElementsAre("C:\\AREAS\\A1|Area A1", "C:\\AREAS\\A2|Area A2",
-                               "C:\\AREAS\\A3|Area A3", "C:\\AREAS\\A2|Area A2"));
-  // Four entries: rows (24 - 4) / 2 = 10 to 15, from column 4, double line.
-  EXPECT_EQ(seen.get(10, 4).ch, 0xC9);
-  EXPECT_EQ(seen.get(15, 4).ch, 0xC8);
-  EXPECT_EQ(seen.get(10, 4).attr, 0x7e);
-  EXPECT_THAT(seen_text(11, 5, 20), HasSubstr("ALL FILE AREAS"));
-  EXPECT_EQ(seen.get(11, 5).attr, 0x1f);  // the bar on the first entry
-  EXPECT_THAT(seen_text(12, 5, 20), HasSubstr("Area A1"));
-  EXPECT_EQ(seen.get(12, 5).attr, 0x7f);
-  EXPECT_EQ(session.category_in_force(), 0);  // help context restored
-}
-
-TEST_F(FilesScreen, PickerGeometryTest) {
-  struct Case {
-    int areas;
-    int top, bottom;
-  } cases[] = {{1, 11, 13}, {14, 5, 20}, {15, 4, 20}, {16, 4, 20}, {30, 4, 20}};
-  for (const auto& c : cases) {
-    std::vector<std::string> names;
-    for (int i = 0; i < c.areas; ++i) names.push_back("N" + std::to_string(i));
-    areas(names);
-    const uint8_t under = session.screen().get(c.top, 4).ch;
-    capture();
-    term.key(keys::Esc);
-    EXPECT_EQ(orv::sel_file_area([](const std::string&, const std::string&) { return 0; }, 0), -1);
-    EXPECT_EQ(seen.get(c.top, 4).ch, 0xC9) << c.areas;
-    EXPECT_EQ(seen.get(c.bottom, 4).ch, 0xC8) << c.areas;
-    EXPECT_EQ(session.screen().get(c.top, 4).ch, under) << "closed again";
-  }
-}
-
-TEST_F(FilesScreen, PickerLongNameTest) {
-  // A name wider than the screen leaves: the window ends in the last column, the name is
-  // shown cut there, and the action gets it whole.
-  const std::string long_name = "Long " + std::string(195, 'n');
-  orvtest::write_file(drive_c / "GT" / "GTDIR.BBS",
-                      "10 C:\\AREAS\\S Short\r\n10 C:\\AREAS\\L " + long_name + "\r\n");
-  std::vector<std::string> got;
-  capture();
-  term.keys({keys::Down, keys::Enter, keys::Esc});
-  EXPECT_EQ(orv::sel_file_area(
-                [&](const std::string&, const std::string& name) {
-                  got.push_back(name);
-                  return 0;
-                },
-                0),
-            -1);
-  EXPECT_THAT(got, ElementsAre(long_name));
-  EXPECT_EQ(seen.get(11, 4).ch, 0xC9);
-  EXPECT_EQ(seen.get(11, 79).ch, 0xBB);
-  EXPECT_EQ(seen_text(13, 5, 78), long_name.substr(0, 74));
-}
-
-TEST_F(FilesScreen, PickerEndsOnActionResultTest) {
-  areas({"A1", "A2"});
-  struct Case {
-    int flags;
-    std::vector<kit::Key> keys;
-    std::vector<int> results;  // what the action returns, call by call
-    int returned;
-    int calls;
-  } cases[] = {
-      {0, {keys::Down, keys::Enter}, {-1}, 1, 1},                 // single area: -1 ends
-      {orv::kAreaAll, {keys::Enter}, {-1, -1}, 0, 2},             // last area's -1 ends
-      {orv::kAreaAll, {keys::Enter, keys::Esc}, {-1, 0}, -1, 2},  // first -1 does not
-      {0, {keys::Esc}, {}, -1, 0},
-  };
-  for (const auto& c : cases) {
-    int calls = 0;
-    auto action = [&](const std::string&, const std::string&) {
-      return calls < static_cast<int>(c.results.size()) ? c.results[calls++] : 0;
-    };
-    for (kit::Key k : c.keys) term.key(k);
-    EXPECT_EQ(orv::sel_file_area(action, c.flags), c.returned);
-    EXPECT_EQ(calls, c.calls);
-    EXPECT_TRUE(term.script_done());
-  }
-}
-
-TEST_F(FilesScreen, MessageAreasAndMissingListTest) {
-  orvtest::write_file(drive_c / "GT" / "GTMDIR.BBS",
-                      "10 ^C:\\ECHO\\E1 Echo one\r\n10 ~C:\\NET Netmail\r\n");
-  std::vector<std::string> dirs;
-  term.keys({keys::Enter, keys::Esc});
-  orv::sel_file_area(
-      [&](const std::string& d, const std::string&) {
-        dirs.push_back(d);
-        return 0;
-      },
-      orv::kAreaAll | orv::kAreaMessages);
-  EXPECT_THAT(dirs, ElementsAre("C:\\ECHO\\E1", "C:\\NET"));
-
-  // No GTDIR.BBS anywhere: the error box, then -1 without any action.
-  capture();
-  term.key(keys::Enter);
-  EXPECT_EQ(orv::sel_file_area([](const std::string&, const std::string&) { return 0; }, 1), -1);
-  EXPECT_TRUE(seen_contains("GTDIR.BBS cannot be found"));
-}
 
 TEST_F(FilesScreen, SortMenuTest) {
   struct Case {

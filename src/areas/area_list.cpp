@@ -1,5 +1,5 @@
 // Parsing the area lists.
-#include "files/area_list.h"
+#include "areas/area_list.h"
 
 #include "dos/fileops.h"
 #include "dos/textfile.h"

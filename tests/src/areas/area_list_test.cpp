@@ -1,11 +1,11 @@
 // The area lists: which lines are areas, the directory without its markers, the name, and
 // the all-areas entry.
-#include "files/area_list.h"
+#include "areas/area_list.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "area_dir.h"
+#include "files/area_dir.h"
 
 namespace orv {
 namespace {

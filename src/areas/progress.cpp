@@ -1,5 +1,5 @@
 // The progress window of the area actions.
-#include "files/progress.h"
+#include "areas/progress.h"
 
 #include "kit/session.h"
 #include "main/dialogs.h"

@@ -1,7 +1,7 @@
 // The area picker over the host's area lists.
-#include "files/sel_file_area.h"
+#include "areas/sel_file_area.h"
 
-#include "files/area_list.h"
+#include "areas/area_list.h"
 #include "kit/session.h"
 #include "main/dialogs.h"
 #include "main/exit.h"
