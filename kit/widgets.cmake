@@ -1,6 +1,5 @@
 # kit_widgets: menus, forms and field templates, over the kit core.
-orv_existing_sources(kit_widgets_sources template.cpp menu.cpp form.cpp)
-add_library(kit_widgets STATIC ${kit_widgets_sources} menu.h form.h template.h)
-set_target_properties(kit_widgets PROPERTIES LINKER_LANGUAGE CXX)
+add_library(kit_widgets STATIC ${CMAKE_CURRENT_SOURCE_DIR}/template.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/menu.cpp ${CMAKE_CURRENT_SOURCE_DIR}/form.cpp)
 target_link_libraries(kit_widgets PUBLIC kit)
 orv_warnings(kit_widgets)

@@ -1,3 +1,4 @@
+// links: term_input
 // Fuzz target for the input decoder: any bytes, cut into reads anywhere, with or without
 // pauses, must decode without fault, consume everything, and give mouse positions that
 // on the screen side of the origin (never negative).
