@@ -296,6 +296,24 @@ MenuResult run_bar(Menu& bar) {
 
 }  // namespace
 
+Menu vertical_menu(const WindowSpec& window, const MenuColours& colours, int bar_width,
+                   const std::vector<MenuEntry>& entries, Window::OpenHook open_hook) {
+  Menu m;
+  m.kind = Menu::Kind::Vertical;
+  m.window = window;
+  m.colours = colours;
+  m.bar_width = bar_width;
+  m.open_hook = std::move(open_hook);
+  for (const MenuEntry& e : entries)
+    m.add({.label = e.label,
+           .letter = e.letter,
+           .help = e.help,
+           .row = static_cast<int>(m.items.size()),
+           .command = e.command,
+           .value = e.value});
+  return m;
+}
+
 size_t letter_position(const MenuItem& item) {
   if (item.letter == 0) return std::string::npos;
   return item.label.find(item.letter);

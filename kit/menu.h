@@ -75,6 +75,19 @@ struct Menu {
   }
 };
 
+// One row of a table of menu entries: what vertical_menu makes an item of.
+struct MenuEntry {
+  std::string label{};
+  char letter = 0;
+  int help = 0;
+  std::function<void()> command{};  // none: choosing the entry ends the run with `value`
+  int value = 0;
+};
+
+// A vertical menu in `window`, its entries one to a row from the top, in table order.
+Menu vertical_menu(const WindowSpec& window, const MenuColours& colours, int bar_width,
+                   const std::vector<MenuEntry>& entries, Window::OpenHook open_hook = {});
+
 enum class MenuEnd {
   Chosen,   // an item without command was chosen; MenuResult::value holds its value
   Esc,      // Esc on the bar, or in a vertical menu run on its own

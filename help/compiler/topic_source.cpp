@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "dos/ascii.h"
 
@@ -314,9 +315,40 @@ std::vector<Required> parse_required(std::string_view text, const std::string& f
       errors.push_back({file, line_no, "a line must begin with a category number"});
       continue;
     }
-    out.push_back({static_cast<uint16_t>(*number), file, line_no});
+    std::string_view rest = trim(line.substr(digits));
+    size_t len = 0;
+    while (len < rest.size() &&
+           (rest[len] == '_' || std::isalnum(static_cast<unsigned char>(rest[len]))))
+      ++len;
+    if (len == 0 || std::isdigit(static_cast<unsigned char>(rest[0])) ||
+        (len < rest.size() && rest[len] != ' ' && rest[len] != '\t')) {
+      errors.push_back({file, line_no, "a category number must be followed by its name"});
+      continue;
+    }
+    std::string name(rest.substr(0, len));
+    auto same =
+        std::find_if(out.begin(), out.end(), [&](const Required& r) { return r.name == name; });
+    if (same != out.end() && same->number != *number) {
+      errors.push_back({file, line_no,
+                        "name " + name + " is category " + std::to_string(same->number) +
+                            " (line " + std::to_string(same->line) + ")"});
+      continue;
+    }
+    out.push_back({static_cast<uint16_t>(*number), file, line_no, std::move(name)});
   }
   return out;
+}
+
+std::string categories_header(const std::vector<Required>& required) {
+  std::string out =
+      "// The help categories by name, made by orvhlpc from the required list.\n"
+      "#pragma once\n\nnamespace orv::help {\n\n";
+  std::set<std::string> written;
+  for (const auto& r : required) {
+    if (!written.insert(r.name).second) continue;
+    out += "inline constexpr int " + r.name + " = " + std::to_string(r.number) + ";\n";
+  }
+  return out + "\n}  // namespace orv::help\n";
 }
 
 void check_topics(const std::vector<Topic>& topics, const std::vector<Required>& required,

@@ -49,19 +49,22 @@ struct Limits {
   int max_lines = 0;  // lines on a page (0: no check)
 };
 
-// A category that must have a topic, with the required-list line that names it.
+// A category that must have a topic: its number, the name the program's code knows it by,
+// and the required-list line that names it.
 struct Required {
   uint16_t number = 0;
   std::string file;
   int line = 0;
+  std::string name;
 };
 
 // Parses one source file, appending its topics and any errors.
 void parse_source(std::string_view text, const std::string& file, const Limits& limits,
                   std::vector<Topic>& topics, std::vector<Diagnostic>& errors);
 
-// Parses the required list: one category number at the start of each line, the rest of the
-// line free text; '#' lines and blank lines ignored.
+// Parses the required list: each line begins with a category number and its name (a C++
+// identifier), the rest of the line is free text; '#' lines and blank lines are ignored. A
+// name given to two numbers is refused; a number may be listed again under its name.
 std::vector<Required> parse_required(std::string_view text, const std::string& file,
                                      std::vector<Diagnostic>& errors);
 
@@ -69,6 +72,10 @@ std::vector<Required> parse_required(std::string_view text, const std::string& f
 // and a topic for every required category.
 void check_topics(const std::vector<Topic>& topics, const std::vector<Required>& required,
                   std::vector<Diagnostic>& errors);
+
+// The C++ header of the required categories: `inline constexpr int <name> = <number>;` for
+// each name, in list order, inside namespace orv::help.
+std::string categories_header(const std::vector<Required>& required);
 
 // The visible width of a compiled line: control codes and link carets take no place,
 // a tab goes to the next multiple of 8, a column code moves the cursor.

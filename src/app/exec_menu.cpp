@@ -7,6 +7,7 @@
 #include "dos/path.h"
 #include "dos/spawn.h"
 #include "genrl/shell.h"
+#include "help/categories.h"
 #include "main/dialogs.h"
 #include "main/glob.h"
 #include "main/settings.h"
@@ -52,6 +53,20 @@ std::optional<std::vector<std::string>> exec_words(const std::string& line) {
   std::string rest = sh_quoted(*program);
   for (size_t i = first + 1; i < words.size(); ++i) rest += " " + words[i];
   return std::vector<std::string>{words[0], words[1], rest};
+}
+
+std::vector<kit::MenuEntry> execute_menu() {
+  std::vector<kit::MenuEntry> entries;
+  for (int n = 0; n < kUserExecCount; ++n) {
+    const UserExecRec& rec = settings().UserExec[n];
+    if (!exec_in_use(rec)) continue;
+    entries.push_back({.label = rec.name,
+                       .letter = rec.key.empty() ? '\0' : rec.key[0],
+                       .help = help::Execute,
+                       .command = [n] { execUserExec(n); },
+                       .value = n});
+  }
+  return entries;
 }
 
 void execUserExec(int exec_chosen) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/menu.h"
+
 namespace orv {
 
 // The command line an Execute record runs as.
@@ -14,6 +16,9 @@ std::string exec_command_line(const std::string& command);
 // (quoted for the Linux interpreter). nullopt, after an error box naming the program word,
 // when that program cannot be found or run.
 std::optional<std::vector<std::string>> exec_words(const std::string& line);
+// The Execute pull-down's entries: one for each record in use, in record order, labelled
+// with its name and chosen by its key; each runs its own record.
+std::vector<kit::MenuEntry> execute_menu();
 // Runs Execute record `exec_chosen` (0-9; the entry chosen gives its own index).
 void execUserExec(int exec_chosen);
 

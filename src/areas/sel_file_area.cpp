@@ -2,6 +2,7 @@
 #include "areas/sel_file_area.h"
 
 #include "areas/area_list.h"
+#include "help/categories.h"
 #include "kit/session.h"
 #include "main/dialogs.h"
 #include "main/exit.h"
@@ -11,9 +12,6 @@
 namespace orv {
 
 namespace {
-
-constexpr int kHelpAllAreas = 39;
-constexpr int kHelpOneArea = 42;
 
 // The picker's window starts in column 4 and must end by column 79, the last of the
 // screen: a name is shown in at most the 74 columns between its borders.
@@ -58,7 +56,7 @@ int sel_file_area(const AreaAction& action, int flags) {
     top = (24 - n) / 2;
     bottom = top + n + 1;
   }
-  HelpScope help(with_all ? kHelpAllAreas : kHelpOneArea);
+  HelpScope help(with_all ? help::AreaPickAll : help::AreaPickOne);
   const std::vector<std::string> shown = shown_names(areas->names);
 
   int pick_flags = 0;

@@ -1,10 +1,16 @@
-// The Files menu's commands, one function each, for the main menu.
+// The Files pull-down: its entries for the main menu, and the headers of the commands
+// behind them.
 #pragma once
+#include <vector>
+
 #include "files/colourise.h"
 #include "files/files_bbs_edit.h"
 #include "files/validate.h"
+#include "kit/menu.h"
 
-// Files/Validate:        orv::validate()
-// Files/Colourise:       orv::colourise()
-// Files/Edit FILES.BBS:  orv::ed_files_bbs()
-// Files/Edit GTDIR.BBS:  orv::ed_gtdir()
+namespace orv {
+
+// Validate, Colourise, Edit FILES.BBS and Edit GTDIR.BBS.
+std::vector<kit::MenuEntry> files_menu();
+
+}  // namespace orv

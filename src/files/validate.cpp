@@ -9,6 +9,7 @@
 #include "dos/clock.h"
 #include "files/listing_sort.h"
 #include "files/validate_area.h"
+#include "help/categories.h"
 #include "kit/input.h"
 #include "kit/menu.h"
 #include "kit/session.h"
@@ -20,16 +21,16 @@
 namespace orv {
 
 int sort_menu() {
-  kit::Menu menu;
-  menu.kind = kit::Menu::Kind::Vertical;
-  menu.window = {3, 30, 8, 48, kit::Border::Double, 0x17, 0x1f};
-  menu.colours = {0x1e, 0x1b, 0x71};
-  menu.bar_width = 14;
-  menu.open_hook = add_shadow;
-  menu.add({.label = "Do Not Sort", .letter = 'N', .help = 87, .value = kSortNone});
-  menu.add({.label = "Alpha Sort", .letter = 'A', .help = 41, .value = kSortAlpha});
-  menu.add({.label = "U/L Date Sort", .letter = 'U', .help = 88, .value = kSortUlDate});
-  menu.add({.label = "File Date Sort", .letter = 'F', .help = 40, .value = kSortFileDate});
+  kit::Menu menu = kit::vertical_menu(
+      {3, 30, 8, 48, kit::Border::Double, 0x17, 0x1f}, {0x1e, 0x1b, 0x71}, 14,
+      {{.label = "Do Not Sort", .letter = 'N', .help = help::SortNone, .value = kSortNone},
+       {.label = "Alpha Sort", .letter = 'A', .help = help::SortAlpha, .value = kSortAlpha},
+       {.label = "U/L Date Sort", .letter = 'U', .help = help::SortUlDate, .value = kSortUlDate},
+       {.label = "File Date Sort",
+        .letter = 'F',
+        .help = help::SortFileDate,
+        .value = kSortFileDate}},
+      add_shadow);
   kit::MenuResult r = kit::run_menu(menu);
   if (r.end == kit::MenuEnd::Failure) error_exit(exit_code::Kit);
   return r.end == kit::MenuEnd::Chosen ? r.value : -1;

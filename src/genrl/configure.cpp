@@ -4,6 +4,7 @@
 #include "genrl/configure.h"
 
 #include "genrl/config.h"
+#include "help/categories.h"
 #include "kit/menu.h"
 #include "main/dialogs.h"
 #include "main/exit.h"
@@ -13,34 +14,16 @@ namespace orv {
 namespace {
 
 kit::Menu configure_menu() {
-  kit::Menu m;
-  m.kind = kit::Menu::Kind::Vertical;
-  m.window = {3, 53, 11, 69, kit::Border::Double, 0x1F, 0x10};
-  m.colours = {0x1E, 0x1F, 0x71};
-  m.bar_width = 13;
-  m.open_hook = add_shadow;
-  m.start = 0;
-  struct Entry {
-    const char* label;
-    char letter;
-    int help;
-    void (*command)();
-  };
-  static const Entry entries[] = {
-      {"File Paths", 'F', 61, conf_fpath},      {"Colourisation", 'C', 82, conf_colour},
-      {"Message Base", 'M', 83, conf_msgs},     {"Execute Menu", 'E', 84, conf_exec},
-      {"Board Address", 'B', 85, conf_netnode}, {"Other options", 'O', 94, conf_options},
-      {"Save Data", 'S', 86, conf_save},
-  };
-  for (const Entry& e : entries) {
-    kit::MenuItem item;
-    item.label = e.label;
-    item.letter = e.letter;
-    item.help = e.help;
-    item.command = e.command;
-    m.add(std::move(item));
-  }
-  return m;
+  return kit::vertical_menu({3, 53, 11, 69, kit::Border::Double, 0x1F, 0x10}, {0x1E, 0x1F, 0x71},
+                            13,
+                            {{"File Paths", 'F', help::ConfFilePaths, conf_fpath},
+                             {"Colourisation", 'C', help::ConfColours, conf_colour},
+                             {"Message Base", 'M', help::ConfMessageBase, conf_msgs},
+                             {"Execute Menu", 'E', help::ConfExecuteMenu, conf_exec},
+                             {"Board Address", 'B', help::ConfBoardAddress, conf_netnode},
+                             {"Other options", 'O', help::ConfOptions, conf_options},
+                             {"Save Data", 'S', help::ConfSaveData, conf_save}},
+                            add_shadow);
 }
 
 }  // namespace

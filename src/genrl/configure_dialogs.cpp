@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "genrl/configure.h"
+#include "help/categories.h"
 #include "kit/form.h"
 #include "main/dialogs.h"
 #include "main/exit.h"
@@ -80,17 +81,17 @@ ConfDialog fpath_dialog() {
   const char* f12 = k12F.c_str();
   const char* any24 = k24Any.c_str();
   d.fields = {
-      field(1, 20, s.Routing, f12, Conversion::Upper, 14),
-      field(2, 20, s.Consol, f12, Conversion::Upper, 15),
-      field(3, 20, s.Distrib, f12, Conversion::Upper, 16),
-      field(4, 20, s.Inbound, f12, Conversion::Upper, 17),
-      field(5, 20, s.Outbound, f12, Conversion::Upper, 18),
-      field(6, 20, s.Windows, f12, Conversion::Upper, 19),
-      field(9, 15, s.EditPath, any24, Conversion::Upper, 20),
-      field(10, 15, s.AnsiiEdit, any24, Conversion::Upper, 51),
-      field(11, 15, s.MMRPath, any24, Conversion::Upper, 21),
-      field(12, 15, s.MailDrive, "A':'", Conversion::Upper, 22),
-      field(13, 30, s.Hub, "*******", Conversion::None, 72),
+      field(1, 20, s.Routing, f12, Conversion::Upper, help::Routing),
+      field(2, 20, s.Consol, f12, Conversion::Upper, help::Consol),
+      field(3, 20, s.Distrib, f12, Conversion::Upper, help::Distrib),
+      field(4, 20, s.Inbound, f12, Conversion::Upper, help::Inbound),
+      field(5, 20, s.Outbound, f12, Conversion::Upper, help::Outbound),
+      field(6, 20, s.Windows, f12, Conversion::Upper, help::Windows),
+      field(9, 15, s.EditPath, any24, Conversion::Upper, help::EditPath),
+      field(10, 15, s.AnsiiEdit, any24, Conversion::Upper, help::AnsiiEdit),
+      field(11, 15, s.MMRPath, any24, Conversion::Upper, help::MMRPath),
+      field(12, 15, s.MailDrive, "A':'", Conversion::Upper, help::MailDrive),
+      field(13, 30, s.Hub, "*******", Conversion::None, help::Hub),
   };
   return d;
 }
@@ -113,11 +114,11 @@ ConfDialog colour_dialog() {
   };
   for (const Pair& p : pairs) {
     d.texts.push_back(label(p.row, 3, p.text));
-    d.fields.push_back(field(p.row, 13, *p.fg, "%%", Conversion::None, 64));
-    d.fields.push_back(field(p.row, 18, *p.bg, "%%", Conversion::None, 64));
+    d.fields.push_back(field(p.row, 13, *p.fg, "%%", Conversion::None, help::Colour));
+    d.fields.push_back(field(p.row, 18, *p.bg, "%%", Conversion::None, help::Colour));
     if (p.fg == &s.CTF) {  // the description row also holds the continuation column
       d.texts.push_back(label(8, 21, "Starting Col:"));
-      d.fields.push_back(field(8, 35, s.CSC, "%%", Conversion::None, 74));
+      d.fields.push_back(field(8, 35, s.CSC, "%%", Conversion::None, help::CSC));
     }
   }
   d.texts.push_back(heading(11, 1, "Colourisation of \"gtbullet.cbs\""));
@@ -137,8 +138,8 @@ ConfDialog colour_dialog() {
   for (const Bullet& b : bullets) {
     d.texts.push_back(label(b.row, 3, b.left));
     d.texts.push_back(label(b.row, 20, b.right));
-    d.fields.push_back(field(b.row, 13, *b.lset, "%%", Conversion::None, 64));
-    d.fields.push_back(field(b.row, 30, *b.rset, "%%", Conversion::None, 64));
+    d.fields.push_back(field(b.row, 13, *b.lset, "%%", Conversion::None, help::Colour));
+    d.fields.push_back(field(b.row, 30, *b.rset, "%%", Conversion::None, help::Colour));
   }
   return d;
 }
@@ -155,10 +156,10 @@ ConfDialog msgs_dialog() {
       label(5, 3, "Starting Number:"),
   };
   d.fields = {
-      field(1, 20, s.MaxAge, "%%%%%", Conversion::None, 69),
-      field(2, 20, s.MaxMsgs, "%%%%%", Conversion::None, 68),
-      field(3, 20, s.DelRx, "Y", Conversion::Upper, 70),
-      field(5, 20, s.MsgStart, "%%%%%", Conversion::None, 78),
+      field(1, 20, s.MaxAge, "%%%%%", Conversion::None, help::MaxAge),
+      field(2, 20, s.MaxMsgs, "%%%%%", Conversion::None, help::MaxMsgs),
+      field(3, 20, s.DelRx, "Y", Conversion::Upper, help::DelRx),
+      field(5, 20, s.MsgStart, "%%%%%", Conversion::None, help::MsgStart),
   };
   return d;
 }
@@ -175,9 +176,10 @@ ConfDialog exec_dialog() {
   d.texts = {heading(0, 1, "Item    Key Command")};
   for (int n = 0; n < kUserExecCount; ++n) {
     UserExecRec& rec = s.UserExec[static_cast<size_t>(n)];
-    d.fields.push_back(field(n + 1, 1, rec.name, k9Any.c_str(), Conversion::None, 79));
-    d.fields.push_back(field(n + 1, 11, rec.key, "*", Conversion::None, 80));
-    d.fields.push_back(field(n + 1, 13, rec.command, k64Any.c_str(), Conversion::None, 81));
+    d.fields.push_back(field(n + 1, 1, rec.name, k9Any.c_str(), Conversion::None, help::ExecName));
+    d.fields.push_back(field(n + 1, 11, rec.key, "*", Conversion::None, help::ExecKey));
+    d.fields.push_back(
+        field(n + 1, 13, rec.command, k64Any.c_str(), Conversion::None, help::ExecCommand));
   }
   return d;
 }
@@ -186,7 +188,7 @@ ConfDialog netnode_dialog() {
   Settings& s = settings();
   ConfDialog d{15, 8, 20, 60, "[ Board Address ]"};
   d.texts = {label(2, 1, "Net/Node of board:")};
-  d.fields = {field(2, 20, s.myNetNode, "*******", Conversion::None, 89)};
+  d.fields = {field(2, 20, s.myNetNode, "*******", Conversion::None, help::myNetNode)};
   return d;
 }
 
@@ -201,11 +203,11 @@ ConfDialog options_dialog() {
       label(4, 1, "Retain Bag Days:"),
   };
   d.fields = {
-      field(0, 25, s.DefAccLvl, "**", Conversion::None, 90),
-      field(1, 25, s.IssueGL, "Y", Conversion::Upper, 91),
-      field(2, 25, s.DnStyle, "%", Conversion::Numeric, 93),
-      field(3, 25, s.EchoRootDir, k32Any.c_str(), Conversion::Upper, 92),
-      field(4, 25, s.defEchoBag, "%%", Conversion::None, 95),
+      field(0, 25, s.DefAccLvl, "**", Conversion::None, help::DefAccLvl),
+      field(1, 25, s.IssueGL, "Y", Conversion::Upper, help::IssueGL),
+      field(2, 25, s.DnStyle, "%", Conversion::Numeric, help::DnStyle),
+      field(3, 25, s.EchoRootDir, k32Any.c_str(), Conversion::Upper, help::EchoRootDir),
+      field(4, 25, s.defEchoBag, "%%", Conversion::None, help::RetainBagDays),
   };
   d.fields[0].before = disp_style;  // the first field: the sample shows as the dialog opens
   d.fields[2].after = disp_style;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "help/categories.h"
 #include "kit/input.h"
 #include "kit/session.h"
 #include "main/exit.h"
@@ -122,7 +123,7 @@ DataDialog::DataDialog(int srow, int scol, int erow, int ecol, std::string_view 
           {srow, scol, erow, ecol, kit::Border::Double, dialog_attr::Frame, dialog_attr::Frame})) {
   window_.title(title, kit::TitlePos::Left, dialog_attr::Frame);
   window_.message(" [Esc]=Quit ", quit_offset, dialog_attr::Frame);
-  kit::Session::current().push_category(kDialogHelp);
+  kit::Session::current().push_category(help::DataEntry);
   open_ = true;
 }
 

@@ -43,8 +43,8 @@ void do_nothing();
 
 // The frame of a data-entry dialog: double-line border and text in 0x1B with shadow, the
 // title (such as "[ Options ]") at the left of the top border, " [Esc]=Quit " in the bottom
-// border `quit_offset` columns right of the left edge, help category 26 pushed. Closing
-// (or destroying) it pops the category, hides the cursor and closes the window.
+// border `quit_offset` columns right of the left edge, help category help::DataEntry pushed.
+// Closing (or destroying) it pops the category, hides the cursor and closes the window.
 class DataDialog {
  public:
   DataDialog(int srow, int scol, int erow, int ecol, std::string_view title, int quit_offset = 29);
@@ -71,8 +71,5 @@ constexpr unsigned char Label = 0x1F;
 constexpr unsigned char Field = 0x1E;
 constexpr unsigned char Edit = 0x7F;
 }  // namespace dialog_attr
-
-// Help category every data-entry dialog pushes.
-constexpr int kDialogHelp = 26;
 
 }  // namespace orv

@@ -5,6 +5,7 @@
 
 #include "dos/fileops.h"
 #include "dos/spawn.h"
+#include "help/categories.h"
 #include "kit/input.h"
 #include "kit/session.h"
 #include "kit/window.h"
@@ -34,7 +35,7 @@ void find_host_programs() {
 
 void open_titl_wind() {
   kit::Session& s = kit::Session::current();
-  s.screen_category = 1;
+  s.screen_category = help::MainMenu;
   kit::Window w = kit::Window::open({11, 12, 15, 67, kit::Border::Single, 0x5C, 0x5C}, add_shadow);
   if (!w) error_exit(exit_code::Kit);
   centred(w, 0, 0x5F, "Orvane " + Version + "  -  the sysop's maintenance utility");

@@ -155,6 +155,21 @@ TEST(HelpCompiler, RefusesFaultySourcesNamingTheLine) {
        1,
        "page of 3 lines"},
       {"bad required line", "@topic 1 One\n", "x1\n", {}, "req.txt", 1, "category number"},
+      {"required number without a name", "@topic 1 One\n", "1\n", {}, "req.txt", 1, "its name"},
+      {"required name not an identifier",
+       "@topic 1 One\n",
+       "1 Main-menu bar\n",
+       {},
+       "req.txt",
+       1,
+       "its name"},
+      {"required name on two numbers",
+       "@topic 1 One\n@topic 2 Two\n",
+       "1 Menu\n1 Menu again\n2 Menu\n",
+       {},
+       "req.txt",
+       3,
+       "name Menu is category 1 (line 1)"},
   };
   for (const auto& c : cases) {
     auto out = compile(c.source, c.required, c.limits);
@@ -164,6 +179,33 @@ TEST(HelpCompiler, RefusesFaultySourcesNamingTheLine) {
     EXPECT_NE(out.errors[0].message.find(c.message), std::string::npos)
         << c.what << ": " << out.errors[0].text();
   }
+}
+
+TEST(HelpCompiler, RequiredNamesBecomeConstants) {
+  std::vector<helpc::Diagnostic> errors;
+  auto req = helpc::parse_required(
+      "# heading\n1    MainMenu   main menu\n36 EditHostFile FILES.BBS,\n\n"
+      "36\tEditHostFile GTDIR.BBS\n9 Execute\n",
+      "req.txt", errors);
+  ASSERT_TRUE(errors.empty()) << errors[0].text();
+  ASSERT_EQ(req.size(), 4u);
+  EXPECT_EQ(req[1].name, "EditHostFile");
+  EXPECT_EQ(req[3].line, 6);
+  const std::string header = helpc::categories_header(req);
+  EXPECT_NE(header.find("namespace orv::help {"), std::string::npos) << header;
+  size_t main_at = header.find("inline constexpr int MainMenu = 1;\n");
+  size_t edit_at = header.find("inline constexpr int EditHostFile = 36;\n");
+  size_t exec_at = header.find("inline constexpr int Execute = 9;\n");
+  ASSERT_NE(main_at, std::string::npos) << header;
+  ASSERT_NE(edit_at, std::string::npos) << header;
+  ASSERT_NE(exec_at, std::string::npos) << header;
+  EXPECT_LT(main_at, edit_at);  // in list order
+  EXPECT_LT(edit_at, exec_at);
+  int edits = 0;
+  for (size_t at = header.find("EditHostFile"); at != std::string::npos;
+       at = header.find("EditHostFile", at + 1))
+    ++edits;
+  EXPECT_EQ(edits, 1) << header;  // a name listed twice is written once
 }
 
 TEST(HelpCompiler, AcceptsLinksInAnyCaseAndTextUpToTheLimits) {

@@ -384,6 +384,44 @@ TEST_F(MenuTest, VerticalMenuOnItsOwn) {
   EXPECT_EQ(r.value, 86);
 }
 
+TEST_F(MenuTest, VerticalMenuFromATableOfEntries) {
+  int opened = 0;
+  const std::vector<kit::MenuEntry> table = {
+      {"Validate", 'V', 11, [this] { ran.push_back("Validate"); }},
+      {"Colourise", 'C', 12, [this] { ran.push_back("Colourise"); }},
+      {.label = "Alpha Sort", .letter = 'A', .help = 41, .value = 7},
+  };
+  Menu m = kit::vertical_menu({3, 30, 7, 48, kit::Border::Double, 0x17, 0x1F}, {0x1E, 0x1B, 0x71},
+                              14, table, [&opened](kit::Window&) { ++opened; });
+  EXPECT_EQ(m.kind, Menu::Kind::Vertical);
+  EXPECT_EQ(std::vector<int>({m.window.srow, m.window.scol, m.window.erow, m.window.ecol,
+                              m.window.battr, m.window.wattr}),
+            std::vector<int>({3, 30, 7, 48, 0x17, 0x1F}));
+  EXPECT_EQ(std::vector<int>({m.colours.text, m.colours.letter, m.colours.bar}),
+            std::vector<int>({0x1E, 0x1B, 0x71}));
+  EXPECT_EQ(m.bar_width, 14);
+  ASSERT_EQ(m.items.size(), table.size());
+  for (size_t i = 0; i < table.size(); ++i) {
+    const MenuItem& it = m.items[i];
+    EXPECT_EQ(it.label, table[i].label);
+    EXPECT_EQ(it.letter, table[i].letter) << it.label;
+    EXPECT_EQ(it.help, table[i].help) << it.label;
+    EXPECT_EQ(it.row, static_cast<int>(i)) << it.label;  // one to a row from the top
+    EXPECT_EQ(static_cast<bool>(it.command), static_cast<bool>(table[i].command)) << it.label;
+    EXPECT_EQ(it.value, table[i].value) << it.label;
+  }
+
+  std::string rows;
+  term.action([&] { rows = term.row_text(4, 32, 41) + "|" + term.row_text(6, 32, 41); });
+  term.keys({ch('c'), ch('v'), ch('a')});
+  const kit::MenuResult r = kit::run_menu(m);
+  EXPECT_EQ(r.end, MenuEnd::Chosen);
+  EXPECT_EQ(r.value, 7);
+  EXPECT_EQ(rows, "Validate  |Alpha Sort");
+  EXPECT_EQ(ran, (std::vector<std::string>{"Colourise", "Validate"}));
+  EXPECT_EQ(opened, 1);
+}
+
 TEST_F(MenuTest, KitFailuresAreToldApartFromEsc) {
   Menu bar = main_menu();
   bar.items[1].pulldown->window.erow = 30;  // Files' pull-down does not fit the screen

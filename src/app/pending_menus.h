@@ -1,0 +1,23 @@
+// The pull-downs of the modules that are not in yet: their entries as the main menu shows
+// them, with do_nothing behind each command still to come. A module that comes in declares
+// its function in a header of its own (as files/files_menu.h does), defines it next to its
+// commands, deletes it here, and the main menu includes the module's header instead.
+#pragma once
+#include <vector>
+
+#include "kit/menu.h"
+
+namespace orv {
+
+// Scan; Sysop where the host's SYSOP.EXE was found.
+std::vector<kit::MenuEntry> users_menu();
+// Delete, Renumber, MMR.
+std::vector<kit::MenuEntry> messages_menu();
+// Add echo, Delete echo, Tidy GCONSOL, Edit GCONSOL, Edit GTMDIR.
+std::vector<kit::MenuEntry> netmail_menu();
+// Add to GTBULLET, Colourise, Delete, View, Edit, ANSI Edit.
+std::vector<kit::MenuEntry> bulletins_menu();
+// Delete, View, Edit, ANSI Edit.
+std::vector<kit::MenuEntry> screens_menu();
+
+}  // namespace orv
