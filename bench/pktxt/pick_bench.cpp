@@ -184,15 +184,16 @@ void run_picker(benchmark::State& state, Send send) {
   ScriptedTerminal term(send);
   kit::FakeClock clock;
   kit::Session session(term, clock);
-  orv::set_pick_mouse(false);
+  orv::TextPicker picker;
+  picker.set_mouse(false);
   const std::vector<kit::Key> script = keys_for(scenario);
   int64_t keys = 0;
   for (auto _ : state) {
     term.script = script;
     term.next = 0;
     int flags = orv::kPickCloseOnEnd;
-    benchmark::DoNotOptimize(orv::orvpicktxt(kSrow, kScol, kErow, kEcol, orv::kPickDoubleLine, 0x7E,
-                                             0x7F, 0x1F, items(), {}, flags));
+    benchmark::DoNotOptimize(picker.orvpicktxt(kSrow, kScol, kErow, kEcol, orv::kPickDoubleLine,
+                                               0x7E, 0x7F, 0x1F, items(), {}, flags));
     keys += kKeys;
     term.rewind();
   }

@@ -59,14 +59,15 @@ int sel_file_area(const AreaAction& action, int flags) {
   HelpScope help(with_all ? help::AreaPickAll : help::AreaPickOne);
   const std::vector<std::string> shown = shown_names(areas->names);
 
+  TextPicker picker;
   int pick_flags = 0;
   int chosen = -1;
   for (;;) {
-    int i = orvpicktxt(top, 4, bottom, -1, kPickDoubleLine, 0x7e, 0x7f, 0x1f, shown, add_shadow,
-                       pick_flags);
+    int i = picker.orvpicktxt(top, 4, bottom, -1, kPickDoubleLine, 0x7e, 0x7f, 0x1f, shown,
+                              add_shadow, pick_flags);
     if (i < 0) {
-      if (picktxt_error() != kPickEsc) {
-        close_picktxt(pick_flags);
+      if (picker.error() != kPickEsc) {
+        picker.close(pick_flags);
         error_exit(exit_code::Kit);
       }
       chosen = -1;
@@ -81,7 +82,7 @@ int sel_file_area(const AreaAction& action, int flags) {
     }
     if (result == -1) break;
   }
-  close_picktxt(pick_flags);
+  picker.close(pick_flags);
   kit::Session::current().refresh();
   return chosen;
 }

@@ -1,9 +1,8 @@
-// The text-line picker: set-up, the reading loop and the key table. One record and one
-// window are shared by all calls, so a persistent list resumes where it was left.
+// The text-line picker: set-up, the reading loop and the key table. The picker object keeps
+// its record and window between calls, so a persistent list resumes where it was left.
 #include "pktxt/orvpicktxt.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "dos/ascii.h"
 #include "kit/input.h"
@@ -13,32 +12,6 @@
 
 namespace orv {
 namespace {
-
-PickState g_state;
-
-// The picker's window while open, with the session it was opened in. A window whose session
-// has gone (a run or test that ended without closing it) is let go, never touched.
-struct PickWindow {
-  std::unique_ptr<kit::Window> win;
-  kit::Session* session = nullptr;
-
-  bool live() const {
-    kit::Session* s = kit::Session::find_current();
-    if (!win || !win->is_open() || s == nullptr || s != session) return false;
-    const auto& stack = s->windows();
-    return std::find(stack.begin(), stack.end(), win->impl()) != stack.end();
-  }
-  void drop() {
-    if (live())
-      win.reset();
-    else
-      (void)win.release();  // nothing left to give back to
-  }
-  ~PickWindow() { drop(); }
-};
-PickWindow g_window;
-int g_error = kPickOk;
-bool g_mouse = true;
 
 kit::Border border_for(int btype) {
   switch (btype) {
@@ -51,25 +24,6 @@ kit::Border border_for(int btype) {
   }
 }
 
-void set_result_error(int code) {
-  g_error = code;
-  kit::Session* session = kit::Session::find_current();
-  if (!session) return;
-  switch (code) {
-    case kPickOk:
-      session->set_error(kit::Error::None, "");
-      break;
-    case kPickEsc:
-      session->set_error(kit::Error::Esc, "Esc");
-      break;
-    case kPickTooWide:
-      session->set_error(kit::Error::BadPosition, "list item wider than its window");
-      break;
-    default:
-      break;  // the window's own reason stays
-  }
-}
-
 // The scroll arrows and the two border texts, in screen coordinates on the border.
 void decorate(int srow, int scol, int erow, int ecol, uint8_t battr) {
   kit::print_screen(srow + 1, ecol, battr, std::string(1, '\x18'));
@@ -79,10 +33,13 @@ void decorate(int srow, int scol, int erow, int ecol, uint8_t battr) {
   if (ecol - scol + 2 > 14) kit::print_screen(erow, ecol - 14, bright, " [Esc]=Quit ");
 }
 
+}  // namespace
+
 // Opens the window and makes the layout; kPickOk or the error code.
-int set_up(int srow, int scol, int erow, int ecol, int btype, uint8_t battr, uint8_t wattr,
-           uint8_t sattr, const std::vector<std::string>& items, const PickOpenHook& open) {
-  g_window.drop();  // a new layout loses the previous one (its window closes)
+int TextPicker::set_up(int srow, int scol, int erow, int ecol, int btype, uint8_t battr,
+                       uint8_t wattr, uint8_t sattr, const std::vector<std::string>& items,
+                       const PickOpenHook& open) {
+  window_.close();  // a new layout loses the previous one (its window closes)
   PickState s;
   s.count = static_cast<int>(items.size());
   for (const std::string& item : items) s.width = std::max(s.width, static_cast<int>(item.size()));
@@ -95,26 +52,27 @@ int set_up(int srow, int scol, int erow, int ecol, int btype, uint8_t battr, uin
   s.item_attr = wattr;
   s.current_attr = sattr;
 
-  if (g_mouse) kit::mouse_show(false);
+  if (mouse_) kit::mouse_show(false);
   kit::Window win = kit::Window::open({srow, scol, erow, ecol, border_for(btype), battr, wattr});
   if (!win) {
-    if (g_mouse) kit::mouse_show(true);
+    if (mouse_) kit::mouse_show(true);
     return kPickNoWindow;
   }
-  if (g_mouse && btype != kPickNoBorder && srow + 2 < erow) {
+  if (mouse_ && btype != kPickNoBorder && srow + 2 < erow) {
     decorate(srow, scol, erow, ecol, battr);
     s.arrows = 1;
   }
-  if (g_mouse) kit::mouse_show(true);
+  if (mouse_) kit::mouse_show(true);
   if (open) open(win);
-  if (g_mouse) kit::mouse_show(true);
+  if (mouse_) kit::mouse_show(true);
 
   make_layout(s);
-  g_state = s;
-  g_window.win = std::make_unique<kit::Window>(std::move(win));
-  g_window.session = kit::Session::find_current();
+  state_ = s;
+  window_ = std::move(win);
   return kPickOk;
 }
+
+namespace {
 
 // The letter jump: the next item after current (wrapping round to the start) whose first
 // character matches the key's, without regard to case; the current item never matches.
@@ -231,58 +189,69 @@ void act(PickRun& r, kit::Key key) {
   }
 }
 
-int finish(int& flags, int result, int code) {
-  if (g_mouse) kit::mouse_show(false);
+}  // namespace
+
+void TextPicker::set_error(int code) {
+  error_ = code;
+  kit::Session* session = kit::Session::find_current();
+  if (!session) return;
+  switch (code) {
+    case kPickOk:
+      session->set_error(kit::Error::None, "");
+      break;
+    case kPickEsc:
+      session->set_error(kit::Error::Esc, "Esc");
+      break;
+    case kPickTooWide:
+      session->set_error(kit::Error::BadPosition, "list item wider than its window");
+      break;
+    default:
+      break;  // the window's own reason stays
+  }
+}
+
+int TextPicker::finish(int& flags, int result, int code) {
+  if (mouse_) kit::mouse_show(false);
   if (flags & kPickCloseOnEnd) {
-    g_window.drop();
+    window_.close();
     flags &= ~kPickIsOpen;  // a reused flags word then starts afresh
   }
-  set_result_error(code);
+  set_error(code);
   return result;
 }
 
-}  // namespace
-
-int orvpicktxt(int srow, int scol, int erow, int ecol, int btype, uint8_t battr, uint8_t wattr,
-               uint8_t sattr, const std::vector<std::string>& items, const PickOpenHook& open,
-               int& flags) {
+int TextPicker::orvpicktxt(int srow, int scol, int erow, int ecol, int btype, uint8_t battr,
+                           uint8_t wattr, uint8_t sattr, const std::vector<std::string>& items,
+                           const PickOpenHook& open, int& flags) {
   const bool resume =
-      (flags & kPickIsOpen) && g_window.live() && g_state.count == static_cast<int>(items.size());
+      (flags & kPickIsOpen) && window_.is_open() && state_.count == static_cast<int>(items.size());
   if (!resume) {
     flags &= ~kPickIsOpen;
     const int code = set_up(srow, scol, erow, ecol, btype, battr, wattr, sattr, items, open);
     if (code != kPickOk) {
-      g_error = code;
-      set_result_error(code);
+      set_error(code);
       return -1;
     }
     flags |= kPickIsOpen;
   }
 
-  PickRun run{g_state, *g_window.win, items, g_mouse};
+  PickRun run{state_, window_, items, mouse_};
   draw_page(run);
   for (;;) {
-    const kit::Key key = g_mouse ? watch_mouse(run) : kit::get_key();
+    const kit::Key key = mouse_ ? watch_mouse(run) : kit::get_key();
     if (key == kit::keys::Enter) {
       // An empty list offers nothing to choose: Enter leaves it as Esc does.
-      if (g_state.count == 0) return finish(flags, -1, kPickEsc);
-      return finish(flags, g_state.current, kPickOk);
+      if (state_.count == 0) return finish(flags, -1, kPickEsc);
+      return finish(flags, state_.current, kPickOk);
     }
     if (key == kit::keys::Esc) return finish(flags, -1, kPickEsc);
     act(run, key);
   }
 }
 
-int picktxt_error() { return g_error; }
-
-void close_picktxt(int& flags) {
-  g_window.drop();
+void TextPicker::close(int& flags) {
+  window_.close();
   flags &= ~kPickIsOpen;
 }
-
-const PickState& pick_state() { return g_state; }
-
-void set_pick_mouse(bool on) { g_mouse = on; }
-bool pick_mouse() { return g_mouse; }
 
 }  // namespace orv

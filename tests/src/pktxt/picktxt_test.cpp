@@ -33,23 +33,23 @@ constexpr int kSrow = 3, kScol = 5, kErow = 8, kEcol = 66;
 
 class PickTest : public ::testing::Test {
  protected:
-  void SetUp() override { orv::set_pick_mouse(true); }
+  void SetUp() override { picker.set_mouse(true); }
   void TearDown() override {
     int flags = orv::kPickIsOpen;
-    orv::close_picktxt(flags);
-    orv::set_pick_mouse(true);
+    picker.close(flags);
+    picker.set_mouse(true);
   }
   // Runs a one-shot picker over the default window.
   int pick(const std::vector<std::string>& items, int erow = kErow, int ecol = kEcol) {
     int flags = orv::kPickCloseOnEnd;
-    return orv::orvpicktxt(kSrow, kScol, erow, ecol, orv::kPickDoubleLine, 0x7E, 0x7F, 0x1F, items,
-                           {}, flags);
+    return picker.orvpicktxt(kSrow, kScol, erow, ecol, orv::kPickDoubleLine, 0x7E, 0x7F, 0x1F,
+                             items, {}, flags);
   }
   // Script: the keys, then a snapshot of the record and the screen, then the closing key.
   void script(const std::vector<kit::Key>& ks, kit::Key closing = keys::Enter) {
     for (kit::Key k : ks) term.key(k);
     term.action([this] {
-      seen = orv::pick_state();
+      seen = picker.state();
       shown = session.screen();
     });
     term.key(closing);
@@ -65,6 +65,7 @@ class PickTest : public ::testing::Test {
   kit::FakeClock clock;
   term::MemoryTerminal term{&clock};
   kit::Session session{term, clock};
+  orv::TextPicker picker;  // after the session: it goes first
   PickState seen;
   kit::Screen shown;
 };
@@ -126,7 +127,7 @@ TEST(PickLayout, DerivedPositions) {
 TEST_F(PickTest, WindowCellsAndBorderTexts) {
   for (bool mouse : {true, false}) {
     SCOPED_TRACE(mouse ? "mouse" : "no mouse");
-    orv::set_pick_mouse(mouse);
+    picker.set_mouse(mouse);
     const auto items = items_of(30);
     script({});
     EXPECT_EQ(pick(items), 0);
@@ -142,7 +143,7 @@ TEST_F(PickTest, WindowCellsAndBorderTexts) {
     // Arrows and border texts only with the mouse.
     const uint8_t up = shown.get(kSrow + 1, kEcol).ch, down = shown.get(kErow - 1, kEcol).ch;
     EXPECT_EQ(up == 24 && down == 25, mouse);
-    EXPECT_EQ(orv::pick_state().arrows, mouse ? 1 : 0);
+    EXPECT_EQ(picker.state().arrows, mouse ? 1 : 0);
     EXPECT_EQ(text_at(kSrow, kScol + 2, 8) == "[Select]", mouse);
     EXPECT_EQ(text_at(kErow, kEcol - 14, 12) == " [Esc]=Quit ", mouse);
     if (mouse) {
@@ -161,8 +162,8 @@ TEST_F(PickTest, WithoutBorder) {
   const kit::Screen before = session.screen();
   script({keys::Right});
   int flags = orv::kPickCloseOnEnd;
-  EXPECT_EQ(orv::orvpicktxt(10, 20, 11, 39, orv::kPickNoBorder, 0x7E, 0x7F, 0x1F, items, {}, flags),
-            1);
+  EXPECT_EQ(
+      picker.orvpicktxt(10, 20, 11, 39, orv::kPickNoBorder, 0x7E, 0x7F, 0x1F, items, {}, flags), 1);
   EXPECT_EQ(seen.inner_width, 20);
   EXPECT_EQ(seen.rows, 2);
   EXPECT_EQ(seen.arrows, 0);
@@ -181,12 +182,12 @@ TEST_F(PickTest, WidthLimitsAndAutomaticWidth) {
   EXPECT_EQ(pick(fits), 1);
   EXPECT_EQ(seen.cols, 1);
   EXPECT_EQ(seen.gap, 0);
-  EXPECT_EQ(orv::picktxt_error(), orv::kPickOk);
+  EXPECT_EQ(picker.error(), orv::kPickOk);
 
   std::vector<std::string> wide = {std::string(61, 'x')};
   const kit::Screen before = session.screen();
   EXPECT_EQ(pick(wide), -1);
-  EXPECT_EQ(orv::picktxt_error(), orv::kPickTooWide);
+  EXPECT_EQ(picker.error(), orv::kPickTooWide);
   EXPECT_TRUE(session.windows().empty());
   EXPECT_TRUE(session.screen().cells() == before.cells());
 
@@ -195,7 +196,7 @@ TEST_F(PickTest, WidthLimitsAndAutomaticWidth) {
   for (int erow : {30, kSrow + 1}) {
     SCOPED_TRACE(erow);
     EXPECT_EQ(pick(fits, erow), -1);
-    EXPECT_EQ(orv::picktxt_error(), orv::kPickNoWindow);
+    EXPECT_EQ(picker.error(), orv::kPickNoWindow);
     EXPECT_EQ(session.error(), kit::Error::BadPosition);
     EXPECT_TRUE(session.windows().empty());
   }
@@ -378,15 +379,15 @@ TEST_F(PickTest, PersistentModeResumes) {
   const auto items = items_of(30);
   int flags = 0;
   auto call = [&] {
-    return orv::orvpicktxt(kSrow, kScol, kErow, kEcol, orv::kPickDoubleLine, 0x7E, 0x7F, 0x1F,
-                           items, {}, flags);
+    return picker.orvpicktxt(kSrow, kScol, kErow, kEcol, orv::kPickDoubleLine, 0x7E, 0x7F, 0x1F,
+                             items, {}, flags);
   };
   int opened = 0;
   term.keys({keys::PgDn, keys::Right, keys::Enter});
   flags = 0;
   auto hook = [&](kit::Window&) { ++opened; };
-  EXPECT_EQ(orv::orvpicktxt(kSrow, kScol, kErow, kEcol, orv::kPickDoubleLine, 0x7E, 0x7F, 0x1F,
-                            items, hook, flags),
+  EXPECT_EQ(picker.orvpicktxt(kSrow, kScol, kErow, kEcol, orv::kPickDoubleLine, 0x7E, 0x7F, 0x1F,
+                              items, hook, flags),
             11);
   EXPECT_EQ(flags & orv::kPickIsOpen, orv::kPickIsOpen);
   EXPECT_EQ(session.windows().size(), 1u);
@@ -399,8 +400,8 @@ TEST_F(PickTest, PersistentModeResumes) {
   const auto other = items_of(12);
   int other_flags = flags;
   script({});
-  EXPECT_EQ(orv::orvpicktxt(kSrow, kScol, kErow, kEcol, orv::kPickDoubleLine, 0x7E, 0x7F, 0x1F,
-                            other, {}, other_flags),
+  EXPECT_EQ(picker.orvpicktxt(kSrow, kScol, kErow, kEcol, orv::kPickDoubleLine, 0x7E, 0x7F, 0x1F,
+                              other, {}, other_flags),
             0);
   EXPECT_EQ(seen.count, 12);
   EXPECT_EQ(session.windows().size(), 1u);
@@ -409,15 +410,54 @@ TEST_F(PickTest, PersistentModeResumes) {
   // Esc keeps the window too; the caller closes it.
   term.key(keys::Esc);
   EXPECT_EQ(call(), -1);
-  EXPECT_EQ(orv::picktxt_error(), orv::kPickEsc);
+  EXPECT_EQ(picker.error(), orv::kPickEsc);
   EXPECT_EQ(session.windows().size(), 1u);
-  orv::close_picktxt(flags);
+  picker.close(flags);
   EXPECT_TRUE(session.windows().empty());
   EXPECT_EQ(flags & orv::kPickIsOpen, 0);
   // Flags cleared: a new layout from the top.
   script({});
   EXPECT_EQ(call(), 0);
-  orv::close_picktxt(flags);
+  picker.close(flags);
+}
+
+// Pickers are separate objects: a one-shot choice made while a persistent list is open
+// leaves that list's page, item and window alone, and a picker's window closes with it.
+TEST_F(PickTest, EachPickerKeepsItsOwnListAndWindow) {
+  const auto items = items_of(30);
+  int flags = 0;
+  auto call = [&] {
+    return picker.orvpicktxt(kSrow, kScol, kErow, kEcol, orv::kPickDoubleLine, 0x7E, 0x7F, 0x1F,
+                             items, {}, flags);
+  };
+  term.keys({keys::PgDn, keys::Right, keys::Enter});
+  EXPECT_EQ(call(), 11);
+  {
+    orv::TextPicker inner;
+    int once = orv::kPickCloseOnEnd;
+    term.keys({keys::Down, keys::Enter});
+    EXPECT_EQ(inner.orvpicktxt(12, 10, 18, -1, orv::kPickSingleLine, 0x7E, 0x7F, 0x1F, items_of(5),
+                               {}, once),
+              1);
+    EXPECT_EQ(inner.state().count, 5);
+    EXPECT_EQ(session.windows().size(), 1u);  // the one-shot window is gone again
+  }
+  script({});
+  EXPECT_EQ(call(), 11);
+  EXPECT_EQ(seen.count, 30);
+  EXPECT_EQ(seen.first, 10);
+  {
+    orv::TextPicker kept;
+    int open = 0;
+    term.key(keys::Enter);
+    EXPECT_EQ(kept.orvpicktxt(12, 10, 18, -1, orv::kPickSingleLine, 0x7E, 0x7F, 0x1F, items_of(3),
+                              {}, open),
+              0);
+    EXPECT_EQ(session.windows().size(), 2u);
+  }
+  EXPECT_EQ(session.windows().size(), 1u);  // closed when its picker went
+  picker.close(flags);
+  EXPECT_TRUE(session.windows().empty());
 }
 
 TEST_F(PickTest, Mouse) {
@@ -427,10 +467,10 @@ TEST_F(PickTest, Mouse) {
     term.mouse({row, col, false, false, !right, right});
   };
   // A left click on an item chooses it.
-  orv::set_pick_mouse(true);
+  picker.set_mouse(true);
   click(kSrow + 2, kScol + 1 + 26 + 3);  // row 1, column 2: item 7
   EXPECT_EQ(pick(items), 7);
-  EXPECT_EQ(orv::picktxt_error(), orv::kPickOk);
+  EXPECT_EQ(picker.error(), orv::kPickOk);
   // A click on a gap, or on a blank cell after the last item, does nothing.
   const auto seven = items_of(7);
   click(kSrow + 1, kScol + 1 + 13);  // gap between columns 0 and 1
@@ -440,7 +480,7 @@ TEST_F(PickTest, Mouse) {
   // A right click anywhere is Esc.
   click(0, 0, true);
   EXPECT_EQ(pick(items), -1);
-  EXPECT_EQ(orv::picktxt_error(), orv::kPickEsc);
+  EXPECT_EQ(picker.error(), orv::kPickEsc);
   // Holding the down arrow scrolls row by row and leaves nothing highlighted, also when the
   // current item moves with the page into the new bottom row.
   term.keys({keys::Down, keys::Down, keys::Down});
@@ -454,7 +494,7 @@ TEST_F(PickTest, Mouse) {
     EXPECT_NE(shown.get(row, col).attr, 0x1F) << i;
   }
   // Without mouse support clicks are ignored.
-  orv::set_pick_mouse(false);
+  picker.set_mouse(false);
   click(kSrow + 2, kScol + 1 + 26 + 3);
   term.key(keys::Enter);
   EXPECT_EQ(pick(items), 0);
@@ -464,7 +504,7 @@ TEST_F(PickTest, EmptyList) {
   const std::vector<std::string> none;
   script({keys::Right, keys::Down, keys::End, keys::PgDn, kit::key_for_char('a')});
   EXPECT_EQ(pick(none), -1);
-  EXPECT_EQ(orv::picktxt_error(), orv::kPickEsc);
+  EXPECT_EQ(picker.error(), orv::kPickEsc);
   EXPECT_EQ(seen.count, 0);
   EXPECT_EQ(text_at(kSrow + 1, kScol + 1, 60), std::string(60, ' '));
 }
