@@ -25,6 +25,7 @@
 #include "main/gtcnf.h"
 #include "main/quit.h"
 #include "main/title.h"
+#include "net/netmail.h"
 #include "term/curses.h"
 
 namespace {
@@ -47,6 +48,8 @@ std::unique_ptr<term::CursesTerminal> terminal;
   kit::help_install(help);
 
   init_host_locations();
+  // Both exits send the GM/GQ batch waiting in the host directory before the screen goes.
+  add_exit_hook(send_gmgq_at_exit);
   session.show_cursor(false);
   parse_cmd_line(argc, argv);
   set_handed_over_key_wait(wait_key_on_tty);

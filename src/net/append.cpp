@@ -1,0 +1,70 @@
+// Appends through dos/ record files, remembered so that they can be taken back.
+#include "net/append.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "dos/fileops.h"
+#include "dos/record_file.h"
+
+namespace orv::netmail {
+namespace {
+
+constexpr char CtrlZ = 0x1A;
+
+// Cuts an open file back to where `mark` says it stood, its end mark again in its place.
+bool restore(dos::RecordFile& f, const append_mark& mark) {
+  if (!mark.had_eof_mark) return f.truncate(mark.length);
+  return f.truncate(mark.length + 1) && f.overwrite(mark.length, std::string_view(&CtrlZ, 1));
+}
+
+}  // namespace
+
+std::string os_error(std::string_view what, std::string_view path, int error) {
+  return std::string(what) + " " + std::string(path) + ": " + std::strerror(error);
+}
+
+std::string append_bytes(std::string_view path, std::string_view bytes, append_to where, bool text,
+                         append_mark& mark) {
+  mark = append_mark{};
+  mark.path = std::string(path);
+  bool create = where == append_to::fresh || (where == append_to::any && !dos::exists(path));
+  dos::RecordFile f(path, create ? dos::RecordFile::Open::New : dos::RecordFile::Open::Existing);
+  if (!f.is_open()) {
+    if (f.error_code() == EEXIST) return std::string(path) + " already exists";
+    return os_error(create ? "Cannot create" : "Cannot open", path, f.error_code());
+  }
+  mark.created = create;
+  auto size = f.size();
+  if (!size) return os_error("Cannot read", path, f.error_code());
+  mark.length = *size;
+  if (text && mark.length > 0) {
+    std::string last;
+    if (!f.read_at(mark.length - 1, 1, last)) return os_error("Cannot read", path, f.error_code());
+    if (last[0] == CtrlZ) {
+      mark.had_eof_mark = true;
+      --mark.length;
+      if (!f.truncate(mark.length)) return os_error("Cannot write", path, f.error_code());
+    }
+  }
+  if (f.append(bytes)) return {};
+  std::string error = os_error("Cannot write", path, f.error_code());
+  if (mark.created) {
+    if (!dos::remove_file(path)) error += "\n and it could not be removed again";
+  } else if (!restore(f, mark)) {
+    error += "\n and it could not be cut back to its old length";
+  }
+  return error;
+}
+
+std::string take_back(const append_mark& mark) {
+  if (mark.created) {
+    if (dos::remove_file(mark.path)) return {};
+    return os_error("Cannot remove", mark.path, errno);
+  }
+  dos::RecordFile f(mark.path);
+  if (f.is_open() && restore(f, mark)) return {};
+  return os_error("Cannot cut back", mark.path, f.error_code());
+}
+
+}  // namespace orv::netmail

@@ -1,0 +1,54 @@
+// The GM/GQ request batch: the requests of a run for one hub, collected in GMGQ.ORV (a
+// message source addressed to "Netmail System" at the hub) and sent as one message when a
+// request for another hub comes or the program ends. The batch file is removed only once its
+// message was written; a batch that could not be sent stays for the next try, unchanged.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "net/send_msg.h"
+
+namespace orv::netmail {
+
+// The batch hub before the first request of a run: no real address looks like it, so the
+// first request sends whatever batch an earlier run left.
+inline constexpr std::string_view kNoHub = "   /   ";
+
+// The request lines as they are appended to the batch file.
+std::string gm_request(std::string_view echoref, std::string_view start_day);  // "\n.GM %s,%s"
+std::string gq_request(std::string_view echoref);                              // "\n.GQ %s"
+
+// What sending a batch needs.
+struct batch_env {
+  msg_sender send;        // writes the message
+  std::string version;    // for the generated-by line
+  bool issue_gl = false;  // IssueGL is "Y": every batch ends its requests with .GL
+};
+
+// Sends the batch file `path` and removes it; nothing happens (ok, not sent) when there is
+// none. The closing lines (.GL by the setting, the generated-by line) go into the message,
+// not into the file, so a batch that fails stays as it was.
+send_result send_gmgq(const batch_env& env, std::string_view path);
+
+// The open batch of a run.
+class gmgq_batch {
+ public:
+  const std::string& hub() const { return hub_; }
+
+  // Makes `path` the open batch for `hub`: a batch for another hub is sent first; a missing
+  // file is created with the three opening lines. On an error nothing may be appended: the
+  // batch hub then stays as it was.
+  send_result check_gmgq(const batch_env& env, std::string_view path, std::string_view hub);
+
+  // check_gmgq, then `request` (gm_request or gq_request) appended to the file. On an error
+  // the request is in no batch and the file is as it was.
+  send_result add_request(const batch_env& env, std::string_view path, std::string_view hub,
+                          std::string_view request);
+
+ private:
+  send_result open_batch(const batch_env& env, std::string_view path, std::string_view hub,
+                         bool& created);
+  std::string hub_{kNoHub};
+};
+
+}  // namespace orv::netmail

@@ -1,0 +1,62 @@
+// Message sources: header fields by position, "**" lines left out of the text.
+#include "net/msg_source.h"
+
+#include "dos/textfile.h"
+
+namespace orv::netmail {
+namespace {
+
+// The field of a header line: what follows its first three characters, cut to `max`.
+std::string header_field(std::string_view line, std::size_t max) {
+  if (line.size() <= 3) return {};
+  return std::string(line.substr(3, max));
+}
+
+int decimal(std::string_view digits) {
+  int v = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') break;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+}  // namespace
+
+std::optional<msg_source> make_msg_source(const std::vector<std::string>& lines) {
+  if (lines.size() < 3) return std::nullopt;
+  msg_source s;
+  s.to_name = header_field(lines[0], kToNameMax);
+  s.address = header_field(lines[1], kAddressMax);
+  s.subject = header_field(lines[2], kSubjectMax);
+  for (const std::string& line : lines)
+    if (line.compare(0, 2, "**") != 0) s.text.push_back(line);
+  return s;
+}
+
+std::vector<std::string> split_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t nl = text.find('\n', pos);
+    if (nl == std::string_view::npos) nl = text.size();
+    lines.emplace_back(text.substr(pos, nl - pos));
+    pos = nl + 1;
+  }
+  return lines;
+}
+
+std::optional<std::string> read_dos_text(std::string_view path) {
+  dos::TextReader in(path);
+  if (!in.is_open()) return std::nullopt;
+  std::string text;
+  while (auto piece = in.read_piece(4096)) text += *piece;
+  return text;
+}
+
+int address_net(std::string_view address) { return decimal(address); }
+int address_node(std::string_view address) {
+  return address.size() > 4 ? decimal(address.substr(4)) : 0;
+}
+
+}  // namespace orv::netmail

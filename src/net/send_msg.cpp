@@ -1,0 +1,121 @@
+// The netmail writer: checks, text, record, and the text taken back when the record fails.
+#include "net/send_msg.h"
+
+#include <cerrno>
+
+#include "dos/clock.h"
+#include "dos/fileops.h"
+#include "dos/find.h"
+#include "dos/record_file.h"
+#include "net/append.h"
+#include "net/message_ctl.h"
+#include "net/netmail_area.h"
+#include "net/node_address.h"
+
+namespace orv::netmail {
+namespace {
+
+send_result failure(std::string error) {
+  send_result r;
+  r.error = std::move(error);
+  return r;
+}
+
+// The netmail area's directory from GTMDIR.BBS, or what is missing.
+send_result find_area(const netmail_host& host, std::string& dir) {
+  auto gtmdir = find_gtmdir(host.gtpath, host.cbsbbs);
+  if (!gtmdir) {
+    std::string where = host.gtpath + "\\gtmdir.bbs";
+    if (host.cbsbbs != host.gtpath) where += "\n nor " + host.cbsbbs + "\\gtmdir.bbs";
+    return failure("GTMDIR.BBS cannot be found:\n " + where);
+  }
+  auto text = read_dos_text(*gtmdir);
+  if (!text) return failure("GTMDIR.BBS cannot be read:\n " + *gtmdir);
+  auto found = netmail_dir_in(split_lines(*text));
+  if (!found) return failure("GTMDIR.BBS names no netmail area (no ~ line):\n " + *gtmdir);
+  if (!dos::is_directory(*found)) return failure("Netmail directory not found:\n " + *found);
+  dir = *found;
+  return {};
+}
+
+// The message text as the host's files hold it: CR LF after every line.
+std::string dos_lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}
+
+}  // namespace
+
+send_result write_netmail(const netmail_host& host, const msg_source& source) {
+  if (!is_node_address(source.address))
+    return failure("The address \"" + source.address + "\" is not of the form NNN/NNN");
+  std::string dir;
+  if (send_result r = find_area(host, dir); !r.ok()) return r;
+
+  const std::string ctl_path = dir + "\\message.ctl";
+  dos::RecordFile ctl(ctl_path);
+  if (!ctl.is_open()) return failure(os_error("Cannot open\n", ctl_path, ctl.error_code()));
+  auto ctl_size = ctl.size();
+  if (!ctl_size) return failure(os_error("Cannot read\n", ctl_path, ctl.error_code()));
+  if (*ctl_size < kRecordSize)
+    return failure("MESSAGE.CTL holds no whole message record:\n " + ctl_path);
+  if (*ctl_size % kRecordSize != 0)
+    return failure("MESSAGE.CTL is not a whole number of 128-byte records:\n " + ctl_path);
+  std::string last;
+  if (!ctl.read_at(*ctl_size - kRecordSize, kRecordSize, last))
+    return failure(os_error("Cannot read\n", ctl_path, ctl.error_code()));
+  if (record_number(last) == 0xFFFF)
+    return failure("MESSAGE.CTL has no message number left after 65535:\n " + ctl_path);
+  const unsigned number = record_number(last) + 1u;
+
+  const std::string msgs = dir + "\\gtmsgs";
+  if (!dos::is_directory(msgs)) return failure("Message directory not found:\n " + msgs);
+  const bool single = !dos::find_files(msgs + "\\*.msg").entries.empty();
+  const text_place place = single ? single_place(number) : bundle_place(number);
+  const std::string text_path = msgs + "\\" + place.file;
+  if (single && dos::exists(text_path))
+    return failure("The message file already exists:\n " + text_path);
+
+  std::string text = dos_lines(source.text);
+  if (!single) text = "\x18SOM" + std::to_string(place.slot) + "\r\n" + text;
+  append_mark text_mark;
+  std::string error =
+      append_bytes(text_path, text, single ? append_to::fresh : append_to::any, true, text_mark);
+  if (!error.empty()) return failure(error);
+
+  record_fields fields;
+  fields.from = "Orvane " + host.version;
+  fields.to_name = source.to_name;
+  fields.subject = source.subject;
+  fields.dest_net = uint16_t(address_net(source.address));
+  fields.dest_node = uint16_t(address_node(source.address));
+  const std::tm when = host.clock ? host.clock() : dos::local_now();
+  if (!ctl.append(next_record(last, fields, when))) {
+    error = os_error("Cannot add the message record to\n", ctl_path, ctl.error_code());
+    if (!ctl.truncate(*ctl_size)) error += "\n and MESSAGE.CTL could not be cut back";
+    std::string back = take_back(text_mark);
+    error += back.empty() ? "\n The message text was taken back." : "\n " + back;
+    return failure(error);
+  }
+  send_result r;
+  r.sent = true;
+  r.number = uint16_t(number);
+  r.text_file = text_path;
+  return r;
+}
+
+send_result send_msg(const msg_sender& send, std::string_view path) {
+  auto text = read_dos_text(path);
+  if (!text) return failure("The message source cannot be read:\n " + std::string(path));
+  auto source = make_msg_source(split_lines(*text));
+  if (!source)
+    return failure("The message source has fewer than three lines:\n " + std::string(path));
+  return send(*source);
+}
+
+msg_sender plain_sender(netmail_host host) {
+  return [host = std::move(host)](const msg_source& s) { return write_netmail(host, s); };
+}
+
+}  // namespace orv::netmail
