@@ -20,21 +20,16 @@ RecordFile::RecordFile(std::string_view path, Open how) {
   }
   int flags = O_RDWR | O_CLOEXEC;
   if (how == Open::New) flags |= O_CREAT | O_EXCL;
-  fd_ = ::open(p->c_str(), flags, 0666);
-  if (fd_ < 0) {
+  fd_.reset(::open(p->c_str(), flags, 0666));
+  if (!fd_) {
     fail(errno);
     return;
   }
   struct stat st {};
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     fail(S_ISDIR(st.st_mode) ? EISDIR : errno);
-    ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
   }
-}
-
-RecordFile::~RecordFile() {
-  if (fd_ >= 0) ::close(fd_);
 }
 
 bool RecordFile::fail(int e) {
@@ -44,19 +39,19 @@ bool RecordFile::fail(int e) {
 
 std::optional<uint64_t> RecordFile::size() {
   struct stat st {};
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
-    fail(fd_ < 0 ? EBADF : errno);
+  if (!fd_ || ::fstat(fd_.get(), &st) != 0) {
+    fail(!fd_ ? EBADF : errno);
     return std::nullopt;
   }
   return static_cast<uint64_t>(st.st_size);
 }
 
 bool RecordFile::read_at(uint64_t offset, size_t n, std::string& out) {
-  if (fd_ < 0) return fail(EBADF);
+  if (!fd_) return fail(EBADF);
   std::string buf(n, '\0');
   size_t got = 0;
   while (got < n) {
-    ssize_t r = ::pread(fd_, buf.data() + got, n - got, static_cast<off_t>(offset + got));
+    ssize_t r = ::pread(fd_.get(), buf.data() + got, n - got, static_cast<off_t>(offset + got));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return fail(errno);
     if (r == 0) return fail(EIO);  // the file ends before the piece asked for
@@ -67,24 +62,24 @@ bool RecordFile::read_at(uint64_t offset, size_t n, std::string& out) {
 }
 
 bool RecordFile::append(std::string_view bytes) {
-  if (fd_ < 0) return fail(EBADF);
-  if (::lseek(fd_, 0, SEEK_END) < 0) return fail(errno);
+  if (!fd_) return fail(EBADF);
+  if (::lseek(fd_.get(), 0, SEEK_END) < 0) return fail(errno);
   size_t allowed = detail::write_allowance(bytes.size());
   size_t done = 0;
   while (done < allowed) {
-    ssize_t w = ::write(fd_, bytes.data() + done, allowed - done);
+    ssize_t w = ::write(fd_.get(), bytes.data() + done, allowed - done);
     if (w < 0 && errno == EINTR) continue;
     if (w < 0) return fail(errno);
     done += static_cast<size_t>(w);
   }
   if (allowed < bytes.size()) return fail(ENOSPC);
-  if (::fsync(fd_) != 0) return fail(errno);
+  if (::fsync(fd_.get()) != 0) return fail(errno);
   return true;
 }
 
 bool RecordFile::truncate(uint64_t length) {
-  if (fd_ < 0) return fail(EBADF);
-  if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) return fail(errno);
+  if (!fd_) return fail(EBADF);
+  if (::ftruncate(fd_.get(), static_cast<off_t>(length)) != 0) return fail(errno);
   return true;
 }
 
@@ -94,13 +89,13 @@ bool RecordFile::overwrite(uint64_t offset, std::string_view bytes) {
   if (offset + bytes.size() > *length) return fail(EINVAL);
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t w =
-        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    ssize_t w = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done,
+                         static_cast<off_t>(offset + done));
     if (w < 0 && errno == EINTR) continue;
     if (w < 0) return fail(errno);
     done += static_cast<size_t>(w);
   }
-  return ::fsync(fd_) == 0 || fail(errno);
+  return ::fsync(fd_.get()) == 0 || fail(errno);
 }
 
 }  // namespace dos

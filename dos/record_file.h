@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/handles.h"
+
 namespace dos {
 
 class RecordFile {
@@ -17,11 +19,10 @@ class RecordFile {
     New,       // a file that must not exist yet: created, never an existing one overwritten
   };
   explicit RecordFile(std::string_view path, Open how = Open::Existing);
-  ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return bool(fd_); }
   // The errno of the last failure (0 while all went well).
   int error_code() const { return error_; }
 
@@ -41,7 +42,7 @@ class RecordFile {
 
  private:
   bool fail(int e);
-  int fd_ = -1;
+  UniqueFd fd_;
   int error_ = 0;
 };
 

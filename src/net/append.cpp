@@ -6,16 +6,15 @@
 
 #include "dos/fileops.h"
 #include "dos/record_file.h"
+#include "dos/textfile.h"
 
 namespace orv::netmail {
 namespace {
 
-constexpr char CtrlZ = 0x1A;
-
 // Cuts an open file back to where `mark` says it stood, its end mark again in its place.
-bool restore(dos::RecordFile& f, const append_mark& mark) {
+bool restore(dos::RecordFile& f, const AppendMark& mark) {
   if (!mark.had_eof_mark) return f.truncate(mark.length);
-  return f.truncate(mark.length + 1) && f.overwrite(mark.length, std::string_view(&CtrlZ, 1));
+  return f.truncate(mark.length + 1) && f.overwrite(mark.length, std::string_view(&dos::kCtrlZ, 1));
 }
 
 }  // namespace
@@ -24,11 +23,11 @@ std::string os_error(std::string_view what, std::string_view path, int error) {
   return std::string(what) + " " + std::string(path) + ": " + std::strerror(error);
 }
 
-std::string append_bytes(std::string_view path, std::string_view bytes, append_to where, bool text,
-                         append_mark& mark) {
-  mark = append_mark{};
+std::string append_bytes(std::string_view path, std::string_view bytes, AppendTo where, bool text,
+                         AppendMark& mark) {
+  mark = AppendMark{};
   mark.path = std::string(path);
-  bool create = where == append_to::fresh || (where == append_to::any && !dos::exists(path));
+  bool create = where == AppendTo::fresh || (where == AppendTo::any && !dos::exists(path));
   dos::RecordFile f(path, create ? dos::RecordFile::Open::New : dos::RecordFile::Open::Existing);
   if (!f.is_open()) {
     if (f.error_code() == EEXIST) return std::string(path) + " already exists";
@@ -41,7 +40,7 @@ std::string append_bytes(std::string_view path, std::string_view bytes, append_t
   if (text && mark.length > 0) {
     std::string last;
     if (!f.read_at(mark.length - 1, 1, last)) return os_error("Cannot read", path, f.error_code());
-    if (last[0] == CtrlZ) {
+    if (last[0] == dos::kCtrlZ) {
       mark.had_eof_mark = true;
       --mark.length;
       if (!f.truncate(mark.length)) return os_error("Cannot write", path, f.error_code());
@@ -57,7 +56,7 @@ std::string append_bytes(std::string_view path, std::string_view bytes, append_t
   return error;
 }
 
-std::string take_back(const append_mark& mark) {
+std::string take_back(const AppendMark& mark) {
   if (mark.created) {
     if (dos::remove_file(mark.path)) return {};
     return os_error("Cannot remove", mark.path, errno);

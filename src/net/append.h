@@ -9,14 +9,14 @@
 
 namespace orv::netmail {
 
-enum class append_to {
+enum class AppendTo {
   existing,  // the file must exist
   fresh,     // the file must not exist yet: it is created, never overwritten
   any,       // created when missing
 };
 
 // How a file stood before an append.
-struct append_mark {
+struct AppendMark {
   std::string path;
   bool created = false;       // the append created it: taking back removes it
   uint64_t length = 0;        // its length before, without a dropped end mark
@@ -26,11 +26,11 @@ struct append_mark {
 // Appends `bytes` to the DOS path `path`, flushed to the disk; `text` drops a Ctrl-Z that
 // ends the file first. Returns the reason for the sysop when it failed (after putting the
 // file back as it was), else an empty text; `mark` tells how to take the append back.
-std::string append_bytes(std::string_view path, std::string_view bytes, append_to where, bool text,
-                         append_mark& mark);
+std::string append_bytes(std::string_view path, std::string_view bytes, AppendTo where, bool text,
+                         AppendMark& mark);
 
 // Takes back an append that succeeded; the reason when that failed, else an empty text.
-std::string take_back(const append_mark& mark);
+std::string take_back(const AppendMark& mark);
 
 // "<what> <path>: <the system's reason for errno>".
 std::string os_error(std::string_view what, std::string_view path, int error);

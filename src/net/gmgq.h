@@ -19,8 +19,8 @@ std::string gm_request(std::string_view echoref, std::string_view start_day);  /
 std::string gq_request(std::string_view echoref);                              // "\n.GQ %s"
 
 // What sending a batch needs.
-struct batch_env {
-  msg_sender send;        // writes the message
+struct BatchEnv {
+  MsgSender send;         // writes the message
   std::string version;    // for the generated-by line
   bool issue_gl = false;  // IssueGL is "Y": every batch ends its requests with .GL
 };
@@ -28,26 +28,26 @@ struct batch_env {
 // Sends the batch file `path` and removes it; nothing happens (ok, not sent) when there is
 // none. The closing lines (.GL by the setting, the generated-by line) go into the message,
 // not into the file, so a batch that fails stays as it was.
-send_result send_gmgq(const batch_env& env, std::string_view path);
+SendResult send_gmgq(const BatchEnv& env, std::string_view path);
 
 // The open batch of a run.
-class gmgq_batch {
+class GmgqBatch {
  public:
   const std::string& hub() const { return hub_; }
 
   // Makes `path` the open batch for `hub`: a batch for another hub is sent first; a missing
   // file is created with the three opening lines. On an error nothing may be appended: the
   // batch hub then stays as it was.
-  send_result check_gmgq(const batch_env& env, std::string_view path, std::string_view hub);
+  SendResult check_gmgq(const BatchEnv& env, std::string_view path, std::string_view hub);
 
   // check_gmgq, then `request` (gm_request or gq_request) appended to the file. On an error
   // the request is in no batch and the file is as it was.
-  send_result add_request(const batch_env& env, std::string_view path, std::string_view hub,
-                          std::string_view request);
+  SendResult add_request(const BatchEnv& env, std::string_view path, std::string_view hub,
+                         std::string_view request);
 
  private:
-  send_result open_batch(const batch_env& env, std::string_view path, std::string_view hub,
-                         bool& created);
+  SendResult open_batch(const BatchEnv& env, std::string_view path, std::string_view hub,
+                        bool& created);
   std::string hub_{kNoHub};
 };
 

@@ -3,22 +3,17 @@
 
 namespace orv::netmail {
 
-std::vector<std::string> lag_source_lines(std::string_view echoref, std::string_view node, int days,
-                                          const std::vector<std::string>& lag_text) {
-  std::vector<std::string> lines = {
-      "** Sysop",
-      "** " + std::string(node),
-      "** " + std::string(echoref) + " saving " + std::to_string(days) + " day(s)",
-  };
-  lines.insert(lines.end(), lag_text.begin(), lag_text.end());
-  return lines;
+std::string lag_source(std::string_view echoref, std::string_view node, int days,
+                       std::string_view lag_text) {
+  return "** Sysop\n** " + std::string(node) + "\n** " + std::string(echoref) + " saving " +
+         std::to_string(days) + " day(s)\n" + std::string(lag_text);
 }
 
-send_result sendLagMsg(const msg_sender& send, std::string_view gtpath, std::string_view echoref,
-                       std::string_view node, int days) {
+SendResult sendLagMsg(const MsgSender& send, std::string_view gtpath, std::string_view echoref,
+                      std::string_view node, int days) {
   auto text = read_dos_text(std::string(gtpath) + "\\lagmsg.orv");
   if (!text) return {};
-  auto source = make_msg_source(lag_source_lines(echoref, node, days, split_lines(*text)));
+  auto source = make_msg_source(lag_source(echoref, node, days, *text));
   return send(*source);
 }
 

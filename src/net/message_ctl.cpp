@@ -31,7 +31,7 @@ uint16_t record_number(std::string_view record) {
   return dos::le::get16(reinterpret_cast<const unsigned char*>(record.data() + field::Number));
 }
 
-std::string next_record(std::string_view last, const record_fields& f, const std::tm& when) {
+std::string next_record(std::string_view last, const RecordFields& f, const std::tm& when) {
   std::string r(last.substr(0, kRecordSize));
   r.resize(kRecordSize, '\0');
   r[0] = '\0';
@@ -54,9 +54,9 @@ std::string next_record(std::string_view last, const record_fields& f, const std
   return r;
 }
 
-text_place single_place(unsigned n) { return {formatted("%05d.MSG", int(n), 0), -1}; }
+TextPlace single_place(unsigned n) { return {formatted("%05d.MSG", int(n), 0), -1}; }
 
-text_place bundle_place(unsigned n) {
+TextPlace bundle_place(unsigned n) {
   // Ten messages to a file: file 1 holds messages 1 to 10 in slots 0 to 9.
   unsigned file = n % 10 == 0 ? n / 10 : n / 10 + 1;
   int slot = n % 10 == 0 ? 9 : int(n % 10) - 1;

@@ -28,7 +28,7 @@ constexpr std::size_t Netmail = 118;   // 1 for the messages written here
 }  // namespace field
 
 // What a new record says of its message.
-struct record_fields {
+struct RecordFields {
   std::string from;  // "Orvane <version>"
   std::string to_name;
   std::string subject;
@@ -42,14 +42,14 @@ uint16_t record_number(std::string_view record);
 // The record that follows `last` (128 bytes): number + 1, the fields of `f`, the date
 // "%2d-%2d-%02d" and time "%2d:%2d" of `when` with its day of the week, the rest as written
 // for a netmail message or copied from `last`.
-std::string next_record(std::string_view last, const record_fields& f, const std::tm& when);
+std::string next_record(std::string_view last, const RecordFields& f, const std::tm& when);
 
 // Where the text of message `n` goes.
-struct text_place {
+struct TextPlace {
   std::string file;  // file name in gtmsgs: "00042.MSG" (single style) or "00005.MES" (bundle)
   int slot = -1;     // the bundle slot 0-9; -1 in the single style
 };
-text_place single_place(unsigned n);
-text_place bundle_place(unsigned n);
+TextPlace single_place(unsigned n);
+TextPlace bundle_place(unsigned n);
 
 }  // namespace orv::netmail

@@ -23,27 +23,16 @@ int decimal(std::string_view digits) {
 
 }  // namespace
 
-std::optional<msg_source> make_msg_source(const std::vector<std::string>& lines) {
+std::optional<MsgSource> make_msg_source(std::string_view text) {
+  const std::vector<std::string_view> lines = dos::text_lines(text);
   if (lines.size() < 3) return std::nullopt;
-  msg_source s;
+  MsgSource s;
   s.to_name = header_field(lines[0], kToNameMax);
   s.address = header_field(lines[1], kAddressMax);
   s.subject = header_field(lines[2], kSubjectMax);
-  for (const std::string& line : lines)
-    if (line.compare(0, 2, "**") != 0) s.text.push_back(line);
+  for (std::string_view line : lines)
+    if (!line.starts_with("**")) s.text.emplace_back(line);
   return s;
-}
-
-std::vector<std::string> split_lines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t nl = text.find('\n', pos);
-    if (nl == std::string_view::npos) nl = text.size();
-    lines.emplace_back(text.substr(pos, nl - pos));
-    pos = nl + 1;
-  }
-  return lines;
 }
 
 std::optional<std::string> read_dos_text(std::string_view path) {

@@ -15,20 +15,16 @@ inline constexpr std::size_t kToNameMax = 30;
 inline constexpr std::size_t kAddressMax = 7;
 inline constexpr std::size_t kSubjectMax = 30;
 
-struct msg_source {
+struct MsgSource {
   std::string to_name;            // at most 30 characters
   std::string address;            // at most 7 characters: NNN/NNN when well formed
   std::string subject;            // at most 30 characters
   std::vector<std::string> text;  // the lines of the message, in order, without line ends
 };
 
-// The source held in `lines` (the file's lines without their line ends); nullopt when there
-// are fewer than three.
-std::optional<msg_source> make_msg_source(const std::vector<std::string>& lines);
-
-// The lines of "\n"-separated text: a last line without "\n" is a line, and text that ends
-// with "\n" has no empty line after it.
-std::vector<std::string> split_lines(std::string_view text);
+// The source held in `text` (lines separated by "\n"; a last line without one is a line);
+// nullopt when it has fewer than three lines.
+std::optional<MsgSource> make_msg_source(std::string_view text);
 
 // The whole text of a DOS text file ("\n" for CR LF, up to a Ctrl-Z); nullopt when it cannot
 // be read.

@@ -9,24 +9,26 @@
 #include "main/dialogs.h"
 #include "main/exit.h"
 #include "main/glob.h"
+#include "main/paths.h"
+#include "main/settings.h"
 #include "net/gmgq.h"
 #include "net/lagmsg.h"
 
 namespace orv {
 namespace {
 
-netmail::gmgq_batch& batch() {
-  static netmail::gmgq_batch b;
+netmail::GmgqBatch& batch() {
+  static netmail::GmgqBatch b;
   return b;
 }
 
-netmail::netmail_host host() { return {GTPath, CbsBbs, Version, {}}; }
+netmail::NetmailHost host() { return {host_paths().GTPath, host_paths().CbsBbs, Version, {}}; }
 
 // The core writer inside the window that says what is being sent (rows 6-10, columns 3-77).
 // A window that cannot be opened ends the program, except at an exit, where the message is
 // still written without it.
-netmail::msg_sender windowed_sender(bool window_required) {
-  return [window_required](const netmail::msg_source& s) {
+netmail::MsgSender windowed_sender(bool window_required) {
+  return [window_required](const netmail::MsgSource& s) {
     kit::Window w;
     if (kit::Session::find_current()) {
       w = kit::Window::open({6, 3, 10, 77, kit::Border::Single, 0x6F, 0x6F}, add_shadow);
@@ -37,7 +39,7 @@ netmail::msg_sender windowed_sender(bool window_required) {
         kit::Session::current().refresh();
       }
     }
-    netmail::send_result r = netmail::write_netmail(host(), s);
+    netmail::SendResult r = netmail::write_netmail(host(), s);
     if (w) {
       w.close();
       kit::Session::current().refresh();
@@ -46,17 +48,17 @@ netmail::msg_sender windowed_sender(bool window_required) {
   };
 }
 
-netmail::batch_env env(bool window_required = true) {
-  return {windowed_sender(window_required), Version, IssueGL == "Y"};
+netmail::BatchEnv env(bool window_required = true) {
+  return {windowed_sender(window_required), Version, settings().IssueGL == "Y"};
 }
 
-bool shown(const netmail::send_result& r, const char* what) {
+bool shown(const netmail::SendResult& r, const char* what) {
   if (!r.ok()) error_msg("\n %s:\n %s", what, r.error.c_str());
   return r.ok();
 }
 
 bool queue(std::string_view hub, const std::string& request) {
-  netmail::send_result r = batch().add_request(env(), gmgq_path(), hub, request);
+  netmail::SendResult r = batch().add_request(env(), gmgq_path(), hub, request);
   if (r.ok()) return true;
   // The request line without its leading newline names what was not queued.
   std::string what = "Request " + request.substr(1) + " NOT queued";
@@ -65,7 +67,7 @@ bool queue(std::string_view hub, const std::string& request) {
 
 }  // namespace
 
-std::string gmgq_path() { return GTPath + "\\gmgq.orv"; }
+std::string gmgq_path() { return host_paths().GTPath + "\\gmgq.orv"; }
 
 bool send_msg(std::string_view path) {
   return shown(netmail::send_msg(windowed_sender(true), path), "Message NOT sent");
@@ -88,19 +90,19 @@ bool queue_gq(std::string_view hub, std::string_view echoref) {
 }
 
 bool sendLagMsg(std::string_view echoref, std::string_view node, int days) {
-  return shown(netmail::sendLagMsg(windowed_sender(true), GTPath, echoref, node, days),
+  return shown(netmail::sendLagMsg(windowed_sender(true), host_paths().GTPath, echoref, node, days),
                "Lag message NOT sent");
 }
 
 void send_gmgq_at_exit() {
-  if (GTPath.empty()) return;
+  if (host_paths().GTPath.empty()) return;
   const std::string path = gmgq_path();
-  netmail::send_result r = netmail::send_gmgq(env(false), path);
+  netmail::SendResult r = netmail::send_gmgq(env(false), path);
   if (!r.ok())
     throw std::runtime_error("The GM/GQ requests were NOT sent: " + r.error + "\n They stay in " +
                              path + " and go out on the next run.");
 }
 
-void reset_gmgq_batch() { batch() = netmail::gmgq_batch{}; }
+void reset_gmgq_batch() { batch() = netmail::GmgqBatch{}; }
 
 }  // namespace orv

@@ -13,15 +13,15 @@ std::optional<std::string> find_gtmdir(std::string_view gtpath, std::string_view
   return std::nullopt;
 }
 
-std::optional<std::string> netmail_dir_in(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
+std::optional<std::string> netmail_dir_in(const std::vector<std::string_view>& lines) {
+  for (std::string_view line : lines) {
     std::size_t tilde = line.find('~');
-    if (tilde == std::string::npos) continue;
+    if (tilde == std::string_view::npos) continue;
     std::size_t start = tilde + 1;
     if (start >= line.size()) return std::nullopt;
     std::size_t end = line.find_first_of(" \t", start + 1);
-    if (end == std::string::npos) end = line.size();
-    return line.substr(start, end - start);
+    if (end == std::string_view::npos) end = line.size();
+    return std::string(line.substr(start, end - start));
   }
   return std::nullopt;
 }

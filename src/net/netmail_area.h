@@ -16,6 +16,6 @@ std::optional<std::string> find_gtmdir(std::string_view gtpath, std::string_view
 // The netmail directory named by GTMDIR.BBS lines: the text after the "~" of the first line
 // that holds one, up to the next blank or tab after its first character (or the line's end);
 // nullopt when no line holds a "~" with text after it.
-std::optional<std::string> netmail_dir_in(const std::vector<std::string>& lines);
+std::optional<std::string> netmail_dir_in(const std::vector<std::string_view>& lines);
 
 }  // namespace orv::netmail

@@ -7,6 +7,7 @@
 #include "dos/fileops.h"
 #include "dos/find.h"
 #include "dos/record_file.h"
+#include "dos/textfile.h"
 #include "net/append.h"
 #include "net/message_ctl.h"
 #include "net/netmail_area.h"
@@ -15,14 +16,14 @@
 namespace orv::netmail {
 namespace {
 
-send_result failure(std::string error) {
-  send_result r;
+SendResult failure(std::string error) {
+  SendResult r;
   r.error = std::move(error);
   return r;
 }
 
 // The netmail area's directory from GTMDIR.BBS, or what is missing.
-send_result find_area(const netmail_host& host, std::string& dir) {
+SendResult find_area(const NetmailHost& host, std::string& dir) {
   auto gtmdir = find_gtmdir(host.gtpath, host.cbsbbs);
   if (!gtmdir) {
     std::string where = host.gtpath + "\\gtmdir.bbs";
@@ -31,7 +32,7 @@ send_result find_area(const netmail_host& host, std::string& dir) {
   }
   auto text = read_dos_text(*gtmdir);
   if (!text) return failure("GTMDIR.BBS cannot be read:\n " + *gtmdir);
-  auto found = netmail_dir_in(split_lines(*text));
+  auto found = netmail_dir_in(dos::text_lines(*text));
   if (!found) return failure("GTMDIR.BBS names no netmail area (no ~ line):\n " + *gtmdir);
   if (!dos::is_directory(*found)) return failure("Netmail directory not found:\n " + *found);
   dir = *found;
@@ -41,17 +42,17 @@ send_result find_area(const netmail_host& host, std::string& dir) {
 // The message text as the host's files hold it: CR LF after every line.
 std::string dos_lines(const std::vector<std::string>& lines) {
   std::string out;
-  for (const std::string& line : lines) out += line + "\r\n";
+  for (const std::string& line : lines) dos::append_crlf(out, line + "\n");
   return out;
 }
 
 }  // namespace
 
-send_result write_netmail(const netmail_host& host, const msg_source& source) {
+SendResult write_netmail(const NetmailHost& host, const MsgSource& source) {
   if (!is_node_address(source.address))
     return failure("The address \"" + source.address + "\" is not of the form NNN/NNN");
   std::string dir;
-  if (send_result r = find_area(host, dir); !r.ok()) return r;
+  if (SendResult r = find_area(host, dir); !r.ok()) return r;
 
   const std::string ctl_path = dir + "\\message.ctl";
   dos::RecordFile ctl(ctl_path);
@@ -72,19 +73,19 @@ send_result write_netmail(const netmail_host& host, const msg_source& source) {
   const std::string msgs = dir + "\\gtmsgs";
   if (!dos::is_directory(msgs)) return failure("Message directory not found:\n " + msgs);
   const bool single = !dos::find_files(msgs + "\\*.msg").entries.empty();
-  const text_place place = single ? single_place(number) : bundle_place(number);
+  const TextPlace place = single ? single_place(number) : bundle_place(number);
   const std::string text_path = msgs + "\\" + place.file;
   if (single && dos::exists(text_path))
     return failure("The message file already exists:\n " + text_path);
 
   std::string text = dos_lines(source.text);
   if (!single) text = "\x18SOM" + std::to_string(place.slot) + "\r\n" + text;
-  append_mark text_mark;
+  AppendMark text_mark;
   std::string error =
-      append_bytes(text_path, text, single ? append_to::fresh : append_to::any, true, text_mark);
+      append_bytes(text_path, text, single ? AppendTo::fresh : AppendTo::any, true, text_mark);
   if (!error.empty()) return failure(error);
 
-  record_fields fields;
+  RecordFields fields;
   fields.from = "Orvane " + host.version;
   fields.to_name = source.to_name;
   fields.subject = source.subject;
@@ -98,24 +99,24 @@ send_result write_netmail(const netmail_host& host, const msg_source& source) {
     error += back.empty() ? "\n The message text was taken back." : "\n " + back;
     return failure(error);
   }
-  send_result r;
+  SendResult r;
   r.sent = true;
   r.number = uint16_t(number);
   r.text_file = text_path;
   return r;
 }
 
-send_result send_msg(const msg_sender& send, std::string_view path) {
+SendResult send_msg(const MsgSender& send, std::string_view path) {
   auto text = read_dos_text(path);
   if (!text) return failure("The message source cannot be read:\n " + std::string(path));
-  auto source = make_msg_source(split_lines(*text));
+  auto source = make_msg_source(*text);
   if (!source)
     return failure("The message source has fewer than three lines:\n " + std::string(path));
   return send(*source);
 }
 
-msg_sender plain_sender(netmail_host host) {
-  return [host = std::move(host)](const msg_source& s) { return write_netmail(host, s); };
+MsgSender plain_sender(NetmailHost host) {
+  return [host = std::move(host)](const MsgSource& s) { return write_netmail(host, s); };
 }
 
 }  // namespace orv::netmail

@@ -16,7 +16,7 @@ namespace orv::netmail {
 
 // Where the host is and what the writer puts into messages; the clock gives the local time
 // of writing.
-struct netmail_host {
+struct NetmailHost {
   std::string gtpath;   // the host directory: GTMDIR.BBS is looked for here first
   std::string cbsbbs;   // the BB directory: then here
   std::string version;  // the program's version text ("Orvane <version>" is the from-name)
@@ -25,7 +25,7 @@ struct netmail_host {
 
 // The outcome of sending: `error` says what failed (lines joined by "\n "), and then no file
 // was changed unless the error says otherwise.
-struct send_result {
+struct SendResult {
   std::string error;
   bool sent = false;      // a message was written
   uint16_t number = 0;    // its number in MESSAGE.CTL
@@ -34,14 +34,14 @@ struct send_result {
 };
 
 // Writes the message of `source` into the netmail area.
-send_result write_netmail(const netmail_host& host, const msg_source& source);
+SendResult write_netmail(const NetmailHost& host, const MsgSource& source);
 
 // What sends one message; the screen layer shows its window around the core writer.
-using msg_sender = std::function<send_result(const msg_source&)>;
+using MsgSender = std::function<SendResult(const MsgSource&)>;
 // The core writer as a sender.
-msg_sender plain_sender(netmail_host host);
+MsgSender plain_sender(NetmailHost host);
 
 // Reads the message source file `path` and sends its message; the file stays as it is.
-send_result send_msg(const msg_sender& send, std::string_view path);
+SendResult send_msg(const MsgSender& send, std::string_view path);
 
 }  // namespace orv::netmail

@@ -23,16 +23,16 @@ class Batch : public NetmailBoard {
     env.send = nm::plain_sender(host);
     env.version = kVersion;
   }
-  nm::send_result add(std::string_view hub, std::string_view echoref, bool gq = false) {
+  nm::SendResult add(std::string_view hub, std::string_view echoref, bool gq = false) {
     return batch.add_request(env, path, hub,
                              gq ? nm::gq_request(echoref) : nm::gm_request(echoref, "4593"));
   }
   // Messages written since record 41: (record fields, text).
-  std::vector<std::pair<read_record, std::string>> sent() const {
-    std::vector<std::pair<read_record, std::string>> out;
+  std::vector<std::pair<ReadRecord, std::string>> sent() const {
+    std::vector<std::pair<ReadRecord, std::string>> out;
     std::string all = ctl();
     for (size_t at = 41 * 128; at < all.size(); at += 128) {
-      read_record f = read_fields(all.substr(at, 128));
+      ReadRecord f = read_fields(all.substr(at, 128));
       char name[16];
       std::snprintf(name, sizeof name, "%05u.MSG", f.number);
       out.push_back({f, read_file(msgs / name)});
@@ -42,8 +42,8 @@ class Batch : public NetmailBoard {
   fs::path batch_file() const { return gt / "gmgq.orv"; }
 
   const std::string path = "C:\\GT\\gmgq.orv";
-  nm::batch_env env;
-  nm::gmgq_batch batch;
+  nm::BatchEnv env;
+  nm::GmgqBatch batch;
 };
 
 TEST_F(Batch, EachHubsRequestsGoOutTogetherWhenTheHubChangesAndAtTheEnd) {
@@ -97,7 +97,7 @@ TEST_F(Batch, BatchLeftByAnEarlierRunGoesOutFirst) {
   for (const Case& k : {Case{"by the first request", true}, Case{"at the end", false}}) {
     SCOPED_TRACE(k.name);
     SetUp();
-    batch = nm::gmgq_batch{};
+    batch = nm::GmgqBatch{};
     write_file(batch_file(), left);
     if (k.request) {
       ASSERT_TRUE(add("250/403", "E01/001").ok());  // even for the hub the old batch names
@@ -119,10 +119,10 @@ TEST_F(Batch, BatchThatCannotBeSentStaysAsItWas) {
   const std::string waiting = read_file(batch_file());
   fs::rename(gt / "GTMDIR.BBS", gt / "GTMDIR.OLD");
 
-  nm::send_result at_end = nm::send_gmgq(env, path);
+  nm::SendResult at_end = nm::send_gmgq(env, path);
   EXPECT_NE(at_end.error.find("GTMDIR.BBS cannot be found"), std::string::npos) << at_end.error;
   // A request for another hub cannot go into the batch of this one.
-  nm::send_result other_hub = add("250/402", "E01/002");
+  nm::SendResult other_hub = add("250/402", "E01/002");
   EXPECT_NE(other_hub.error.find("GTMDIR.BBS cannot be found"), std::string::npos);
   EXPECT_EQ(batch.hub(), "250/401");
   EXPECT_EQ(read_file(batch_file()), waiting);
@@ -149,13 +149,13 @@ TEST_F(Batch, RequestThatCannotBeWrittenIsReportedAndLeavesNoTrace) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     SetUp();
-    batch = nm::gmgq_batch{};
+    batch = nm::GmgqBatch{};
     if (k.batch_open) {
       ASSERT_TRUE(add("250/401", "E01/001").ok());
     }
     const auto before = snapshot();
     dos::inject_write_failure_after(k.allowed);
-    nm::send_result r = add("250/401", "E01/002");
+    nm::SendResult r = add("250/401", "E01/002");
     dos::inject_write_failure_after(-1);
     EXPECT_NE(r.error.find("Cannot write C:\\GT\\gmgq.orv"), std::string::npos) << r.error;
     EXPECT_EQ(snapshot(), before);
@@ -164,7 +164,7 @@ TEST_F(Batch, RequestThatCannotBeWrittenIsReportedAndLeavesNoTrace) {
 
 TEST_F(Batch, HubNotOfTheNodeFormIsRefused) {
   for (const char* hub : {"   /   ", "250/40", "250-401", ""}) {
-    nm::send_result r = add(hub, "E01/001");
+    nm::SendResult r = add(hub, "E01/001");
     EXPECT_NE(r.error.find("is not of the form NNN/NNN"), std::string::npos) << hub;
     EXPECT_FALSE(fs::exists(batch_file())) << hub;
   }
@@ -172,7 +172,7 @@ TEST_F(Batch, HubNotOfTheNodeFormIsRefused) {
 
 TEST_F(Batch, LagMessageToTheSysopOfTheNode) {
   write_file(gt / "LAGMSG.ORV", "** a note for the sysop alone\r\nHello,\r\nplease stop.\r\n");
-  nm::send_result r = nm::sendLagMsg(env.send, "C:\\GT", "E01/001", "250/402", 5);
+  nm::SendResult r = nm::sendLagMsg(env.send, "C:\\GT", "E01/001", "250/402", 5);
   ASSERT_TRUE(r.ok()) << r.error;
   auto msgs_sent = sent();
   ASSERT_EQ(msgs_sent.size(), 1u);
@@ -181,9 +181,8 @@ TEST_F(Batch, LagMessageToTheSysopOfTheNode) {
   EXPECT_EQ(msgs_sent[0].first.net, 250u);
   EXPECT_EQ(msgs_sent[0].first.node, 402u);
   EXPECT_EQ(msgs_sent[0].second, "Hello,\r\nplease stop.\r\n");
-  EXPECT_EQ(
-      nm::lag_source_lines("E02/010", "250/401", 12, {"x"}),
-      (std::vector<std::string>{"** Sysop", "** 250/401", "** E02/010 saving 12 day(s)", "x"}));
+  EXPECT_EQ(nm::lag_source("E02/010", "250/401", 12, "x\n"),
+            "** Sysop\n** 250/401\n** E02/010 saving 12 day(s)\nx\n");
 
   fs::remove(gt / "LAGMSG.ORV");
   const auto before = snapshot();

@@ -110,15 +110,15 @@ class NetmailBoard : public ::testing::Test {
 
   orvtest::ScratchDir scratch;
   fs::path c, gt, net, msgs;
-  orv::netmail::netmail_host host;
+  orv::netmail::NetmailHost host;
 };
 
 // The fields of a MESSAGE.CTL record as the host reads them (texts up to their zero byte).
-struct read_record {
+struct ReadRecord {
   unsigned number, net, node, weekday, netmail;
   std::string from, to, subject, date, time;
 };
-inline read_record read_fields(const std::string& r) {
+inline ReadRecord read_fields(const std::string& r) {
   auto u16 = [&](size_t at) {
     return unsigned(uint8_t(r[at])) | unsigned(uint8_t(r[at + 1])) << 8;
   };

@@ -6,7 +6,8 @@
 #include "dos/clock.h"
 #include "kit/keys.h"
 #include "main/exit.h"
-#include "main/glob.h"
+#include "main/paths.h"
+#include "main/settings.h"
 #include "net/netmail.h"
 #include "netmail_fixture.h"
 
@@ -23,8 +24,8 @@ class NetmailScreen : public orvtest::OrvTest {
     OrvTest::SetUp();
     make_netmail_board(drive_c);
     write_file(drive_c / "GT" / "NET" / "GTMSGS" / "00041.MSG", "old\r\n");
-    orv::GTPath = "C:\\GT";
-    orv::CbsBbs = "C:\\GT";
+    orv::host_paths().GTPath = "C:\\GT";
+    orv::host_paths().CbsBbs = "C:\\GT";
     orv::reset_gmgq_batch();
   }
   void TearDown() override {
@@ -117,7 +118,7 @@ TEST_F(NetmailScreen, BothExitsSendTheWaitingBatchBeforeTheScreenIsGivenBack) {
     SCOPED_TRACE(k.name);
     SetUp();
     write_file(gt() / "GMGQ.ORV", kBatch);
-    orv::IssueGL = k.issue_gl;
+    orv::settings().IssueGL = k.issue_gl;
     orv::add_exit_hook(orv::send_gmgq_at_exit);
     bool sent_before_restore = false;
     orv::set_screen_restore([&] { sent_before_restore = fs::exists(message(42)); });

@@ -14,7 +14,7 @@ using namespace nettest;
 using namespace std::string_literals;
 namespace nm = orv::netmail;
 
-nm::msg_source source(std::vector<std::string> text = {"Hello,", "a line."}) {
+nm::MsgSource source(std::vector<std::string> text = {"Hello,", "a line."}) {
   return {"Netmail System", "250/401", "GM and GQ Requests", std::move(text)};
 }
 
@@ -71,7 +71,7 @@ TEST_F(SendMsg, NumbersTheMessageAndPlacesItsTextInTheAreasStyle) {
     write_file(net / "MESSAGE.CTL", ctl_records(k.last - 2, k.last));
     const std::string old_ctl = ctl();
 
-    nm::send_result r = nm::write_netmail(host, source());
+    nm::SendResult r = nm::write_netmail(host, source());
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_TRUE(r.sent);
     EXPECT_EQ(r.number, k.last + 1);
@@ -90,7 +90,7 @@ TEST_F(SendMsg, NumbersTheMessageAndPlacesItsTextInTheAreasStyle) {
 TEST_F(SendMsg, NewRecordIsTheCopiedOneWithTheMessagesFields) {
   write_file(msgs / "00041.MSG", "old\r\n");
   const std::string copied = last_record();
-  nm::msg_source s = source();
+  nm::MsgSource s = source();
   s.to_name = "Sysop of a node with a long name!!!";  // 35 characters
   ASSERT_TRUE(nm::write_netmail(host, s).ok());
 
@@ -120,9 +120,9 @@ TEST_F(SendMsg, SourceFileGivesHeaderFieldsAndTextWithoutStarLines) {
   write_file(c / "SRC.TXT", "** " + long_name + "\r\n** 250/401\r\n** A subject\r\n" +
                                 "First \xE1 line\r\n**a line the host must not see\r\n" +
                                 " ** kept, it does not begin with the stars\r\n\r\nlast");
-  nm::send_result r = nm::send_msg(nm::plain_sender(host), "C:\\SRC.TXT");
+  nm::SendResult r = nm::send_msg(nm::plain_sender(host), "C:\\SRC.TXT");
   ASSERT_TRUE(r.ok()) << r.error;
-  read_record f = read_fields(last_record());
+  ReadRecord f = read_fields(last_record());
   EXPECT_EQ(f.to, std::string(30, 'N'));
   EXPECT_EQ(f.subject, "A subject");
   EXPECT_EQ(f.from, "Orvane V1.12\xE1");
@@ -136,7 +136,7 @@ TEST_F(SendMsg, SourceFileGivesHeaderFieldsAndTextWithoutStarLines) {
 
 TEST_F(SendMsg, GtmdirFoundInTheBbDirectoryWhenNotInTheHostDirectory) {
   fs::rename(gt / "GTMDIR.BBS", gt / "BBS" / "GTMDIR.BBS");
-  nm::send_result r = nm::write_netmail(host, source());
+  nm::SendResult r = nm::write_netmail(host, source());
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(read_fields(last_record()).number, 42u);
 }
@@ -187,7 +187,7 @@ TEST_F(SendMsg, MissingPieceIsNamedAndNothingChanges) {
     write_file(c / "SRC.TXT", k.source);
     k.spoil();
     const auto before = snapshot();
-    nm::send_result r = nm::send_msg(nm::plain_sender(host), "C:\\SRC.TXT");
+    nm::SendResult r = nm::send_msg(nm::plain_sender(host), "C:\\SRC.TXT");
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(r.sent);
     EXPECT_NE(r.error.find(k.error), std::string::npos) << r.error;
@@ -216,7 +216,7 @@ TEST_F(SendMsg, TextTakenBackWhenTheRecordCannotBeAppended) {
       for (const auto& [name, bytes] : k.gtmsgs) write_file(msgs / name, bytes);
       const auto before = snapshot();
       dos::inject_write_failure_after(long(k.text_bytes + record_part));
-      nm::send_result r = nm::write_netmail(host, source());
+      nm::SendResult r = nm::write_netmail(host, source());
       dos::inject_write_failure_after(-1);
       EXPECT_FALSE(r.sent);
       EXPECT_NE(r.error.find("Cannot add the message record to\n C:\\GT\\NET\\message.ctl"),
@@ -232,7 +232,7 @@ TEST_F(SendMsg, FailedTextWriteLeavesNoPartOfIt) {
   write_file(msgs / "00005.MES", "\x18SOM0\r\nold\r\n\x1a");
   const auto before = snapshot();
   dos::inject_write_failure_after(4);
-  nm::send_result r = nm::write_netmail(host, source());
+  nm::SendResult r = nm::write_netmail(host, source());
   dos::inject_write_failure_after(-1);
   EXPECT_NE(r.error.find("Cannot write C:\\GT\\NET\\gtmsgs\\00005.MES"), std::string::npos)
       << r.error;
