@@ -149,9 +149,18 @@ TEST(DosText, LinesTest) {
 // A file read whole and split in memory gives the lines the file reader gives.
 TEST_F(TextFileTest, MemoryLinesAreTheFileReadersLines) {
   const std::string cases[] = {
-      "a\r\nb\r\n",        "a\r\nb",           "\r\n\r\n",      "a\r\rb\r\n",
-      "a\nb\n",            "x\r\n\x1a" "after\r\n", "\x1a",           "",
-      x(300) + "\r\nend", "lone\r",            "\r\nlast\r\n\x1a",
+      "a\r\nb\r\n",
+      "a\r\nb",
+      "\r\n\r\n",
+      "a\r\rb\r\n",
+      "a\nb\n",
+      "x\r\n\x1a"
+      "after\r\n",
+      "\x1a",
+      "",
+      x(300) + "\r\nend",
+      "lone\r",
+      "\r\nlast\r\n\x1a",
   };
   for (const std::string& bytes : cases) {
     t.file("c/MEM.TXT", bytes);
