@@ -93,13 +93,12 @@ CursesTerminal::CursesTerminal(const CursesOptions& options) : opt_(options) {
       registered = true;
     }
   }
-  in_file_ = ::fdopen(::dup(opt_.in_fd), "r");
-  scr_ = newterm(opt_.term, out_, in_file_);
+  in_file_.reset(::fdopen(::dup(opt_.in_fd), "r"));
+  scr_ = newterm(opt_.term, out_, in_file_.get());
   if (scr_ == nullptr) {
     // No terminal to take: the reason goes to the caller, which decides how to end. (Only a
     // terminal lost in the middle of a wait without time-out ends the process, in poll.)
-    ::fclose(in_file_);
-    in_file_ = nullptr;
+    in_file_.reset();
     const char* name = opt_.term ? opt_.term : std::getenv("TERM");
     throw std::runtime_error(std::string("Cannot use the terminal (TERM=") + (name ? name : "") +
                              ")");
@@ -141,7 +140,6 @@ CursesTerminal::~CursesTerminal() {
   }
   if (g_active == this) g_active = nullptr;
   delscreen(scr_);
-  if (in_file_ != nullptr) std::fclose(in_file_);
 }
 
 void CursesTerminal::mouse_reporting(bool on) {

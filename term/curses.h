@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "dos/handles.h"
 #include "kit/screen.h"
 #include "kit/terminal.h"
 #include "term/input_decoder.h"
@@ -56,7 +57,7 @@ class CursesTerminal final : public kit::Terminal {
 
   CursesOptions opt_;
   FILE* out_ = nullptr;
-  FILE* in_file_ = nullptr;
+  dos::UniqueFile in_file_;  // closed after the screen is deleted
   ::screen* scr_ = nullptr;
   bool colour_ = false;
   bool bright16_ = false;  // bright foregrounds as colours 8-15

@@ -8,6 +8,7 @@
 #include "dos/ascii.h"
 #include "dos/cp437.h"
 #include "dos/fileops.h"
+#include "dos/handles.h"
 #include "dos/path.h"
 #include "dos/spawn.h"
 #include "dos/tempfile.h"
@@ -203,16 +204,16 @@ void do_view(std::optional<std::string_view> path) {
   bool converted = false;
   dos::TextReader in(file);
   if (temp && in.is_open()) {
-    if (FILE* f = std::fopen(temp->c_str(), "wb")) {
+    if (dos::UniqueFile f{std::fopen(temp->c_str(), "wb")}) {
       converted = true;
       while (auto line = in.read_line()) {
         std::string utf8 = dos::cp437_to_utf8(*line + '\n');
-        if (std::fwrite(utf8.data(), 1, utf8.size(), f) != utf8.size()) {
+        if (std::fwrite(utf8.data(), 1, utf8.size(), f.get()) != utf8.size()) {
           converted = false;
           break;
         }
       }
-      converted = (std::fclose(f) == 0) && converted;
+      converted = (std::fclose(f.release()) == 0) && converted;
     }
   }
   if (!converted) {

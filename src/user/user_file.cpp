@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dos/ascii.h"
+#include "dos/handles.h"
 #include "dos/path.h"
 
 namespace orv {
@@ -19,26 +20,6 @@ namespace {
 
 // Records read at once by the name search (about 176 KB).
 constexpr int kBlockRecords = 1024;
-
-class FileHandle {
- public:
-  explicit FileHandle(int fd) : fd_(fd) {}
-  ~FileHandle() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  int get() const { return fd_; }
-  // Closes now; false when the close reports an error (a write that did not reach the file).
-  bool close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 std::string reason(std::string_view path, const char* what) {
   return std::string(path) + "\n " + what + ": " + std::strerror(errno);
@@ -92,7 +73,7 @@ bool name_holds(const unsigned char* p, std::string_view text) {
 UserIo count_users(std::string_view path, int& max_user) {
   UserIo io;
   max_user = 0;
-  FileHandle f(open_user_file(path, O_RDONLY, io));
+  dos::UniqueFd f(open_user_file(path, O_RDONLY, io));
   if (f.get() < 0) return io;
   off_t size = file_size(f.get());
   if (size < 0) {
@@ -107,7 +88,7 @@ UserIo count_users(std::string_view path, int& max_user) {
 
 UserIo read_record(UserRecord& record, int n, std::string_view path) {
   UserIo io;
-  FileHandle f(open_user_file(path, O_RDONLY, io));
+  dos::UniqueFd f(open_user_file(path, O_RDONLY, io));
   if (f.get() < 0) return io;
   errno = 0;
   if (!read_at(f.get(), record.data(), record.size(), record_offset(n))) {
@@ -125,7 +106,7 @@ UserIo write_record(const UserRecord& record, int n, std::string_view path) {
     io.error = std::string(path) + "\n record " + std::to_string(n) + " is never written";
     return io;
   }
-  FileHandle f(open_user_file(path, O_WRONLY, io));
+  dos::UniqueFd f(open_user_file(path, O_WRONLY, io));
   if (f.get() < 0) return io;
   off_t offset = record_offset(n);
   off_t size = file_size(f.get());
@@ -157,7 +138,7 @@ UserIo find_user_record(std::string_view path, int start, int max_user, std::str
                         int& found) {
   UserIo io;
   found = -1;
-  FileHandle f(open_user_file(path, O_RDONLY, io));
+  dos::UniqueFd f(open_user_file(path, O_RDONLY, io));
   if (f.get() < 0) return io;
   const std::string wanted = dos::ascii_upper(dos::trim(text));
   std::vector<unsigned char> block(static_cast<std::size_t>(kBlockRecords) * kUserRecordSize);
