@@ -24,7 +24,7 @@ class Converter {
   // Converts `in`; at a byte sequence that cannot be converted, `skip` says how many bytes
   // to pass over, and "?" is written for them.
   template <class Skip>
-  std::string run(std::string_view in, Skip skip) {
+  std::string run(std::string_view in, Skip skip, size_t* replaced = nullptr) {
     std::string out;
     if (!ok()) return std::string(in.size(), '?');
     ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -55,6 +55,7 @@ class Converter {
       }
       *dst++ = '?';
       --dst_left;
+      if (replaced) ++*replaced;
     }
     out.resize(out.size() - dst_left);
     return out;
@@ -134,6 +135,11 @@ std::string cp437_to_utf8(std::string_view cp437) {
 }
 
 std::string utf8_to_cp437(std::string_view utf8) { return from_utf8().run(utf8, utf8_skip); }
+
+std::string utf8_to_cp437(std::string_view utf8, size_t& replaced) {
+  replaced = 0;
+  return from_utf8().run(utf8, utf8_skip, &replaced);
+}
 
 char32_t cp437_glyph(unsigned char byte) {
   static const std::array<char32_t, 256> glyphs = build_glyphs();

@@ -1,6 +1,7 @@
 // Code page 437 and UTF-8, both ways, through iconv. A character without a code-page-437
 // form becomes "?".
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,9 @@ namespace dos {
 
 std::string cp437_to_utf8(std::string_view cp437);
 std::string utf8_to_cp437(std::string_view utf8);
+// The same, counting in `replaced` the characters that became "?" (a "?" of the text itself
+// is not counted).
+std::string utf8_to_cp437(std::string_view utf8, size_t& replaced);
 // The Unicode code point shown for one code-page-437 byte (control bytes as their glyphs:
 // 0x01 is U+263A, 0x1B is U+2190, ...), for the terminal.
 char32_t cp437_glyph(unsigned char byte);

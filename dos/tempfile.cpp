@@ -41,4 +41,12 @@ std::optional<std::string> make_temp_file_in(const std::string& linux_dir) {
 
 std::optional<std::string> make_temp_file() { return make_temp_file_in(temp_dir()); }
 
+std::optional<std::string> make_temp_dir() {
+  std::string templ = temp_dir();
+  if (templ.back() != '/') templ += '/';
+  templ += "orvXXXXXX";
+  if (!::mkdtemp(templ.data())) return std::nullopt;
+  return templ;
+}
+
 }  // namespace dos

@@ -106,4 +106,13 @@ class Session {
   std::vector<SetAside> set_aside_;  // the categories each push set aside
 };
 
+// Pushes a help category on the current session for the object's life, and pops it.
+class CategoryScope {
+ public:
+  explicit CategoryScope(int cat) { Session::current().push_category(cat); }
+  ~CategoryScope() { Session::current().pop_category(); }
+  CategoryScope(const CategoryScope&) = delete;
+  CategoryScope& operator=(const CategoryScope&) = delete;
+};
+
 }  // namespace kit

@@ -6,6 +6,7 @@
 
 #include "app/exec_menu.h"
 #include "app/pending_menus.h"
+#include "bull/bull_menu.h"
 #include "files/files_menu.h"
 #include "genrl/general_menu.h"
 #include "help/categories.h"
@@ -13,6 +14,7 @@
 #include "main/dialogs.h"
 #include "main/exit.h"
 #include "main/glob.h"
+#include "scrn/scrn_commands.h"
 
 namespace orv {
 namespace {

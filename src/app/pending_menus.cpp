@@ -28,20 +28,4 @@ std::vector<kit::MenuEntry> netmail_menu() {
           {"Edit GTMDIR", 'G', help::EditHostFile, ed_gtmdir}};
 }
 
-std::vector<kit::MenuEntry> bulletins_menu() {
-  return {{"Add to GTBULLET", 'G', help::BullAdd, do_nothing},
-          {"Colourise", 'C', help::BullColourise, do_nothing},
-          {"Delete", 'D', help::BullDelete, do_nothing},
-          {"View", 'V', help::BullView, do_nothing},
-          {"Edit", 'E', help::BullEdit, do_nothing},
-          {"ANSI Edit", 'A', help::BullAnsiEdit, do_nothing}};
-}
-
-std::vector<kit::MenuEntry> screens_menu() {
-  return {{"Delete", 'D', help::ScrDelete, do_nothing},
-          {"View", 'V', help::ScrView, do_nothing},
-          {"Edit", 'E', help::ScrEdit, do_nothing},
-          {"ANSI Edit", 'A', help::ScrAnsiEdit, do_nothing}};
-}
-
 }  // namespace orv

@@ -15,9 +15,5 @@ std::vector<kit::MenuEntry> users_menu();
 std::vector<kit::MenuEntry> messages_menu();
 // Add echo, Delete echo, Tidy GCONSOL, Edit GCONSOL, Edit GTMDIR.
 std::vector<kit::MenuEntry> netmail_menu();
-// Add to GTBULLET, Colourise, Delete, View, Edit, ANSI Edit.
-std::vector<kit::MenuEntry> bulletins_menu();
-// Delete, View, Edit, ANSI Edit.
-std::vector<kit::MenuEntry> screens_menu();
 
 }  // namespace orv

@@ -24,15 +24,6 @@ std::vector<std::string> shown_names(const std::vector<std::string>& names) {
   return shown;
 }
 
-// Pushes a help category for the picker's life and pops it afterwards.
-class HelpScope {
- public:
-  explicit HelpScope(int cat) { kit::Session::current().push_category(cat); }
-  ~HelpScope() { kit::Session::current().pop_category(); }
-  HelpScope(const HelpScope&) = delete;
-  HelpScope& operator=(const HelpScope&) = delete;
-};
-
 }  // namespace
 
 int sel_file_area(const AreaAction& action, int flags) {
@@ -56,7 +47,7 @@ int sel_file_area(const AreaAction& action, int flags) {
     top = (24 - n) / 2;
     bottom = top + n + 1;
   }
-  HelpScope help(with_all ? help::AreaPickAll : help::AreaPickOne);
+  kit::CategoryScope help(with_all ? help::AreaPickAll : help::AreaPickOne);
   const std::vector<std::string> shown = shown_names(areas->names);
 
   TextPicker picker;

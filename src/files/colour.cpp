@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "dos/fileops.h"
+#include "dos/pc_colour.h"
 #include "dos/replace.h"
 #include "dos/textfile.h"
 #include "files/listing.h"
@@ -33,10 +34,7 @@ void padded(std::string& out, std::string_view s, size_t width) {
 
 }  // namespace
 
-int gtmap(std::string_view setting) {
-  static constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return ansi[setting_number(setting) & 7];
-}
+int gtmap(std::string_view setting) { return dos::ansi_colour(setting_number(setting)); }
 
 std::string colour_sequence(std::string_view fg, std::string_view bg) {
   char buf[32];

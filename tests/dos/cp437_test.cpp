@@ -37,20 +37,27 @@ TEST(Cp437, ToUtf8) {
 TEST(Cp437, FromUtf8WithQuestionMarksForTheRest) {
   struct Case {
     std::string utf8, cp437;
+    size_t replaced;  // the "?" that stand for a character without a form
   };
   const Case cases[] = {
-      {"\u2554\u2550\u2557", "\xc9\xcd\xbb"},
-      {"caf\u00e9", "caf\x82"},
-      {"a\u20acb", "a?b"},     // no euro sign in the code page
-      {"\u65e5\u672c", "??"},  // one "?" a character
-      {"\U0001F600!", "?!"},
-      {"x\xffy", "x?y"},      // not UTF-8
-      {"ab\xe2\x95", "ab?"},  // cut off at the end
-      {"\xe2\x95z", "?z"},    // a broken character is one "?"
-      {"\xe2\x95\xe2\x95\x90", "?\xcd"},
-      {"plain\r\n", "plain\r\n"},
+      {"\u2554\u2550\u2557", "\xc9\xcd\xbb", 0},
+      {"caf\u00e9", "caf\x82", 0},
+      {"a\u20acb", "a?b", 1},     // no euro sign in the code page
+      {"\u65e5\u672c", "??", 2},  // one "?" a character
+      {"\U0001F600!", "?!", 1},
+      {"x\xffy", "x?y", 1},      // not UTF-8
+      {"ab\xe2\x95", "ab?", 1},  // cut off at the end
+      {"\xe2\x95z", "?z", 1},    // a broken character is one "?"
+      {"\xe2\x95\xe2\x95\x90", "?\xcd", 1},
+      {"plain\r\n", "plain\r\n", 0},
+      {"why?\u20ac?", "why???", 1},  // the text's own "?" are not counted
   };
-  for (const Case& k : cases) EXPECT_EQ(dos::utf8_to_cp437(k.utf8), k.cp437) << k.utf8;
+  for (const Case& k : cases) {
+    EXPECT_EQ(dos::utf8_to_cp437(k.utf8), k.cp437) << k.utf8;
+    size_t replaced = 99;
+    EXPECT_EQ(dos::utf8_to_cp437(k.utf8, replaced), k.cp437) << k.utf8;
+    EXPECT_EQ(replaced, k.replaced) << k.utf8;
+  }
 }
 
 TEST(Cp437, GlyphsForTheTerminal) {

@@ -1,4 +1,4 @@
-// Temporary files: TMP, then TEMP, then /tmp; mkstemp names with the prefix "orv".
+// Temporary files and directories: TMP, then TEMP, then /tmp; names with the prefix "orv".
 #include "dos/tempfile.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +46,15 @@ TEST(TempFile, DirectoryFromTmpThenTemp) {
       EXPECT_EQ(st.st_mode & 0777, 0600u);
       ::unlink(p.c_str());
     }
+    // A private directory beside them, empty.
+    auto d = dos::make_temp_dir();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->substr(0, k.dir.size() + 4), k.dir + "/orv");
+    struct stat st {};
+    ASSERT_EQ(::stat(d->c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(::rmdir(d->c_str()), 0) << "not empty";
   }
   EXPECT_FALSE(dos::make_temp_file_in(t.path("none")).has_value());
 }

@@ -5,6 +5,7 @@
 
 #include "app/exec_menu.h"
 #include "app/main_menu.h"
+#include "bull/bull_menu.h"
 #include "dos/path.h"
 #include "files/files_menu.h"
 #include "genrl/configure.h"
@@ -12,6 +13,7 @@
 #include "kit/keys.h"
 #include "main/dialogs.h"
 #include "main/orv_fixture.h"
+#include "scrn/scrn_commands.h"
 
 namespace {
 
@@ -146,12 +148,12 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
        30,
        48,
        15,
-       {{"Add to GTBULLET", 'G', 46, none},
-        {"Colourise", 'C', 47, none},
-        {"Delete", 'D', 48, none},
-        {"View", 'V', 50, none},
-        {"Edit", 'E', 49, none},
-        {"ANSI Edit", 'A', 52, none}}},
+       {{"Add to GTBULLET", 'G', 46, orv::add_bull},
+        {"Colourise", 'C', 47, orv::colour_bull},
+        {"Delete", 'D', 48, orv::del_bull},
+        {"View", 'V', 50, orv::view_bull},
+        {"Edit", 'E', 49, orv::edit_bull},
+        {"ANSI Edit", 'A', 52, orv::ansi_edit_bull}}},
       {"Screens",
        40,
        'S',
@@ -160,10 +162,10 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
        40,
        53,
        10,
-       {{"Delete", 'D', 54, none},
-        {"View", 'V', 56, none},
-        {"Edit", 'E', 55, none},
-        {"ANSI Edit", 'A', 57, none}}},
+       {{"Delete", 'D', 54, orv::del_scr},
+        {"View", 'V', 56, orv::view_scr},
+        {"Edit", 'E', 55, orv::edit_scr},
+        {"ANSI Edit", 'A', 57, orv::ansi_edit_scr}}},
       {"General",
        48,
        'G',

@@ -1,0 +1,84 @@
+// The Bulletins commands that choose a file: Delete, Colourise, View, Edit, ANSI Edit.
+#include "bull/bull_files.h"
+#include "bull/bull_menu.h"
+#include "dos/ascii.h"
+#include "dos/fileops.h"
+#include "genrl/shell.h"
+#include "main/dialogs.h"
+#include "main/dir_list.h"
+#include "main/settings.h"
+#include "scrn/get_select.h"
+#include "scrn/notices.h"
+#include "scrn/scrn_commands.h"
+#include "scrn/twin.h"
+
+namespace orv {
+namespace {
+
+// Runs `each` on the chosen path, or, when message areas were chosen, on the file of that
+// name in every chosen area in the order chosen; empties dir_list afterwards.
+void for_each_chosen(bool all_areas, void (*each)(std::string_view)) {
+  std::optional<std::string> path = get_select(bulletin_list(), "bbs", all_areas);
+  if (path) {
+    if (dir_list().empty()) {
+      each(*path);
+    } else {
+      const size_t sep = path->find_last_of("\\/");
+      const std::string name = sep == std::string::npos ? *path : path->substr(sep + 1);
+      const std::vector<std::string> dirs = dir_list();
+      for (const std::string& dir : dirs) each(std::string(dos::trim(dir)) + "\\" + name);
+    }
+  }
+  init_dir_list();
+}
+
+}  // namespace
+
+const std::vector<std::string>& bulletin_list() {
+  static const std::vector<std::string> list = {std::string(kFilePicker),
+                                                std::string(kEnterPath),
+                                                "X",
+                                                "bulletX",
+                                                "MbulletX",
+                                                "gtbullet",
+                                                "gtwelcom",
+                                                "gtsysid"};
+  return list;
+}
+
+BullColours bull_colours_from_settings() {
+  const Settings& s = settings();
+  return {bull_sequence(s.CBB), bull_sequence(s.CBS), bull_sequence(s.CBD),
+          bull_sequence(s.CBT), bull_sequence(s.CBX), bull_sequence(s.CBH)};
+}
+
+void do_del_bull(std::string_view path) {
+  delete_file_asked(path);
+  delete_file_asked(cbs_twin(path));
+}
+
+void del_bull() { for_each_chosen(true, do_del_bull); }
+
+void do_colour_bull(std::string_view path) {
+  if (!dos::exists(path) || dos::is_directory(path)) {
+    missing_file(path);
+    return;
+  }
+  const std::string twin = cbs_twin(path);
+  if (dos::exists(twin) && ask("\n Replace <" + path_for_question(twin, 63) + ">") != 'Y') return;
+  BullWriteResult r = colour_bulletin_file(path, twin, bull_colours_from_settings());
+  if (!r) error_msg("\n %.60s was left as it was:\n %.150s", twin.c_str(), r.error.c_str());
+}
+
+void colour_bull() { for_each_chosen(false, do_colour_bull); }
+
+void view_bull() {
+  std::optional<std::string> path = get_select(bulletin_list(), "bbs");
+  init_dir_list();
+  do_view(path);
+}
+
+void edit_bull() { edit_chosen(bulletin_list(), "bbs", settings().EditPath); }
+void ansi_edit_bull() { edit_chosen(bulletin_list(), "cbs", settings().AnsiiEdit); }
+
+}  // namespace orv

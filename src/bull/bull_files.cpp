@@ -1,0 +1,99 @@
+// Adding a bulletin to both lists, and colour twins, through safe replacement.
+#include "bull/bull_files.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "dos/fileops.h"
+#include "dos/replace.h"
+#include "dos/textfile.h"
+
+namespace orv {
+namespace {
+
+std::string join(std::string_view dir, std::string_view name) {
+  std::string p(dir);
+  p += '\\';
+  p += name;
+  return p;
+}
+
+bool is_file(std::string_view path) { return dos::exists(path) && !dos::is_directory(path); }
+
+// The whole lines of a DOS text file; an absent file has none. False when it exists but
+// cannot be read.
+bool read_lines(std::string_view path, std::vector<std::string>& lines, std::string& error) {
+  lines.clear();
+  if (!dos::exists(path)) return true;
+  dos::TextReader in(path);
+  if (!in.is_open()) {
+    error = "cannot read " + std::string(path) + ": " + std::strerror(errno);
+    return false;
+  }
+  while (auto line = in.read_line()) lines.push_back(std::move(*line));
+  return true;
+}
+
+dos::ReplaceResult write_lines(std::string_view path, const std::vector<std::string>& first,
+                               const std::vector<std::string>& then) {
+  return dos::replace_text_file(path, [&](dos::TextWriter& w) {
+    for (const auto* part : {&first, &then})
+      for (const std::string& line : *part)
+        if (!w.write(line) || !w.write("\n")) return false;
+    return true;
+  });
+}
+
+std::string failure_text(const dos::ReplaceResult& r, std::string_view path) {
+  return r.error().empty() ? "cannot write " + std::string(path) : r.error();
+}
+
+}  // namespace
+
+std::optional<BullPaths> find_bulletin_list(std::string_view gt_path, std::string_view cbs_bbs) {
+  for (std::string_view dir : {gt_path, cbs_bbs})
+    if (is_file(join(dir, "GTBULLET.BBS"))) return bulletin_list_in(dir);
+  return std::nullopt;
+}
+
+BullPaths bulletin_list_in(std::string_view dir) {
+  return {join(dir, "GTBULLET.BBS"), join(dir, "GTBULLET.CBS")};
+}
+
+BullWriteResult add_bulletin(const BullPaths& paths, const std::vector<std::string>& plain,
+                             const std::vector<std::string>& colour) {
+  BullWriteResult result;
+  std::vector<std::string> old_plain, old_colour;
+  if (!read_lines(paths.bbs, old_plain, result.error) ||
+      !read_lines(paths.cbs, old_colour, result.error)) {
+    result.outcome = BullWriteResult::Outcome::Unchanged;
+    return result;
+  }
+  if (auto r = write_lines(paths.bbs, plain, old_plain); !r) {
+    result.outcome = BullWriteResult::Outcome::Unchanged;
+    result.error = failure_text(r, paths.bbs);
+    return result;
+  }
+  if (auto r = write_lines(paths.cbs, colour, old_colour); !r) {
+    result.outcome = BullWriteResult::Outcome::TwinsDiffer;
+    result.error = failure_text(r, paths.cbs);
+  }
+  return result;
+}
+
+BullWriteResult colour_bulletin_file(std::string_view bbs, std::string_view cbs,
+                                     const BullColours& c) {
+  BullWriteResult result;
+  std::vector<std::string> plain;
+  if (!read_lines(bbs, plain, result.error)) {
+    result.outcome = BullWriteResult::Outcome::Unchanged;
+    return result;
+  }
+  if (auto r = write_lines(cbs, colourise_bulletin(plain, c), {}); !r) {
+    result.outcome = BullWriteResult::Outcome::Unchanged;
+    result.error = failure_text(r, cbs);
+  }
+  return result;
+}
+
+}  // namespace orv

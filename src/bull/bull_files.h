@@ -1,0 +1,44 @@
+// The bulletin list files: where GTBULLET.BBS and GTBULLET.CBS are, adding a bulletin at the
+// top of both, and making the colour twin of a plain bulletin file. Every rewrite goes
+// through safe replacement from complete content, so a failure leaves a file as it was.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bull/bull_block.h"
+
+namespace orv {
+
+struct BullPaths {
+  std::string bbs, cbs;
+};
+
+// GTBULLET.BBS and .CBS in `gt_path` when GTBULLET.BBS exists there, else in `cbs_bbs`
+// when it exists there; nullopt when it is in neither.
+std::optional<BullPaths> find_bulletin_list(std::string_view gt_path, std::string_view cbs_bbs);
+// Both files in `dir`.
+BullPaths bulletin_list_in(std::string_view dir);
+
+struct BullWriteResult {
+  enum class Outcome {
+    Done,         // every file written
+    Unchanged,    // nothing was written: every file is as it was
+    TwinsDiffer,  // the plain file was replaced, its colour twin could not be
+  } outcome = Outcome::Done;
+  std::string error;  // what failed, for the sysop
+  explicit operator bool() const { return outcome == Outcome::Done; }
+};
+
+// Puts the new bulletin's plain lines above the old content of paths.bbs and its colour
+// lines above the old content of paths.cbs (a file that does not exist has none). Both old
+// files are read before anything is written.
+BullWriteResult add_bulletin(const BullPaths& paths, const std::vector<std::string>& plain,
+                             const std::vector<std::string>& colour);
+
+// Writes `cbs` as the colour twin of the plain bulletin file `bbs`.
+BullWriteResult colour_bulletin_file(std::string_view bbs, std::string_view cbs,
+                                     const BullColours& c);
+
+}  // namespace orv

@@ -1,0 +1,194 @@
+// get_select: the list, the drive list and file picker, the path form, the variant form and
+// the message-area choice.
+#include "scrn/get_select.h"
+
+#include "areas/sel_file_area.h"
+#include "dos/ascii.h"
+#include "dos/path.h"
+#include "help/categories.h"
+#include "kit/filepick.h"
+#include "kit/form.h"
+#include "kit/session.h"
+#include "main/dialogs.h"
+#include "main/dir_list.h"
+#include "main/exit.h"
+#include "main/paths.h"
+#include "main/validators.h"
+#include "pktxt/orvpicktxt.h"
+#include "scrn/notices.h"
+#include "scrn/select_path.h"
+
+namespace orv {
+namespace {
+
+constexpr uint8_t kFormField = 0x7A;
+constexpr uint8_t kFormEdit = 0x7F;
+constexpr uint8_t kFormText = 0x1E;
+
+// A one-shot pick with the look every list of the program has; -1 after Esc. A picker
+// that cannot run ends the program.
+int pick(int srow, int scol, int erow, int ecol, const std::vector<std::string>& items) {
+  TextPicker picker;
+  int flags = kPickCloseOnEnd;
+  int i = picker.orvpicktxt(srow, scol, erow, ecol, kPickDoubleLine, 0x7E, 0x7F, 0x1F, items,
+                            add_shadow, flags);
+  if (i < 0 && picker.error() != kPickEsc) error_exit(exit_code::Kit);
+  return i;
+}
+
+// What a step of the chooser ends in: a path, back to the list, or giving up.
+struct Step {
+  enum class Kind { Path, Back, GiveUp } kind;
+  std::string path;
+  static Step back() { return {Kind::Back, {}}; }
+  static Step give_up() { return {Kind::GiveUp, {}}; }
+  static Step found(std::string p) { return {Kind::Path, std::move(p)}; }
+};
+
+// FILE PICKER: the drive letters A: up to the highest mapped drive, then the file picker
+// on the chosen drive's current directory.
+Step browse() {
+  const int count = dos::drive_count();
+  if (count <= 0) {
+    error_msg("\n No drive is mapped (ORVDRIVES)");
+    return Step::back();
+  }
+  std::vector<std::string> drives;
+  for (int d = 0; d < count; ++d) drives.push_back(std::string(1, char('A' + d)) + ":");
+  for (;;) {
+    int d = pick(5, 11, 14, 14, drives);
+    if (d < 0) return Step::give_up();
+    if (!dos::drive_mapped(d)) {
+      error_msg("\n Drive %c: is not available", 'A' + d);
+      continue;
+    }
+    kit::FilePickWindow place;
+    place.srow = 4;
+    place.scol = 10;
+    place.erow = 18;
+    place.ecol = 64;
+    place.open = add_shadow;
+    std::optional<std::string> file = kit::pick_file(drives[d] + "*.*", place);
+    if (file) return Step::found(*file);
+    if (kit::Session::current().error() != kit::Error::Esc) error_exit(exit_code::Kit);
+    return Step::back();
+  }
+}
+
+// ENTER PATH: the path form and its confirmation (default Y); `typed` keeps the text
+// between showings within one run of the chooser.
+Step enter_path(std::string& typed) {
+  DataDialog dialog(5, 8, 8, 51, "[ Enter File Path ]", 30);
+  kit::Window& w = dialog.window();
+  w.print_at(0, 1, kFormText, "File Path:");
+  kit::Form form(w, kFormField, kFormEdit);
+  form.add({.row = 1,
+            .col = 1,
+            .buffer = &typed,
+            .templ = std::string(40, '*'),
+            .conversion = kit::Conversion::Upper,
+            .mode = 1,
+            .help = help::ConfFilePaths});
+  for (;;) {
+    kit::FormResult r = form.read();
+    if (r == kit::FormResult::Failure) error_exit(exit_code::Kit);
+    if (r == kit::FormResult::Esc) return Step::back();
+    std::string path(dos::trim(typed));
+    if (path.empty()) continue;
+    if (correct_default_yes(9)) return Step::found(path);
+  }
+}
+
+// The variant of a variable name, or nullopt after Esc. The entry "X" alone names a file
+// by its variant only, so an empty variant is refused there.
+std::optional<std::string> ask_variant(bool variant_is_name) {
+  DataDialog dialog(5, 8, 8, 51, "[ Enter Data ]", 30);
+  kit::Window& w = dialog.window();
+  w.print_at(0, 1, kFormText, "You have requested a variable file name:");
+  w.print_at(1, 1, kFormText, "Enter the file variant required:");
+  std::string variant;
+  kit::Form form(w, kFormField, kFormEdit);
+  kit::FieldSpec field{.row = 1,
+                       .col = 34,
+                       .buffer = &variant,
+                       .templ = "***",
+                       .conversion = kit::Conversion::None,
+                       .mode = 0,
+                       .help = help::FileVariant};
+  if (variant_is_name) field.validator = blank_fld;
+  form.add(field);
+  kit::FormResult r = form.read_confirmed(info_correct);
+  if (r == kit::FormResult::Failure) error_exit(exit_code::Kit);
+  if (r == kit::FormResult::Esc) return std::nullopt;
+  return variant;
+}
+
+ScreenDirs host_dirs() {
+  const HostPaths& h = host_paths();
+  return {std::string(dos::trim(h.GTPath)), std::string(dos::trim(h.CbsBbs)),
+          std::string(dos::trim(h.DDbase))};
+}
+
+Step named(const std::string& entry, std::string_view ext, bool all_areas) {
+  if (!is_variable(entry)) return Step::found(host_screen_path(entry, ext, host_dirs()));
+  if (in_message_area(entry)) {
+    init_dir_list();
+    int flags = kAreaMessages | (all_areas ? kAreaAll : 0);
+    if (sel_file_area(save_dir_list_item, flags) < 0 || dir_list().empty()) {
+      init_dir_list();
+      return Step::give_up();
+    }
+  }
+  std::optional<std::string> variant = ask_variant(entry == "X");
+  if (!variant) {
+    // The areas chosen belonged to this name only.
+    init_dir_list();
+    return Step::back();
+  }
+  std::string area(dir_list().empty() ? std::string_view() : dos::trim(dir_list().front()));
+  return Step::found(variable_path(entry, *variant, ext, host_dirs(), area));
+}
+
+}  // namespace
+
+const std::vector<std::string>& screen_list() {
+  static const std::vector<std::string> list = {std::string(kFilePicker),
+                                                std::string(kEnterPath),
+                                                "bulletX",
+                                                "MbulletX",
+                                                "gtbmenu",
+                                                "gtbye",
+                                                "gtbyeX",
+                                                "gtddir",
+                                                "gtdir",
+                                                "gtdoors",
+                                                "gthelp",
+                                                "gtmdir",
+                                                "gtmenu",
+                                                "gtnewusr",
+                                                "gtqmenu",
+                                                "gtsysid",
+                                                "gtwelcom",
+                                                "pquestX",
+                                                "protocol",
+                                                "questX"};
+  return list;
+}
+
+std::optional<std::string> get_select(const std::vector<std::string>& list, std::string_view ext,
+                                      bool all_areas) {
+  kit::CategoryScope help(help::ScreenChooser);
+  init_dir_list();
+  std::string typed;
+  for (;;) {
+    int i = pick(5, 11, 11, 69, list);
+    if (i < 0) return std::nullopt;
+    Step s = i == 0   ? browse()
+             : i == 1 ? enter_path(typed)
+                      : named(list[static_cast<size_t>(i)], ext, all_areas);
+    if (s.kind == Step::Kind::Path) return s.path;
+    if (s.kind == Step::Kind::GiveUp) return std::nullopt;
+  }
+}
+
+}  // namespace orv

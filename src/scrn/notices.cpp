@@ -1,0 +1,80 @@
+// Notices and questions of the screen-file commands.
+#include "scrn/notices.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "dos/fileops.h"
+#include "kit/input.h"
+#include "kit/session.h"
+#include "main/dialogs.h"
+#include "main/exit.h"
+#include "main/paths.h"
+#include "scrn/drive_map_guard.h"
+
+namespace orv {
+namespace {
+
+kit::Window open_or_die(const kit::WindowSpec& spec) {
+  kit::Window w = kit::Window::open(spec, add_shadow);
+  if (!w) error_exit(exit_code::Kit);
+  return w;
+}
+
+bool is_file(std::string_view path) { return dos::exists(path) && !dos::is_directory(path); }
+
+}  // namespace
+
+void file_notice(std::string_view text) {
+  kit::Window w = open_or_die({9, 10, 13, 70, kit::Border::Single, 0x3F, 0x3F});
+  w.puts(text);
+  kit::Session::current().refresh();
+  kit::wait_key(91);
+  w.close();
+  kit::Session::current().refresh();
+}
+
+void missing_file(std::string_view path) {
+  file_notice("\n File <" + std::string(path) + ">\n does not exist ... \x07");
+}
+
+std::string path_for_question(std::string_view path, size_t room) {
+  if (path.size() <= room) return std::string(path);
+  if (room <= 3) return std::string(room, '.');
+  return "..." + std::string(path.substr(path.size() - (room - 3)));
+}
+
+void delete_file_asked(std::string_view path) {
+  if (!is_file(path)) {
+    missing_file(path);
+    return;
+  }
+  const HostPaths& h = host_paths();
+  if (!within_drive_map(path, {h.GTPath, h.CbsBbs, h.DDbase})) {
+    error_msg("\n <%.150s>\n lies outside the mapped drives: not deleted",
+              std::string(path).c_str());
+    return;
+  }
+  if (ask("\n Delete <" + path_for_question(path, 64) + ">") != 'Y') return;
+  if (!dos::remove_file(path))
+    error_msg("\n <%.150s> could not be deleted:\n %s", std::string(path).c_str(),
+              std::strerror(errno));
+}
+
+bool create_asked(std::string_view path) {
+  return ask("\n File <" + path_for_question(path, 40) + ">\n does not exist ... Create") == 'Y';
+}
+
+bool correct_default_yes(int srow) {
+  kit::Window w = open_or_die({srow, 44, srow + 4, 77, kit::Border::Single, 0x3F, 0x3F});
+  w.puts(
+      "\n Is this information correct? \x1b"
+      "A>Y\x08");
+  char answer = 0;
+  while (answer == 0) answer = read_answer(w, "YyNn", 'Y');
+  w.close();
+  kit::Session::current().refresh();
+  return answer == 'Y' || answer == 'y';
+}
+
+}  // namespace orv

@@ -1,0 +1,32 @@
+// The small windows the screen-file and bulletin commands share: the notice window (rows
+// 9-13, columns 10-70, single line, 0x3F, shadow, closed after a key or 91 ticks) with the
+// missing-file message, the delete question, the question whether to create a file, and
+// the confirmation whose default answer is Y.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+// The notice window holding `text` until a key or 91 ticks (about five seconds).
+void file_notice(std::string_view text);
+// "\n File <path>\n does not exist ... " and the bell, in the notice window.
+void missing_file(std::string_view path);
+
+// A path as shown inside a question of at most 75 characters: whole when it fits in
+// `room` characters, else its end after "...".
+std::string path_for_question(std::string_view path, size_t room);
+
+// Deletes one file after "\n Delete <path>" is answered Y; a missing file (or a directory)
+// gets missing_file(). A path outside the drive map is refused in an error box.
+void delete_file_asked(std::string_view path);
+
+// "\n File <path>\n does not exist ... Create": true on Y.
+bool create_asked(std::string_view path);
+
+// "\n Is this information correct? " with Y as default, in a window at rows srow to
+// srow + 4, columns 44-77 (single line, 0x3F, shadow): type-ahead discarded, only Y, y, N, n
+// and Enter (Y) taken. True on Y.
+bool correct_default_yes(int srow);
+
+}  // namespace orv

@@ -1,0 +1,60 @@
+// Screen-list entries to paths.
+#include "scrn/select_path.h"
+
+#include "dos/fileops.h"
+
+namespace orv {
+namespace {
+
+std::string in_dir(std::string_view dir, std::string_view name, std::string_view ext) {
+  std::string p(dir);
+  p += '\\';
+  p += name;
+  if (!ext.empty()) {
+    p += '.';
+    p += ext;
+  }
+  return p;
+}
+
+bool is_cbs(std::string_view ext) {
+  return ext.size() == 3 && (ext[0] | 0x20) == 'c' && (ext[1] | 0x20) == 'b' &&
+         (ext[2] | 0x20) == 's';
+}
+
+std::string_view without_blanks(std::string_view s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  size_t e = s.find_last_not_of(' ');
+  return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+bool is_variable(std::string_view entry) { return entry.find('X') != std::string_view::npos; }
+
+bool in_message_area(std::string_view entry) {
+  return is_variable(entry) && entry.find('M') != std::string_view::npos;
+}
+
+std::string variant_name(std::string_view entry, std::string_view variant) {
+  std::string name(entry.substr(0, entry.find('X')));
+  name += without_blanks(variant);
+  return name;
+}
+
+std::string host_screen_path(std::string_view name, std::string_view ext, const ScreenDirs& d) {
+  std::string p = in_dir(d.gt_path, name, ext);
+  if (dos::exists(p)) return p;
+  return in_dir(d.cbs_bbs, name, ext);
+}
+
+std::string variable_path(std::string_view entry, std::string_view variant, std::string_view ext,
+                          const ScreenDirs& d, std::string_view area_dir) {
+  std::string name = variant_name(entry, variant);
+  if (entry == "X") return in_dir(d.dd_base, name, is_cbs(ext) ? ext : std::string_view());
+  if (in_message_area(entry)) return in_dir(area_dir, name, ext);
+  return host_screen_path(name, ext, d);
+}
+
+}  // namespace orv

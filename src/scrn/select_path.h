@@ -1,0 +1,34 @@
+// How an entry of a screen-file list becomes a path. Entries are screen names without
+// extension; an upper-case "X" marks a variable name whose "X" (and all after it) the
+// sysop's variant replaces; an upper-case "M" in a variable name puts the file in a
+// message area's directory. Paths are DOS strings built as "%s\%s.%s".
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+// Where the host keeps its display files.
+struct ScreenDirs {
+  std::string gt_path;  // GTPath
+  std::string cbs_bbs;  // CbsBbs, the second place
+  std::string dd_base;  // DDbase, for the entry "X" alone
+};
+
+bool is_variable(std::string_view entry);
+bool in_message_area(std::string_view entry);  // variable and holding an "M"
+
+// The entry with its first "X" and everything after it replaced by the variant, whose
+// blanks at either end are dropped first.
+std::string variant_name(std::string_view entry, std::string_view variant);
+
+// "<GTPath>\<name>.<ext>" when that file exists, else the same in CbsBbs.
+std::string host_screen_path(std::string_view name, std::string_view ext, const ScreenDirs& d);
+
+// The path of a variable entry with its variant: the entry "X" alone gives DDbase\<variant>
+// with the extension only when it is "cbs" (in any case); an "M" entry gives the file in
+// `area_dir`; any other lies where host_screen_path finds it.
+std::string variable_path(std::string_view entry, std::string_view variant, std::string_view ext,
+                          const ScreenDirs& d, std::string_view area_dir);
+
+}  // namespace orv

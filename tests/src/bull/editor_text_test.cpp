@@ -1,0 +1,40 @@
+// Editor text (UTF-8, LF or CR LF) to code page 437 lines, with the count of characters
+// that have no code-page-437 form.
+#include "bull/editor_text.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EditorText, LinesAndCodePage) {
+  struct Case {
+    std::string utf8;
+    std::vector<std::string> lines;
+    size_t replaced;
+  } cases[] = {
+      {"one\ntwo\n", {"one", "two"}, 0},
+      {"one\r\ntwo\r\n", {"one", "two"}, 0},  // CR LF from a DOS-minded editor
+      {"one\ntwo", {"one", "two"}, 0},        // no line end after the last line
+      {"\n\nthree\n", {"", "", "three"}, 0},  // empty lines are kept
+      {"", {}, 0},
+      {"\xEF\xBB\xBFwith mark\n", {"with mark"}, 0},  // a byte-order mark is dropped
+      {"caf\u00e9 \u2554\u2550\u2557 \u00a3\n", {"caf\x82 \xC9\xCD\xBB \x9C"}, 0},
+      {"price \u20ac5, smile \U0001F600?\n", {"price ?5, smile ??"}, 2},
+      {"bad \xff byte\nok\n", {"bad ? byte", "ok"}, 1},
+      {"a\rb\n", {"a\rb"}, 0},  // a lone CR is the text's own
+  };
+  for (const auto& c : cases) {
+    orv::EditorText t = orv::read_editor_text(c.utf8);
+    EXPECT_EQ(t.lines, c.lines) << c.utf8;
+    EXPECT_EQ(t.replaced, c.replaced) << c.utf8;
+  }
+}
+
+TEST(EditorText, LongLinesStayWhole) {
+  const std::string long_line(1000, 'w');
+  orv::EditorText t = orv::read_editor_text(long_line + "\nend\n");
+  EXPECT_THAT(t.lines, ::testing::ElementsAre(long_line, "end"));
+}
+
+}  // namespace
