@@ -14,7 +14,9 @@
 #include "main/dialogs.h"
 #include "main/exit.h"
 #include "main/glob.h"
+#include "msg/msg_menu.h"
 #include "scrn/scrn_commands.h"
+#include "user/user_menu.h"
 
 namespace orv {
 namespace {

@@ -4,21 +4,8 @@
 #include "genrl/shell.h"
 #include "help/categories.h"
 #include "main/dialogs.h"
-#include "main/glob.h"
 
 namespace orv {
-
-std::vector<kit::MenuEntry> users_menu() {
-  std::vector<kit::MenuEntry> entries = {{"Scan", 'c', help::UsersScan, do_nothing}};
-  if (sysopMenu) entries.push_back({"Sysop", 'y', help::UsersSysop, do_nothing});
-  return entries;
-}
-
-std::vector<kit::MenuEntry> messages_menu() {
-  return {{"Delete", 'D', help::MsgsDelete, do_nothing},
-          {"Renumber", 'R', help::MsgsRenumber, do_nothing},
-          {"MMR", 'M', help::MsgsMmr, do_nothing}};
-}
 
 std::vector<kit::MenuEntry> netmail_menu() {
   return {{"Add echo", 'A', help::NetAddEcho, do_nothing},

@@ -9,10 +9,6 @@
 
 namespace orv {
 
-// Scan; Sysop where the host's SYSOP.EXE was found.
-std::vector<kit::MenuEntry> users_menu();
-// Delete, Renumber, MMR.
-std::vector<kit::MenuEntry> messages_menu();
 // Add echo, Delete echo, Tidy GCONSOL, Edit GCONSOL, Edit GTMDIR.
 std::vector<kit::MenuEntry> netmail_menu();
 

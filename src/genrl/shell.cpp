@@ -109,7 +109,8 @@ void shell(std::string_view command, std::optional<std::string_view> path) {
   shell_words(dos::split_words(command), path);
 }
 
-void shell_words(const std::vector<std::string>& words, std::optional<std::string_view> path) {
+void shell_words(const std::vector<std::string>& words, std::optional<std::string_view> path,
+                 ChildOutput output) {
   kit::Session& s = kit::Session::current();
   bool mouse_was = kit::mouse_visible();
   if (mouse_was) kit::mouse_show(false);
@@ -119,6 +120,7 @@ void shell_words(const std::vector<std::string>& words, std::optional<std::strin
   std::optional<std::string> dir = drive >= 0 ? dos::current_dir(drive) : std::nullopt;
 
   dos::SpawnOptions options;
+  options.null_stdout = options.null_stderr = output == ChildOutput::Discarded;
   if (path) {
     std::string workdir = dos::child_dir(*path);
     if (dos::is_directory(workdir)) options.workdir = workdir;

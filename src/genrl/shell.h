@@ -16,9 +16,13 @@ namespace orv {
 // a start that failed). A start that fails is reported in an error box naming the program
 // word, once the screen is back.
 void shell(std::string_view command, std::optional<std::string_view> path = std::nullopt);
+// Where a child's standard output and standard error go: to the terminal, or to the null
+// device (the child's own streams only; the pause prompt still shows).
+enum class ChildOutput { Shown, Discarded };
 // The same with the words already split: a word may hold blanks (a Linux path).
 void shell_words(const std::vector<std::string>& words,
-                 std::optional<std::string_view> path = std::nullopt);
+                 std::optional<std::string_view> path = std::nullopt,
+                 ChildOutput output = ChildOutput::Shown);
 // "Dos Shell": the command interpreter in the current directory.
 void os_shell();
 // Runs the editor command on `file`, in the file's directory, the file (by its Linux path)

@@ -13,7 +13,9 @@
 #include "kit/keys.h"
 #include "main/dialogs.h"
 #include "main/orv_fixture.h"
+#include "msg/msg_menu.h"
 #include "scrn/scrn_commands.h"
+#include "user/user_menu.h"
 
 namespace {
 
@@ -105,7 +107,15 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
   };
   const Fn none = orv::do_nothing;
   const std::vector<Case> cases = {
-      {"Users", 1, 'U', 2, 4, 1, 9, 5, {{"Scan", 'c', 75, none}, {"Sysop", 'y', 76, none}}},
+      {"Users",
+       1,
+       'U',
+       2,
+       4,
+       1,
+       9,
+       5,
+       {{"Scan", 'c', 75, orv::scan_users}, {"Sysop", 'y', 76, orv::call_sysop}}},
       {"Messages",
        7,
        'M',
@@ -114,7 +124,9 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
        7,
        18,
        8,
-       {{"Delete", 'D', 7, none}, {"Renumber", 'R', 8, none}, {"MMR", 'M', 73, none}}},
+       {{"Delete", 'D', 7, orv::del_msgs},
+        {"Renumber", 'R', 8, orv::ren_msgs},
+        {"MMR", 'M', 73, orv::exec_mmr}}},
       {"Files",
        16,
        'F',

@@ -1,0 +1,122 @@
+// The Messages menu: the forms of Delete and Renumber, the area choice, one DELREN run per
+// chosen area under a progress window, and the MMR tool.
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "areas/sel_file_area.h"
+#include "dos/ascii.h"
+#include "genrl/shell.h"
+#include "help/categories.h"
+#include "kit/form.h"
+#include "kit/session.h"
+#include "main/dialogs.h"
+#include "main/dir_list.h"
+#include "main/exit.h"
+#include "main/glob.h"
+#include "main/paths.h"
+#include "main/settings.h"
+#include "main/validators.h"
+#include "msg/delren.h"
+#include "msg/msg_menu.h"
+
+namespace orv {
+
+namespace {
+
+struct MsgField {
+  int row;
+  const char* label;
+  std::string* value;
+  const char* templ;
+  kit::Conversion conversion;
+  int help;
+  bool numeric;
+};
+
+// The form of a message command in its dialog, with the confirmation; false after Esc.
+// The values are the command's own copies: the settings do not change.
+bool read_msg_form(int erow, const char* title, const std::vector<MsgField>& fields) {
+  DataDialog dialog(5, 8, erow, 55, title);
+  kit::Window& w = dialog.window();
+  for (const MsgField& f : fields) w.print_at(f.row, 3, dialog_attr::Label, f.label);
+  kit::Form form(w, 0x7A, dialog_attr::Edit);
+  for (const MsgField& f : fields) {
+    kit::FieldSpec spec{.row = f.row,
+                        .col = 37,
+                        .buffer = f.value,
+                        .templ = f.templ,
+                        .conversion = f.conversion,
+                        .mode = 2,
+                        .help = f.help};
+    // A blank number would reach DELREN as 0: keep no messages, or none older than a day.
+    if (f.numeric) spec.validator = blank_fld;
+    form.add(std::move(spec));
+  }
+  kit::FormResult r = form.read_confirmed(info_correct);
+  if (r == kit::FormResult::Failure) error_exit(exit_code::Kit);
+  return r == kit::FormResult::Accepted;
+}
+
+// Lets the sysop choose one message area or all of them, then runs DELREN once for each,
+// in the order of GTMDIR.BBS, announcing each in the progress window.
+void run_per_area(const char* progress,
+                  const std::function<std::vector<std::string>(const std::string&)>& command) {
+  init_dir_list();
+  if (sel_file_area(save_dir_list_item, kAreaMessages | kAreaAll) != -1) {
+    kit::Window w = kit::Window::open({9, 10, 13, 70, kit::Border::Single, 0x3F, 0x3F}, add_shadow);
+    if (!w) error_exit(exit_code::Kit);
+    const ChildOutput output =
+        std::getenv("ORVSHDOS") ? ChildOutput::Shown : ChildOutput::Discarded;
+    for (const std::string& dir : dir_list()) {
+      w.printf(progress, dir.c_str());
+      kit::Session::current().refresh();
+      shell_words(command(dir), host_paths().GTPath, output);
+    }
+    w.close();
+    kit::Session::current().refresh();
+  }
+  init_dir_list();
+}
+
+}  // namespace
+
+void del_msgs() {
+  const Settings& set = settings();
+  std::string retain = set.MaxMsgs, age = set.MaxAge, received = set.DelRx;
+  if (!read_msg_form(10, "[ Delete Message Data ]",
+                     {{0, "No of Messages to Retain:", &retain, "%%%%%", kit::Conversion::None,
+                       help::MaxMsgs, true},
+                      {1, "Maximum Age of Retained Messages:", &age, "%%%%%", kit::Conversion::None,
+                       help::MaxAge, true},
+                      {2, "Delete Recieved Messages:", &received, "Y", kit::Conversion::Upper,
+                       help::DelRx, false}}))
+    return;
+  const std::string program = delren_program(host_paths().GTPath, "delren.exe");
+  run_per_area("\n Deleting Messages in <%s>", [&](const std::string& dir) {
+    return delete_command(program, dir, retain, age, received);
+  });
+}
+
+void ren_msgs() {
+  std::string start = settings().MsgStart;
+  if (!read_msg_form(7, "[ Renumber Message Data ]",
+                     {{0, "New Starting Message Number:", &start, "%%%%%", kit::Conversion::None,
+                       help::RenumberStart, true}}))
+    return;
+  const std::string program = delren_program(host_paths().GTPath, "DELREN");
+  run_per_area("\n Renumbering Messages in <%s>",
+               [&](const std::string& dir) { return renumber_command(program, dir, start); });
+}
+
+void exec_mmr() {
+  const std::string command = std::string(dos::trim(settings().MMRPath));
+  if (command.empty()) {
+    error_msg("\n MMR Path not set. Run Configure!");
+    return;
+  }
+  shell(command);
+}
+
+}  // namespace orv

@@ -1,0 +1,15 @@
+// The Users pull-down's entries.
+#include "user/user_menu.h"
+
+#include "help/categories.h"
+#include "main/glob.h"
+
+namespace orv {
+
+std::vector<kit::MenuEntry> users_menu() {
+  std::vector<kit::MenuEntry> entries = {{"Scan", 'c', help::UsersScan, scan_users}};
+  if (sysopMenu) entries.push_back({"Sysop", 'y', help::UsersSysop, call_sysop});
+  return entries;
+}
+
+}  // namespace orv
