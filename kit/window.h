@@ -93,8 +93,6 @@ class Window {
   // Put the terminal's text cursor on the window's cursor.
   void place_cursor();
 
-  WindowImpl* impl() const { return impl_.get(); }
-
  private:
   std::unique_ptr<WindowImpl> impl_;
 };

@@ -1,6 +1,7 @@
 // Screen-list entries to paths.
 #include "scrn/select_path.h"
 
+#include "dos/ascii.h"
 #include "dos/fileops.h"
 
 namespace orv {
@@ -17,17 +18,7 @@ std::string in_dir(std::string_view dir, std::string_view name, std::string_view
   return p;
 }
 
-bool is_cbs(std::string_view ext) {
-  return ext.size() == 3 && (ext[0] | 0x20) == 'c' && (ext[1] | 0x20) == 'b' &&
-         (ext[2] | 0x20) == 's';
-}
-
-std::string_view without_blanks(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
+bool is_cbs(std::string_view ext) { return dos::iequal(ext, "cbs"); }
 
 }  // namespace
 
@@ -39,7 +30,7 @@ bool in_message_area(std::string_view entry) {
 
 std::string variant_name(std::string_view entry, std::string_view variant) {
   std::string name(entry.substr(0, entry.find('X')));
-  name += without_blanks(variant);
+  name += dos::trim(variant);
   return name;
 }
 
