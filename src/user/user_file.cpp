@@ -56,16 +56,21 @@ bool read_at(int fd, unsigned char* buf, std::size_t size, off_t offset) {
   return true;
 }
 
-// Whether the name at `p` (up to its NUL, at most 30 characters) holds `text` (upper case).
+// Whether the name at `p` (up to its NUL, at most 30 characters) holds `text` (upper case,
+// not empty). A plain inline loop: names are short, and library calls per name cost more
+// than the work. A NUL inside the window never equals a character of `text`.
 bool name_holds(const unsigned char* p, std::string_view text) {
-  char name[30];
-  std::size_t n = 0;
-  while (n < sizeof name && p[n] != 0) {
-    name[n] = dos::ascii_upper(static_cast<char>(p[n]));
-    ++n;
+  constexpr std::size_t kMax = 30;
+  const std::size_t m = text.size();
+  if (m > kMax) return false;
+  const char first = text[0];
+  for (std::size_t i = 0; i + m <= kMax && p[i] != 0; ++i) {
+    if (dos::ascii_upper(static_cast<char>(p[i])) != first) continue;
+    std::size_t j = 1;
+    while (j < m && dos::ascii_upper(static_cast<char>(p[i + j])) == text[j]) ++j;
+    if (j == m) return true;
   }
-  if (n == 0) return false;
-  return std::string_view(name, n).find(text) != std::string_view::npos;
+  return false;
 }
 
 }  // namespace
@@ -155,7 +160,9 @@ UserIo find_user_record(std::string_view path, int start, int max_user, std::str
       }
       int whole = static_cast<int>(static_cast<std::size_t>(got) / kUserRecordSize);
       for (int i = 0; i < whole; ++i) {
-        if (name_holds(block.data() + static_cast<std::size_t>(i) * kUserRecordSize + 1, wanted)) {
+        const unsigned char* name =
+            block.data() + static_cast<std::size_t>(i) * kUserRecordSize + 1;
+        if (wanted.empty() ? name[0] != 0 : name_holds(name, wanted)) {
           found = n + i;
           return true;
         }

@@ -3,14 +3,10 @@
 // the area's FILES.BBS and FILES.CBS are checked afterwards.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <memory>
 
-#include "hosttree.h"
-#include "tmux/session.h"
+#include "board_e2e.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -19,28 +15,13 @@ using ::testing::Not;
 
 namespace {
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using e2e::read_bytes;
 
-class FilesE2E : public ::testing::Test {
+class FilesE2E : public e2e::BoardE2E {
  protected:
   void SetUp() override {
     E2E_REQUIRE_TMUX();
-    // A directory of this run's own: other builds may run the same test at the same time.
-    std::string templ = (fs::path(::testing::TempDir()) / "files_e2e_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr) << templ;
-    dir_ = templ;
-    board_ = hosttree::make_board(dir_ / "board");
-    e2e::Env env = board_.env();
-    env.push_back({"LANG", "C.UTF-8"});
-    session_ = std::make_unique<e2e::TmuxSession>(std::vector<std::string>{ORV_EXE}, env,
-                                                  board_.gt.string());
-  }
-  void TearDown() override {
-    session_.reset();
-    if (!dir_.empty()) fs::remove_all(dir_);
+    start("files_e2e");
   }
   // The Files pull-down's command with letter `letter`; the pull-down stays open after a
   // command, so it is opened from the bar only when it is not on the screen.
@@ -53,9 +34,6 @@ class FilesE2E : public ::testing::Test {
     s.send_keys({letter});
     return ::testing::AssertionSuccess();
   }
-  fs::path dir_;
-  hosttree::Board board_;
-  std::unique_ptr<e2e::TmuxSession> session_;
 };
 
 TEST_F(FilesE2E, ValidateAndColouriseAnArea) {
@@ -78,7 +56,7 @@ TEST_F(FilesE2E, ValidateAndColouriseAnArea) {
   s.send_keys({"Down", "Enter", "Escape"});
   ASSERT_TRUE(s.wait_gone("ALL FILE AREAS")) << s.dump();
 
-  const std::string bbs = read(utils / "FILES.BBS");
+  const std::string bbs = read_bytes(utils / "FILES.BBS");
   // Headings kept; sizes refreshed; the gone file offline; the new file in a new section.
   EXPECT_THAT(bbs, HasSubstr("  Utilities and Tools - archivers and disk tools\r\n"));
   EXPECT_THAT(bbs, HasSubstr("DISKFIX.ZIP    23,456  11-21-94  11-20-94  Disk checker"));
@@ -97,7 +75,7 @@ TEST_F(FilesE2E, ValidateAndColouriseAnArea) {
   s.send_keys({"Down", "Enter", "Escape"});
   ASSERT_TRUE(s.wait_gone("ALL FILE AREAS")) << s.dump();
   fs::path cbs_path = fs::exists(utils / "FILES.CBS") ? utils / "FILES.CBS" : utils / "files.cbs";
-  const std::string cbs = read(cbs_path);
+  const std::string cbs = read_bytes(cbs_path);
   EXPECT_THAT(cbs, HasSubstr("\x1b[36;40mDISKFIX.ZIP  \x1b[1;33;40m  23,456 \x1b[34;40m11-21-94 "
                              "\x1b[1;31;40m11-20-94\x1b[33;40m  \x1b[1;37;40mDisk checker"));
   EXPECT_THAT(cbs, HasSubstr("\x1b[32;40m  Editors\x1b[0m\r\n"));

@@ -1,0 +1,95 @@
+// User-file benchmarks, each beside its baseline in the same run:
+//   FindUserLastRecord    the name search from record 1 for the name in the last of 50,000
+//                         records, against ReadFileOnce (the same file read once, in the
+//                         search's block size);
+//   FindUserRecordByRecord the same search with one open, seek, read and close per record,
+//                         for comparison.
+// The file lives in a temporary directory made once for the run (warm in the page cache).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dos/ascii.h"
+#include "dos/path.h"
+#include "user/user_file.h"
+
+namespace {
+
+constexpr int kRecords = 50000;
+constexpr int kLast = kRecords - 1;
+
+struct UserFile {
+  std::string linux_path;
+  std::string dos_path = "C:\\USER.CTL";
+  UserFile() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "orvbenchXXXXXX").string();
+    if (!mkdtemp(tmpl.data())) std::abort();
+    dos::init_drives("C=" + tmpl, tmpl);
+    linux_path = tmpl + "/USER.CTL";
+    std::string bytes(static_cast<size_t>(kRecords) * orv::kUserRecordSize, '\0');
+    for (int n = 0; n < kRecords; ++n) {
+      std::string name = n == kLast ? "Last Caller" : "Caller Number " + std::to_string(n);
+      std::memcpy(&bytes[static_cast<size_t>(n) * orv::kUserRecordSize + 1], name.data(),
+                  name.size());
+    }
+    std::ofstream(linux_path, std::ios::binary) << bytes;
+  }
+};
+
+const UserFile& user_file() {
+  static UserFile f;
+  return f;
+}
+
+void FindUserLastRecord(benchmark::State& state) {
+  const UserFile& f = user_file();
+  for (auto _ : state) {
+    int found = -1;
+    orv::UserIo io = orv::find_user_record(f.dos_path, 1, kLast, "last caller", found);
+    if (!io.ok() || found != kLast) state.SkipWithError("not found");
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetBytesProcessed(state.iterations() * kRecords * int64_t(orv::kUserRecordSize));
+}
+BENCHMARK(FindUserLastRecord)->Unit(benchmark::kMillisecond);
+
+void ReadFileOnce(benchmark::State& state) {
+  const UserFile& f = user_file();
+  std::vector<char> block(1024 * orv::kUserRecordSize);
+  for (auto _ : state) {
+    int fd = ::open(f.linux_path.c_str(), O_RDONLY);
+    int64_t total = 0;
+    for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;) total += got;
+    ::close(fd);
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetBytesProcessed(state.iterations() * kRecords * int64_t(orv::kUserRecordSize));
+}
+BENCHMARK(ReadFileOnce)->Unit(benchmark::kMillisecond);
+
+void FindUserRecordByRecord(benchmark::State& state) {
+  const UserFile& f = user_file();
+  const std::string wanted = "LAST CALLER";
+  for (auto _ : state) {
+    int found = -1;
+    orv::UserRecord r{};
+    for (int n = 2; n <= kLast && found < 0; ++n) {
+      if (!orv::read_record(r, n, f.dos_path).ok()) break;
+      if (dos::ascii_upper(orv::record_name(r)).find(wanted) != std::string::npos) found = n;
+    }
+    if (found != kLast) state.SkipWithError("not found");
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(FindUserRecordByRecord)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,48 @@
+// What the end-to-end tests on one board share: a directory of the test's own (other builds
+// may run the same test at the same time), the board of the host-tree builder in it, and ORV
+// started in tmux in the host directory with the board's environment.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "hosttree.h"
+#include "tmux/session.h"
+
+namespace e2e {
+
+// A file's bytes, empty when it cannot be read.
+inline std::string read_bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class BoardE2E : public ::testing::Test {
+ protected:
+  // Makes the board (under a directory named after `prefix`) and starts ORV on it.
+  void start(const std::string& prefix, const hosttree::Options& options = {}) {
+    std::string templ =
+        (std::filesystem::path(::testing::TempDir()) / (prefix + "_XXXXXX")).string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr) << templ;
+    dir_ = templ;
+    board_ = hosttree::make_board(dir_ / "board", options);
+    Env env = board_.env();
+    env.push_back({"LANG", "C.UTF-8"});
+    session_ =
+        std::make_unique<TmuxSession>(std::vector<std::string>{ORV_EXE}, env, board_.gt.string());
+  }
+  void TearDown() override {
+    session_.reset();
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  std::filesystem::path dir_;
+  hosttree::Board board_;
+  std::unique_ptr<TmuxSession> session_;
+};
+
+}  // namespace e2e
