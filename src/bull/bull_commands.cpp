@@ -75,7 +75,7 @@ void colour_bull() { for_each_chosen(false, do_colour_bull); }
 void view_bull() {
   std::optional<std::string> path = get_select(bulletin_list(), "bbs");
   init_dir_list();
-  do_view(path);
+  view_file(path);
 }
 
 void edit_bull() { edit_chosen(bulletin_list(), "bbs", settings().EditPath); }

@@ -181,7 +181,7 @@ void do_edit(const std::string& editor, std::string_view file) {
 
 void edit(std::string_view name) { do_edit(settings().EditPath, host_file(name)); }
 
-void do_view(std::optional<std::string_view> path) {
+void do_view(std::optional<std::string_view> path, ViewAs as) {
   if (!path) return;
   std::string file(*path);
   kit::Session& s = kit::Session::current();
@@ -209,7 +209,8 @@ void do_view(std::optional<std::string_view> path) {
     if (dos::UniqueFile f{std::fopen(temp->c_str(), "wb")}) {
       converted = true;
       while (auto line = in.read_line()) {
-        std::string utf8 = dos::cp437_to_utf8(*line + '\n');
+        std::string utf8 = dos::cp437_to_utf8(
+            (as == ViewAs::Colour ? colour_line_for_pager(*line) : *line) + '\n');
         if (std::fwrite(utf8.data(), 1, utf8.size(), f.get()) != utf8.size()) {
           converted = false;
           break;
@@ -225,9 +226,7 @@ void do_view(std::optional<std::string_view> path) {
     else
       error_msg("\n Cannot prepare <%s> for viewing", file.c_str());
   } else {
-    const char* pager_env = std::getenv("PAGER");
-    std::vector<std::string> pager = dos::split_words(pager_env ? pager_env : "");
-    if (pager.empty()) pager = {"more"};
+    const std::vector<std::string> pager = pager_command(as);
     HandOver hand(s);
     bool waited = false;
     dos::SpawnOptions options;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "genrl/pager.h"
+
 namespace orv {
 
 // Runs `command` (a program word and its arguments, separated by blanks). With `path`, the
@@ -33,8 +35,9 @@ void do_edit(const std::string& editor, std::string_view file);
 // Opens the host file `name` (GTPath, else CbsBbs) in the text editor (EditPath).
 void edit(std::string_view name);
 // Shows a text file page by page through the pager, then "-- EOF --" on row 23 until a
-// key is pressed. Nothing happens without a path; a missing file gets a short notice.
-void do_view(std::optional<std::string_view> path);
+// key is pressed. Nothing happens without a path; a missing file gets a short notice. A
+// colour screen keeps its colour sequences (see genrl/pager.h).
+void do_view(std::optional<std::string_view> path, ViewAs as = ViewAs::Plain);
 
 // Menu commands: the host's tables in the text editor, and "Edit any File".
 void ed_gtmdir();

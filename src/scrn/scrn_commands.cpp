@@ -1,6 +1,7 @@
 // del_scr, view_scr, edit_scr, ansi_edit_scr.
 #include "scrn/scrn_commands.h"
 
+#include "dos/ascii.h"
 #include "dos/fileops.h"
 #include "genrl/shell.h"
 #include "help/categories.h"
@@ -22,7 +23,14 @@ void del_scr() {
     file_notice("\n File <" + *path + ">\n has no \".cbs\" in its name: it has no twin");
 }
 
-void view_scr() { do_view(get_select(screen_list(), "cbs")); }
+void view_file(const std::optional<std::string>& path) {
+  if (!path) return;
+  const bool colour =
+      path->size() >= 4 && dos::iequal(std::string_view(*path).substr(path->size() - 4), ".cbs");
+  do_view(*path, colour ? ViewAs::Colour : ViewAs::Plain);
+}
+
+void view_scr() { view_file(get_select(screen_list(), "cbs")); }
 
 void edit_chosen(const std::vector<std::string>& list, std::string_view ext,
                  const std::string& editor) {

@@ -1,5 +1,6 @@
 // do_view: the pager gets the file as UTF-8 text, "-- EOF --" waits on row 23 without the
-// clock, and a missing file only gets its notice.
+// clock, and a missing file only gets its notice. A colour screen keeps its colour
+// sequences, and less is told to pass them.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -7,6 +8,8 @@
 
 #include <cstring>
 
+#include "dos/spawn.h"
+#include "genrl/pager.h"
 #include "genrl/shell.h"
 #include "kit/keys.h"
 #include "main/orv_fixture.h"
@@ -133,6 +136,72 @@ TEST_F(ViewTest, MissingFileNoticeGoesAwayAfterFiveSeconds) {
   orv::do_view("C:\\GT\\NONE.BBS");
   EXPECT_GE(clock.now_ms() - start, kit::ticks_to_ms(91));
   EXPECT_LT(clock.now_ms() - start, kit::ticks_to_ms(182));
+}
+
+TEST_F(ViewTest, ColourScreenKeepsItsColourSequences) {
+  // A pager named less that records its arguments and what it was given.
+  const std::filesystem::path args = scratch.path() / "args.txt";
+  orvtest::write_script(drive_c / "BIN" / "less",
+                        "echo \"$@\" > '" + args.string() + "'\ncat > '" + paged.string() + "'\n");
+  orvtest::write_file(drive_c / "GT" / "GTBYE.CBS",
+                      "\x1b[0m\x1b[2J\r\n\x1b[1;33;40mBye \xCD\x1b[5;10H!\r\n");
+  struct Case {
+    const char* pager;
+    orv::ViewAs as;
+    std::string args, paged;
+  } cases[] = {
+      {"C:\\BIN\\LESS", orv::ViewAs::Colour, "-R\n", "\x1b[0m\n\x1b[1;33;40mBye \u2550!\n"},
+      {"C:\\BIN\\LESS -R", orv::ViewAs::Colour, "-R\n", "\x1b[0m\n\x1b[1;33;40mBye \u2550!\n"},
+      // Plain text goes as it is, and less gets no option.
+      {"C:\\BIN\\LESS", orv::ViewAs::Plain, "\n",
+       "\x1b[0m\x1b[2J\n\x1b[1;33;40mBye \u2550\x1b[5;10H!\n"},
+  };
+  for (const auto& c : cases) {
+    setenv("PAGER", c.pager, 1);
+    term.key(kit::keys::Enter);  // at "-- EOF --"
+    orv::do_view("C:\\GT\\GTBYE.CBS", c.as);
+    EXPECT_EQ(orvtest::read_file(args), c.args) << c.pager;
+    EXPECT_EQ(orvtest::read_file(paged), c.paged) << c.pager;
+  }
+}
+
+TEST(Pager, CommandAndColourLines) {
+  struct Command {
+    std::optional<std::string> pager;
+    orv::ViewAs as;
+    std::vector<std::string> words;
+  } commands[] = {
+      {"more", orv::ViewAs::Colour, {"more"}},
+      {"less", orv::ViewAs::Colour, {"less", "-R"}},
+      {"/usr/bin/less -S", orv::ViewAs::Colour, {"/usr/bin/less", "-R", "-S"}},
+      {"less -r", orv::ViewAs::Colour, {"less", "-r"}},
+      {"less", orv::ViewAs::Plain, {"less"}},
+      {std::nullopt, orv::ViewAs::Plain, {"more"}},
+  };
+  for (const auto& c : commands) {
+    if (c.pager)
+      setenv("PAGER", c.pager->c_str(), 1);
+    else
+      unsetenv("PAGER");
+    EXPECT_EQ(orv::pager_command(c.as), c.words) << c.pager.value_or("(unset)");
+  }
+  unsetenv("PAGER");
+  const std::vector<std::string> unset_colour = dos::find_program("less")
+                                                    ? std::vector<std::string>{"less", "-R"}
+                                                    : std::vector<std::string>{"more"};
+  EXPECT_EQ(orv::pager_command(orv::ViewAs::Colour), unset_colour);
+
+  struct Line {
+    std::string in, out;
+  } lines[] = {
+      {"\x1b[1;33;40mText\x1b[0m", "\x1b[1;33;40mText\x1b[0m"},
+      {"\x1b[2J\x1b[HTop", "Top"},           // clear and home dropped
+      {"a\x1b[10;5Hb\x1b[Kc", "abc"},        // cursor move and line clear dropped
+      {"lone \x1b escape", "lone  escape"},  // an ESC without "[" goes
+      {"cut \x1b[1;3", "cut "},              // a sequence cut off at the end goes
+      {"plain \xCD\xC4", "plain \xCD\xC4"},
+  };
+  for (const auto& l : lines) EXPECT_EQ(orv::colour_line_for_pager(l.in), l.out) << l.in;
 }
 
 }  // namespace

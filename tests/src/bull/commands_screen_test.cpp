@@ -1,0 +1,279 @@
+// The Bulletins commands on the memory terminal over a small board on drives C: and D:: Add
+// with an editor script writing UTF-8 text, nothing saved, N at the confirmation, the
+// Create question, failed rewrites, Add then Colourise, the delete pairs (also in every
+// message area), and Edit and ANSI Edit with their Create question.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include "bull/bull_menu.h"
+#include "dos/clock.h"
+#include "kit/keys.h"
+#include "main/dir_list.h"
+#include "main/orv_fixture.h"
+#include "main/paths.h"
+#include "main/settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace keys = kit::keys;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+kit::Key ch(char c) { return kit::key_for_char(static_cast<uint8_t>(c)); }
+
+// 5 March 1993, 20:15:00 UTC.
+constexpr std::time_t kNow = 731362500;
+
+const std::string kRule(79, '-');
+const std::string kHeading = "== Orvane V1.12\xE1 " + std::string(60, '=');
+
+class BullCommands : public orvtest::OrvTest {
+ protected:
+  void SetUp() override {
+    OrvTest::SetUp();
+    setenv("TZ", "UTC", 1);
+    tzset();
+    dos::set_now([] { return kNow; });
+    drive_d = scratch.path() / "d";
+    for (const char* d : {"MSG/ONE", "MSG/TWO"}) fs::create_directories(drive_d / d);
+    for (const char* d : {"GT", "BB", "DD", "TMP"}) fs::create_directories(drive_c / d);
+    dos::init_drives("C=" + drive_c.string() + ";D=" + drive_d.string(), drive_c.string());
+    setenv("TMP", (drive_c / "TMP").c_str(), 1);
+    orv::host_paths().GTPath = "C:\\GT";
+    orv::host_paths().CbsBbs = "C:\\BB";
+    orv::host_paths().DDbase = "C:\\DD";
+    orvtest::write_file(drive_c / "GT" / "GTMDIR.BBS",
+                        "10 D:\\MSG\\ONE Local chat\r\n10 D:\\MSG\\TWO Second area\r\n");
+    // The editor: records the file it was given and writes the prepared text into it.
+    orvtest::write_script(drive_c / "BIN" / "edit", "for last; do :; done\necho \"$last\" >> '" +
+                                                        edited.string() + "'\n[ -f '" +
+                                                        text.string() + "' ] && cat '" +
+                                                        text.string() + "' > \"$last\"\nexit 0\n");
+    orv::settings().EditPath = "C:\\BIN\\EDIT";
+    orv::settings().AnsiiEdit = "C:\\BIN\\EDIT -ansi";
+  }
+  void TearDown() override {
+    dos::set_now(nullptr);
+    unsetenv("TMP");
+    orv::init_dir_list();
+    OrvTest::TearDown();
+  }
+  // The subject typed and confirmed with Enter (Y) at the question.
+  void subject(const std::string& s) { term.text(s).key(keys::Enter).key(keys::Enter); }
+  std::vector<std::string> edited_files() {
+    std::vector<std::string> out;
+    std::istringstream in(orvtest::read_file(edited));
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+  }
+  bool seen(const std::string& s) {
+    for (int r = 0; r < kit::kRows; ++r)
+      if (term.row_text(r).find(s) != std::string::npos) return true;
+    return false;
+  }
+  // Records whether `s` is on the screen when the kit reaches this point of the script.
+  void expect_seen(const std::string& s) {
+    term.action([this, s] { shown.push_back(seen(s) ? s : "(missing) " + s); });
+  }
+  fs::path drive_d;
+  fs::path text = scratch.path() / "text.txt";
+  fs::path edited = scratch.path() / "edited.txt";
+  std::vector<std::string> shown;
+};
+
+const std::string kOldPlain = "\r\n\r\n" + kHeading + "\r\nolder bulletin\r\n";
+const std::string kOldColour = "\x1b[0m\r\nolder colour\r\n";
+
+TEST_F(BullCommands, AddPutsTheBulletinOnTopOfBoth) {
+  orvtest::write_file(drive_c / "GT" / "GTBULLET.BBS", kOldPlain);
+  orvtest::write_file(drive_c / "GT" / "GTBULLET.CBS", kOldColour);
+  orvtest::write_file(text, "Caf\u00e9 \u2554\u2550\u2557\r\nCosts 5 \u20ac\n");
+  subject("Ten chars!");
+  expect_seen("1 character(s) of the text have no DOS form");
+  term.key(keys::Space);
+  orv::add_bull();
+  const std::string subject_line =
+      "   SUBJECT: " + std::string(30, ' ') + "Ten chars!" + std::string(16, ' ') + "20:15:00";
+  EXPECT_EQ(orvtest::read_file(drive_c / "GT" / "GTBULLET.BBS"),
+            "\r\n\r\n" + kHeading + "\r\n" + std::string(60, ' ') + "   March 5, 1993\r\n" +
+                subject_line + "\r\n" + kRule + "\r\n\r\nCaf\x82 \xC9\xCD\xBB\r\nCosts 5 ?\r\n" +
+                kOldPlain);
+  EXPECT_EQ(orvtest::read_file(drive_c / "GT" / "GTBULLET.CBS"),
+            "\x1b[0m\r\n\r\n\x1b[34;40m\xCD\xCD \x1b[36;40mOrvane V1.12\xE1 \x1b[34;40m" +
+                std::string(60, '\xCD') + "\r\n" + std::string(60, ' ') +
+                "\x1b[32;40m   March 5, 1993\r\n   \x1b[36;40mSUBJECT: \x1b[1;33;40m" +
+                std::string(30, ' ') + "Ten chars!" + std::string(16, ' ') +
+                "\x1b[32;40m20:15:00\r\n\x1b[34;40m" + std::string(79, '\xC4') +
+                "\x1b[0m\r\n\r\n\x1b[1;37;40mCaf\x82 \xC9\xCD\xBB\r\n\x1b[1;37;40mCosts 5 ?\r\n" +
+                kOldColour);
+  EXPECT_THAT(shown, ElementsAre("1 character(s) of the text have no DOS form"));
+  // The editor had a file of its own, which is gone with its directory.
+  ASSERT_EQ(edited_files().size(), 1u);
+  EXPECT_THAT(edited_files()[0], HasSubstr((drive_c / "TMP").string() + "/orv"));
+  EXPECT_FALSE(fs::exists(edited_files()[0]));
+  EXPECT_TRUE(fs::is_empty(drive_c / "TMP"));
+}
+
+TEST_F(BullCommands, NothingSavedOrAbandonedLeavesBoth) {
+  orvtest::write_file(drive_c / "BB" / "GTBULLET.BBS", kOldPlain);
+  orvtest::write_file(drive_c / "BB" / "GTBULLET.CBS", kOldColour);
+  // The editor saves nothing.
+  subject("Nothing");
+  orv::add_bull();
+  EXPECT_EQ(edited_files().size(), 1u);
+  // N at the question brings the form back with the subject; Esc then ends the command.
+  std::string after_n;
+  term.text("Kept").key(keys::Enter).key(ch('n'));
+  term.action([&] { after_n = term.row_text(9, 21, 30); }).key(keys::Esc);
+  orv::add_bull();
+  EXPECT_EQ(after_n, "Kept      ");
+  // A blank subject is refused: the error box, then Esc.
+  term.key(keys::Enter);
+  expect_seen("Empty Fields are not allowed");
+  term.key(keys::Space).key(keys::Esc);
+  orv::add_bull();
+  EXPECT_THAT(shown, ElementsAre("Empty Fields are not allowed"));
+  EXPECT_EQ(edited_files().size(), 1u) << "the editor ran only for the first";
+  EXPECT_EQ(orvtest::read_file(drive_c / "BB" / "GTBULLET.BBS"), kOldPlain);
+  EXPECT_EQ(orvtest::read_file(drive_c / "BB" / "GTBULLET.CBS"), kOldColour);
+  EXPECT_TRUE(fs::is_empty(drive_c / "TMP"));
+}
+
+TEST_F(BullCommands, CreateQuestionWhenThereIsNoList) {
+  orvtest::write_file(text, "First\n");
+  subject("First");
+  expect_seen("GTBULLET does not exist ... Create? N");
+  term.key(ch('n'));
+  orv::add_bull();
+  EXPECT_TRUE(edited_files().empty());
+  subject("First");
+  term.key(ch('y'));
+  orv::add_bull();
+  EXPECT_THAT(shown, ElementsAre("GTBULLET does not exist ... Create? N"));
+  // Both made in CbsBbs, each holding the new bulletin alone.
+  EXPECT_THAT(orvtest::read_file(drive_c / "BB" / "GTBULLET.BBS"),
+              ::testing::EndsWith(kRule + "\r\n\r\nFirst\r\n"));
+  EXPECT_THAT(orvtest::read_file(drive_c / "BB" / "GTBULLET.CBS"),
+              ::testing::EndsWith("\r\n\r\n\x1b[1;37;40mFirst\r\n"));
+  EXPECT_FALSE(fs::exists(drive_c / "GT" / "GTBULLET.BBS"));
+}
+
+TEST_F(BullCommands, FailedRewriteIsReported) {
+  orvtest::write_file(text, "New text\n");
+  struct Case {
+    const char* read_only;
+    std::string message;
+    bool plain_changed;
+  } cases[] = {
+      {"GTBULLET.BBS", "both lists are as they were", false},
+      {"GTBULLET.CBS", "the twins differ", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.read_only);
+    orvtest::write_file(drive_c / "GT" / "GTBULLET.BBS", kOldPlain);
+    orvtest::write_file(drive_c / "GT" / "GTBULLET.CBS", kOldColour);
+    fs::permissions(drive_c / "GT" / c.read_only, fs::perms(0444));
+    shown.clear();
+    subject("Fails");
+    expect_seen(c.message);
+    term.key(keys::Space);
+    orv::add_bull();
+    fs::permissions(drive_c / "GT" / c.read_only, fs::perms(0644));
+    EXPECT_THAT(shown, ElementsAre(c.message));
+    EXPECT_EQ(orvtest::read_file(drive_c / "GT" / "GTBULLET.BBS") == kOldPlain, !c.plain_changed);
+    EXPECT_EQ(orvtest::read_file(drive_c / "GT" / "GTBULLET.CBS"), kOldColour);
+  }
+}
+
+TEST_F(BullCommands, AddThenColouriseGivesTheSameColourFile) {
+  // Two bulletins added one after the other, one with a long line and empty lines.
+  orvtest::write_file(text, "One\n\n" + std::string(300, 'x') + "\n\n");
+  subject("First");
+  term.key(ch('y'));  // create
+  orv::add_bull();
+  orvtest::write_file(text, "Two\n");
+  subject("Second subject");
+  orv::add_bull();
+  const std::string added = orvtest::read_file(drive_c / "BB" / "GTBULLET.CBS");
+  ASSERT_FALSE(added.empty());
+  // Colourise of "gtbullet": the twin exists, so it is replaced only after Y.
+  term.keys({keys::Down, keys::Right, keys::Enter});
+  expect_seen("Replace <C:\\BB\\gtbullet.cbs>? N");
+  term.key(ch('n'));
+  orvtest::write_file(drive_c / "BB" / "GTBULLET.CBS", "stale");
+  orv::colour_bull();
+  EXPECT_EQ(orvtest::read_file(drive_c / "BB" / "GTBULLET.CBS"), "stale");
+  term.keys({keys::Down, keys::Right, keys::Enter, ch('y')});
+  orv::colour_bull();
+  EXPECT_EQ(orvtest::read_file(drive_c / "BB" / "GTBULLET.CBS"), added);
+  EXPECT_THAT(shown, ElementsAre("Replace <C:\\BB\\gtbullet.cbs>? N"));
+  // A plain file that does not exist: the missing-file notice, nothing written.
+  term.key(keys::Right).key(keys::Right).key(keys::Enter).text("9").key(keys::Enter).key(ch('y'));
+  expect_seen("File <C:\\DD\\9>");
+  term.key(keys::Space);
+  orv::colour_bull();
+  EXPECT_FALSE(fs::exists(drive_c / "DD" / "9.cbs"));
+  EXPECT_THAT(orv::dir_list(), IsEmpty());
+}
+
+TEST_F(BullCommands, DeletePairs) {
+  orvtest::write_file(drive_c / "BB" / "GTBULLET.BBS", "p");
+  // gtbullet: the plain file after Y, then the missing twin's notice.
+  term.keys({keys::Down, keys::Right, keys::Enter});
+  expect_seen("Delete <C:\\BB\\gtbullet.bbs>? N");
+  term.key(ch('y'));
+  expect_seen("File <C:\\BB\\gtbullet.cbs>");
+  term.key(keys::Space);
+  orv::del_bull();
+  EXPECT_FALSE(fs::exists(drive_c / "BB" / "GTBULLET.BBS"));
+
+  // MbulletX in all message areas: each area's file and twin, area by area.
+  for (const char* a : {"ONE", "TWO"}) {
+    orvtest::write_file(drive_d / "MSG" / a / "MBULLET1.BBS", "p");
+    orvtest::write_file(drive_d / "MSG" / a / "MBULLET1.CBS", "c");
+  }
+  term.keys({keys::Down, keys::Enter, keys::Enter});  // MbulletX, ALL MESSAGE AREAS
+  term.text("1").key(keys::Enter).key(ch('y'));
+  expect_seen("Delete <D:\\MSG\\ONE\\Mbullet1.bbs>? N");
+  term.key(ch('y'));
+  expect_seen("Delete <D:\\MSG\\ONE\\Mbullet1.cbs>? N");
+  term.key(ch('n'));
+  expect_seen("Delete <D:\\MSG\\TWO\\Mbullet1.bbs>? N");
+  term.key(ch('y'));
+  expect_seen("Delete <D:\\MSG\\TWO\\Mbullet1.cbs>? N");
+  term.key(ch('y'));
+  orv::del_bull();
+  EXPECT_THAT(shown, ElementsAre("Delete <C:\\BB\\gtbullet.bbs>? N", "File <C:\\BB\\gtbullet.cbs>",
+                                 "Delete <D:\\MSG\\ONE\\Mbullet1.bbs>? N",
+                                 "Delete <D:\\MSG\\ONE\\Mbullet1.cbs>? N",
+                                 "Delete <D:\\MSG\\TWO\\Mbullet1.bbs>? N",
+                                 "Delete <D:\\MSG\\TWO\\Mbullet1.cbs>? N"));
+  EXPECT_FALSE(fs::exists(drive_d / "MSG" / "ONE" / "MBULLET1.BBS"));
+  EXPECT_TRUE(fs::exists(drive_d / "MSG" / "ONE" / "MBULLET1.CBS"));  // answered N
+  EXPECT_FALSE(fs::exists(drive_d / "MSG" / "TWO" / "MBULLET1.BBS"));
+  EXPECT_FALSE(fs::exists(drive_d / "MSG" / "TWO" / "MBULLET1.CBS"));
+  EXPECT_THAT(orv::dir_list(), IsEmpty());
+}
+
+TEST_F(BullCommands, EditAndAnsiEdit) {
+  orvtest::write_file(drive_c / "GT" / "GTBULLET.BBS", "p");
+  // Edit and ANSI Edit of gtbullet: the plain file, then the colour file (after Create).
+  term.keys({keys::Down, keys::Right, keys::Enter});
+  orv::edit_bull();
+  term.keys({keys::Down, keys::Right, keys::Enter});
+  expect_seen("does not exist ... Create? N");
+  term.key(ch('y'));
+  orv::ansi_edit_bull();
+  // A missing file and N: no editor.
+  term.keys({keys::Right, keys::Right, keys::Enter});
+  term.text("8").key(keys::Enter).key(ch('y')).key(ch('n'));
+  orv::edit_bull();
+  EXPECT_THAT(shown, ElementsAre("does not exist ... Create? N"));
+  EXPECT_THAT(edited_files(), ElementsAre((drive_c / "GT" / "GTBULLET.BBS").string(),
+                                          (drive_c / "BB" / "gtbullet.cbs").string()));
+}
+
+}  // namespace
