@@ -69,6 +69,7 @@ bool read_all(std::string_view path, std::string& out) {
   struct stat st {};
   if (::fstat(fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   std::string data;
+  data.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) data.append(buf, n);

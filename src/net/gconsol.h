@@ -1,0 +1,52 @@
+// GCONSOL.CTL, the host's bag consolidation control file: 10-byte records without a
+// header, five unsigned 16-bit little-endian numbers each (net, node, echo group, echo
+// number, value). Its text form, one record a line, is "250/401 E01/001 2650".
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+struct GconsolRecord {
+  uint16_t net = 0, node = 0, group = 0, number = 0, value = 0;
+  bool operator==(const GconsolRecord&) const = default;
+};
+inline constexpr size_t kGconsolRecordSize = 10;
+
+// The complete records of the file's bytes; a trailing piece shorter than a record is
+// ignored.
+std::vector<GconsolRecord> parse_gconsol(std::string_view bytes);
+std::string gconsol_bytes(const std::vector<GconsolRecord>& records);
+
+// The node text "250/401" and the echo text "E01/001" of a record (numbers unsigned).
+std::string gconsol_node(const GconsolRecord& r);
+std::string gconsol_echo(const GconsolRecord& r);
+// "250/401 E01/001 2650" (no line end).
+std::string gconsol_text(const GconsolRecord& r);
+
+// The edit file: three heading lines and an empty line, then one text line per record
+// ("\n" line ends; the writer makes them CR LF).
+std::string gconsol_edit_text(const std::vector<GconsolRecord>& records);
+
+// Reads one text line: up to three digits, "/", up to three digits, blanks, "E", up to two
+// digits, "/", up to three digits, blanks, a number; each number may have blanks before it,
+// trailing blanks are allowed. False when the line does not fit or a number does not fit
+// 16 bits.
+bool parse_gconsol_line(std::string_view line, GconsolRecord& out);
+
+struct GconsolText {
+  std::vector<GconsolRecord> records;
+  int bad = 0;            // lines that do not fit (they would be lost)
+  std::string first_bad;  // the first of them
+};
+// The records of an edited text. Lines beginning with "#" and blank lines are skipped.
+GconsolText parse_gconsol_edit(std::string_view text);
+
+// The tidy drops a record whose echo no MESSAGE DISTRIBUTION line contains, and a record
+// whose value is 9999 or 32767. Its node is not looked at: a record of a node missing
+// from BAG CONSOLIDATION is kept.
+bool tidy_drops(const GconsolRecord& r, const std::vector<std::string>& distribution);
+
+}  // namespace orv

@@ -1,0 +1,206 @@
+// Section files: the header and end-line rules, and the one walk over a file's lines that
+// the add, remove, find and list routines share.
+#include "net/section_file.h"
+
+#include <array>
+#include <fstream>
+
+#include "dos/ascii.h"
+#include "dos/fileops.h"
+#include "dos/path.h"
+#include "dos/replace.h"
+#include "dos/textfile.h"
+#include "net/text_lines.h"
+
+namespace orv {
+namespace {
+
+bool starts_with_nocase(std::string_view line, std::string_view word) {
+  return line.size() >= word.size() && dos::iequal(line.substr(0, word.size()), word);
+}
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Where a line stands in the walk over one section name.
+struct LineRole {
+  bool body = false;  // in a section's body (its end line included)
+  bool end = false;   // the end line of that body
+};
+
+// Calls fn(line, role) for every line, in order; returns whether the file ended inside a
+// section body, and counts the headers seen.
+template <class Fn>
+bool walk_sections(const std::vector<TextLine>& lines, std::string_view section, int& headers,
+                   Fn&& fn) {
+  bool inside = false;
+  headers = 0;
+  for (const TextLine& l : lines) {
+    if (!inside) {
+      fn(l, LineRole{});
+      if (is_section_header(l.text, section)) {
+        inside = true;
+        ++headers;
+      }
+      continue;
+    }
+    bool end = endOfSection(l.text);
+    fn(l, LineRole{true, end});
+    if (end) {
+      inside = is_section_header(l.text, section);
+      if (inside) ++headers;
+    }
+  }
+  return inside;
+}
+
+std::string_view without_newline(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+UpdateResult failed(UpdateResult::Status s, std::string error) {
+  UpdateResult r;
+  r.status = s;
+  r.error = std::move(error);
+  return r;
+}
+
+// Whether the file at the Linux path ends with something other than a line end (a Ctrl-Z
+// at the very end is dropped by the appending writer and does not count).
+bool needs_line_end(const std::string& linux_path) {
+  std::ifstream in(linux_path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  std::streamoff size = in.tellg();
+  if (size <= 0) return false;
+  std::streamoff back = std::min<std::streamoff>(size, 2);
+  in.seekg(size - back);
+  std::array<char, 2> tail{};
+  in.read(tail.data(), back);
+  char last = tail[static_cast<size_t>(back - 1)];
+  if (last == '\x1a') {
+    if (back < 2) return false;
+    last = tail[0];
+  }
+  return last != '\n';
+}
+
+UpdateResult append_line(std::string_view path, std::string_view line) {
+  const std::string name = dos::full_path(path);
+  auto linux_path = dos::resolve(path);
+  if (!linux_path) return failed(UpdateResult::Status::WriteFailed, "cannot write " + name + ": drive not present");
+  bool close_last = needs_line_end(*linux_path);
+  dos::TextWriter w(path, dos::TextWriter::Mode::Append);
+  if (!w.is_open())
+    return failed(UpdateResult::Status::WriteFailed, "cannot open " + name + " to add to it");
+  std::string text;
+  if (close_last) text += '\n';
+  text.append(line);
+  text += '\n';
+  if (!w.write(text) || !w.close())
+    return failed(UpdateResult::Status::WriteFailed, "cannot write " + name);
+  return {};
+}
+
+}  // namespace
+
+bool endOfSection(std::string_view line) {
+  static constexpr std::array<std::string_view, 9> kEndWords = {
+      "END", "INBOUND", "OUTBOUND", "CALL", "ROUTING", "BAG", "REQUEST", "MESSAGE", "PREFIXES"};
+  if (line.empty() || !is_letter(line[0])) return false;
+  for (std::string_view w : kEndWords)
+    if (starts_with_nocase(line, w)) return true;
+  return false;
+}
+
+bool is_section_header(std::string_view line, std::string_view section) {
+  return !line.empty() && is_letter(line[0]) && contains_nocase(line, section);
+}
+
+UpdateResult file_update(std::string_view path, UpdateMode mode,
+                         std::optional<std::string_view> section, std::string_view line) {
+  if (mode == UpdateMode::Add) line = without_newline(line);
+  if (mode == UpdateMode::Add && !section) return append_line(path, line);
+
+  std::string bytes;
+  if (!dos::read_all(path, bytes))
+    return failed(UpdateResult::Status::NoFile, "cannot read " + dos::full_path(path));
+  const std::vector<TextLine> lines = split_text_lines(bytes);
+
+  UpdateResult result;
+  std::string out;
+  if (mode != UpdateMode::Find) out.reserve(bytes.size() + line.size() + 4);
+  bool removed = false;
+  auto keep = [&](const TextLine& l) {
+    if (mode != UpdateMode::Find) append_text_line(out, l.text, l.ended);
+  };
+  // Tests one line against the search text (modes 2 and 3) and keeps it unless removed.
+  auto search = [&](const TextLine& l) {
+    if (contains_nocase(l.text, line)) {
+      result.match = std::string(l.text);
+      if (mode == UpdateMode::Remove) {
+        removed = true;
+        return;
+      }
+    }
+    keep(l);
+  };
+
+  if (!section) {
+    for (const TextLine& l : lines) search(l);
+  } else {
+    int headers = 0;
+    bool open_at_end = walk_sections(lines, *section, headers, [&](const TextLine& l, LineRole r) {
+      if (!r.body) return keep(l);
+      if (mode != UpdateMode::Add) return search(l);
+      if (r.end) {
+        append_text_line(out, line);
+        ++result.inserted;
+      }
+      keep(l);
+    });
+    if (mode == UpdateMode::Add) {
+      if (headers == 0)
+        return failed(UpdateResult::Status::NoSection,
+                      dos::full_path(path) + " holds no " + std::string(*section) + " section");
+      if (open_at_end) {
+        // The section runs to the end of the file: the line goes at its end.
+        if (!lines.empty() && !lines.back().ended) out += "\r\n";
+        append_text_line(out, line);
+        ++result.inserted;
+      }
+    }
+  }
+
+  if (mode == UpdateMode::Find || (mode == UpdateMode::Remove && !removed)) return result;
+  if (dos::ReplaceResult r = dos::replace_file_bytes(path, out); !r) {
+    result.status = UpdateResult::Status::WriteFailed;
+    result.error = r.error();
+  }
+  return result;
+}
+
+std::vector<std::string_view> section_lines(std::string_view bytes, std::string_view section) {
+  std::vector<std::string_view> list;
+  int headers = 0;
+  walk_sections(split_text_lines(bytes), section, headers, [&](const TextLine& l, LineRole r) {
+    if (r.body && !r.end) list.push_back(l.text);
+  });
+  return list;
+}
+
+std::optional<std::vector<std::string>> build_list(std::string_view path,
+                                                   std::string_view section) {
+  std::string bytes;
+  if (!dos::read_all(path, bytes)) return std::nullopt;
+  std::vector<std::string_view> views = section_lines(bytes, section);
+  return std::vector<std::string>(views.begin(), views.end());
+}
+
+bool find_list(const std::vector<std::string>& list, std::string_view text) {
+  for (const std::string& l : list)
+    if (contains_nocase(l, text)) return true;
+  return false;
+}
+
+}  // namespace orv

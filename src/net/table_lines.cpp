@@ -1,0 +1,79 @@
+// Building and reading the section files' echo lines.
+#include "net/table_lines.h"
+
+namespace orv {
+namespace {
+
+bool digits(std::string_view s, size_t from, size_t count) {
+  for (size_t i = from; i < from + count; ++i)
+    if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+int number_at(std::string_view s, size_t from, size_t count) {
+  int n = 0;
+  for (size_t i = from; i < from + count && i < s.size(); ++i)
+    if (s[i] >= '0' && s[i] <= '9') n = n * 10 + (s[i] - '0');
+  return n;
+}
+
+}  // namespace
+
+bool is_echo_ref(std::string_view s) {
+  return s.size() == 7 && s[0] == 'E' && digits(s, 1, 2) && s[3] == '/' && digits(s, 4, 3);
+}
+
+int echo_group(std::string_view ref) { return number_at(ref, 1, 2); }
+int echo_number(std::string_view ref) { return number_at(ref, 4, 3); }
+
+std::string routing_line(std::string_view ref, std::string_view hub) {
+  return "   ACCEPT     " + std::string(ref) + " -> " + std::string(hub);
+}
+
+std::string sponsored_routing_line(std::string_view ref, std::string_view crc) {
+  std::string c(crc.substr(0, 8));
+  return "   ACCEPT     " + std::string(ref) + "    $" + c.substr(0, 4) + "-" +
+         (c.size() > 4 ? c.substr(4, 4) : std::string());
+}
+
+std::string bag_field(std::string_view retain_days) {
+  if (retain_days.empty() || retain_days[0] < '0' || retain_days[0] > '9') return "    ";
+  std::string f = "," + std::string(retain_days.substr(0, 2));
+  f.resize(3, ' ');
+  return f;
+}
+
+std::string distribution_line(std::string_view ref, std::string_view bag, std::string_view dir,
+                              std::string_view text, std::string_view password) {
+  std::string line = "   " + std::string(ref) + std::string(bag) + " -> ";
+  if (dir == "SKIP") return line + "SKIP";
+  std::string t(text);
+  for (char& c : t)
+    if (c == ' ') c = '_';
+  line += std::string(dir) + " , " + t;
+  if (!password.empty()) line += "(" + std::string(password) + ")";
+  return line;
+}
+
+std::string consolidation_line(std::string_view hub) { return "    " + std::string(hub) + ",ZQ"; }
+
+std::string node_line(std::string_view hub) { return "    " + std::string(hub); }
+
+std::string_view distribution_ref(std::string_view line) {
+  size_t b = line.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return line.substr(b, 7);
+}
+
+std::optional<std::string> arrow_field(std::string_view line) {
+  size_t a = line.find("->");
+  if (a == std::string_view::npos) return std::nullopt;
+  std::string_view rest = line.substr(a + 2);
+  size_t b = rest.find_first_not_of(' ');
+  if (b == std::string_view::npos) return std::string();
+  rest = rest.substr(b);
+  size_t e = rest.find_first_of(" ,\r\n");
+  return std::string(rest.substr(0, e));
+}
+
+}  // namespace orv

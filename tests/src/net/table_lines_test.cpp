@@ -1,0 +1,67 @@
+// The echo lines of the section files, built and read back, and the reference forms.
+#include "net/table_lines.h"
+
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+TEST(TableLines, LayoutsTest) {
+  struct Case {
+    std::string got, want;
+  } cases[] = {
+      {routing_line("E01/001", "250/401"), "   ACCEPT     E01/001 -> 250/401"},
+      {sponsored_routing_line("E03/001", "1A2B3C4D"), "   ACCEPT     E03/001    $1A2B-3C4D"},
+      {bag_field("7"), ",7 "},
+      {bag_field("14"), ",14"},
+      {bag_field("140"), ",14"},
+      {bag_field(" 7"), "    "},
+      {bag_field(""), "    "},
+      {distribution_line("E01/001", ",7 ", "C:\\ECHO\\E01001", "PASCAL PROGRAMMING", ""),
+       "   E01/001,7  -> C:\\ECHO\\E01001 , PASCAL_PROGRAMMING"},
+      {distribution_line("E02/005", ",14", "C:\\ECHO\\E02005", "BBS", "SECRET"),
+       "   E02/005,14 -> C:\\ECHO\\E02005 , BBS(SECRET)"},
+      {distribution_line("E01/002", "    ", "SKIP", "IGNORED", "X"), "   E01/002     -> SKIP"},
+      {consolidation_line("250/401"), "    250/401,ZQ"},
+      {node_line("250/401"), "    250/401"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(TableLines, FieldsReadBackTest) {
+  EXPECT_EQ(distribution_ref("   E01/001,7  -> SKIP"), "E01/001");
+  EXPECT_EQ(distribution_ref("  E01"), "E01");
+  EXPECT_EQ(distribution_ref("   "), "");
+  struct Case {
+    const char* line;
+    std::optional<std::string> field;
+  } cases[] = {
+      {"   ACCEPT     E01/001 -> 250/401", "250/401"},
+      {"   ACCEPT     E03/001    $1A2B-3C4D", std::nullopt},
+      {"   E01/001,7  -> C:\\ECHO\\E01001 , PASCAL", "C:\\ECHO\\E01001"},
+      {"   E01/002     ->   SKIP", "SKIP"},
+      {"   E01/002 ->C:\\X,TEXT", "C:\\X"},
+      {"   E01/002 ->   ", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(arrow_field(c.line), c.field) << c.line;
+}
+
+TEST(TableLines, ReferenceFormsTest) {
+  struct Case {
+    const char* s;
+    bool ref, node;
+  } cases[] = {
+      {"E01/001", true, false}, {"e01/001", false, false}, {"E1/001", false, false},
+      {"E01/0011", false, false}, {"E01-001", false, false}, {"250/401", false, true},
+      {"250/40A", false, false}, {"   /   ", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_echo_ref(c.s), c.ref) << c.s;
+    EXPECT_EQ(netmail::is_node_address(c.s), c.node) << c.s;
+  }
+  EXPECT_EQ(echo_group("E05/010"), 5);
+  EXPECT_EQ(echo_number("E05/010"), 10);
+}
+
+}  // namespace
+}  // namespace orv
