@@ -44,7 +44,8 @@ struct Tables {
     copy = dir + "/COPY.BBS";
     // 5,000 comment lines about the echoes, then the section of 5,000 echoes.
     std::string d;
-    for (int i = 0; i < kEchoes; ++i) d += "; " + ref(i) + " kept for the bench, stored in C:\\ECHO\r\n";
+    for (int i = 0; i < kEchoes; ++i)
+      d += "; " + ref(i) + " kept for the bench, stored in C:\\ECHO\r\n";
     d += "MESSAGE DISTRIBUTION\r\n";
     for (int i = 0; i < kEchoes; ++i)
       d += "   " + ref(i) + ",7  -> C:\\ECHO\\E" + ref(i).substr(1, 2) + ref(i).substr(4) +

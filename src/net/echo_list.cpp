@@ -18,7 +18,8 @@ uint64_t ref_key(std::string_view s) {
   while (b < s.size() && s[b] == ' ') ++b;
   const size_t n = std::min<size_t>(7, s.size() - b);
   uint64_t k = 0;
-  for (size_t i = 0; i < n; ++i) k = (k << 8) | dos::ascii_upper(static_cast<unsigned char>(s[b + i]));
+  for (size_t i = 0; i < n; ++i)
+    k = (k << 8) | dos::ascii_upper(static_cast<unsigned char>(s[b + i]));
   return k << (8 * (7 - n));
 }
 
@@ -102,8 +103,8 @@ std::vector<std::string> parse_distribution_list(std::string_view bytes) {
   bool inside = false;
   for (const TextLine& l : split_text_lines(bytes)) {
     if (!inside) {
-      inside = (l.text.empty() || l.text[0] != ';') &&
-               contains_nocase(l.text, kDistributionSection);
+      inside =
+          (l.text.empty() || l.text[0] != ';') && contains_nocase(l.text, kDistributionSection);
       continue;
     }
     if (endOfSection(l.text)) break;

@@ -27,12 +27,12 @@ struct Scan {
     ++pos;
     return true;
   }
-  // Up to `width` digits (0: any number of them) after optional blanks; at least one.
-  bool number(size_t width, uint16_t& out) {
+  // Digits after optional blanks, at least one, their value within 16 bits.
+  bool number(uint16_t& out) {
     blanks();
     size_t start = pos;
     unsigned long v = 0;
-    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && (width == 0 || pos - start < width)) {
+    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') {
       v = v * 10 + static_cast<unsigned long>(s[pos] - '0');
       if (v > 0xFFFF) return false;
       ++pos;
@@ -90,11 +90,11 @@ std::string gconsol_edit_text(const std::vector<GconsolRecord>& records) {
 bool parse_gconsol_line(std::string_view line, GconsolRecord& out) {
   Scan sc{line};
   GconsolRecord r;
-  if (!sc.number(3, r.net) || !sc.literal('/') || !sc.number(3, r.node)) return false;
+  if (!sc.number(r.net) || !sc.literal('/') || !sc.number(r.node)) return false;
   sc.blanks();
-  if (!sc.literal('E') || !sc.number(2, r.group) || !sc.literal('/') || !sc.number(3, r.number))
+  if (!sc.literal('E') || !sc.number(r.group) || !sc.literal('/') || !sc.number(r.number))
     return false;
-  if (!sc.number(0, r.value)) return false;
+  if (!sc.number(r.value)) return false;
   sc.blanks();
   if (sc.pos != line.size()) return false;
   out = r;

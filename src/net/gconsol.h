@@ -30,10 +30,11 @@ std::string gconsol_text(const GconsolRecord& r);
 // ("\n" line ends; the writer makes them CR LF).
 std::string gconsol_edit_text(const std::vector<GconsolRecord>& records);
 
-// Reads one text line: up to three digits, "/", up to three digits, blanks, "E", up to two
-// digits, "/", up to three digits, blanks, a number; each number may have blanks before it,
-// trailing blanks are allowed. False when the line does not fit or a number does not fit
-// 16 bits.
+// Reads one text line: digits, "/", digits, blanks, "E", digits, "/", digits, blanks,
+// digits; each number may have blanks before it, trailing blanks are allowed. Numbers are
+// not held to the widths of the layout, so that every line gconsol_text writes (a net of
+// 1000 or more too) reads back as its record. False when the line does not fit or a number
+// does not fit 16 bits.
 bool parse_gconsol_line(std::string_view line, GconsolRecord& out);
 
 struct GconsolText {

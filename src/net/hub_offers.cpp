@@ -14,7 +14,8 @@ namespace {
 constexpr size_t kEcoWords = 6;  // bytes of the header and of each record
 
 int16_t word_at(std::string_view b, size_t at) {
-  return static_cast<int16_t>(dos::le::get16(reinterpret_cast<const unsigned char*>(b.data() + at)));
+  return static_cast<int16_t>(
+      dos::le::get16(reinterpret_cast<const unsigned char*>(b.data() + at)));
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

@@ -88,7 +88,9 @@ bool needs_line_end(const std::string& linux_path) {
 UpdateResult append_line(std::string_view path, std::string_view line) {
   const std::string name = dos::full_path(path);
   auto linux_path = dos::resolve(path);
-  if (!linux_path) return failed(UpdateResult::Status::WriteFailed, "cannot write " + name + ": drive not present");
+  if (!linux_path)
+    return failed(UpdateResult::Status::WriteFailed,
+                  "cannot write " + name + ": drive not present");
   bool close_last = needs_line_end(*linux_path);
   dos::TextWriter w(path, dos::TextWriter::Mode::Append);
   if (!w.is_open())

@@ -1,7 +1,7 @@
 // The line layouts the echo commands write into the section files, the fields read back
 // from such lines, and the forms of the echo reference (E01/001) and the node address
-// (250/401, checked by netmail::is_node_address). The host's tables are column-sensitive: blanks are significant. Lines are
-// built without their line end.
+// (250/401, checked by netmail::is_node_address). The host's tables are column-sensitive: blanks
+// are significant. Lines are built without their line end.
 #pragma once
 #include <optional>
 #include <string>

@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     headers += orv::is_section_header(l.text, section);
   if (headers == 1) {
     int held = 0;
-    for (const std::string& l : *orv::build_list(scratch(), section)) held += (l == line);
+    const std::optional<std::vector<std::string>> list = orv::build_list(scratch(), section);
+    for (const std::string& l : *list) held += (l == line);
     if (held != 1) std::abort();
   }
   return 0;

@@ -29,7 +29,10 @@ TEST(EchoList, EchoLinesTest) {
     bool ended;
     bool echo;
   } cases[] = {
-      {l49, true, false}, {l50, true, true},  {l50, false, false}, {l50 + "x", false, true},
+      {l49, true, false},
+      {l50, true, true},
+      {l50, false, false},
+      {l50 + "x", false, true},
       {"Ref  /" + std::string(60, '-'), true, false},  // fourth character is no slash
       {"abc/", true, false},
   };
@@ -50,10 +53,9 @@ TEST(EchoList, ReadSortMarkTest) {
   std::vector<std::string> dist = {"   e02/005,14 -> C:\\ECHO\\E02005 , BBS", "   E01/003 -> SKIP",
                                    "", "END"};
   mark_echoes(list, dist);
-  EXPECT_THAT(list.items,
-              ElementsAre(" NOT IN ECHOLIST", " E01/001  PASCAL PROGRAMMING",
-                          "*E01/003  ASSEMBLY LANGUAGE", "*E02/005  BBS SYSOPS",
-                          " E05/010  WEATHER WATCH"));
+  EXPECT_THAT(list.items, ElementsAre(" NOT IN ECHOLIST", " E01/001  PASCAL PROGRAMMING",
+                                      "*E01/003  ASSEMBLY LANGUAGE", "*E02/005  BBS SYSOPS",
+                                      " E05/010  WEATHER WATCH"));
   // The entry is the line cut at 38 characters, with trailing blanks gone.
   EXPECT_EQ(list.text(0), "E01/001  PASCAL PROGRAMMING");
   EXPECT_EQ(list.size(), 4u);
@@ -142,8 +144,8 @@ TEST(HubOffers, FilesAndNamesTest) {
     const char* name;
     std::optional<std::string> node;
   } cases[] = {
-      {"250-401.ECO", "250/401"}, {"250_401.ECO", "250/401"}, {"2504011.ECO", std::nullopt},
-      {"25-4011.ECO", std::nullopt}, {"ABC-401.ECO", std::nullopt}, {"250-40.ECO", std::nullopt},
+      {"250-401.ECO", "250/401"},     {"250_401.ECO", "250/401"},    {"2504011.ECO", std::nullopt},
+      {"25-4011.ECO", std::nullopt},  {"ABC-401.ECO", std::nullopt}, {"250-40.ECO", std::nullopt},
       {"250-4012.ECO", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(eco_node(c.name), c.node) << c.name;
@@ -155,8 +157,8 @@ TEST(HubOffers, OffersOfAnEchoTest) {
   dir.put("250-401.ECO", eco(100, {{1, 1, 97}, {1, 2, 50}}));
   dir.put("250-402.ECO", eco(100, {{1, 1, 101}}));
   dir.put("250-403.ECO", eco(100, {{2, 1, 1}, {1, 1, 88}}));
-  dir.put("HUB.ECO", eco(100, {{1, 1, 99}}));     // names no node
-  dir.put("250-404.ECO", "abc");                  // no header: no offers
+  dir.put("HUB.ECO", eco(100, {{1, 1, 99}}));      // names no node
+  dir.put("250-404.ECO", "abc");                   // no header: no offers
   dir.put("250-405.TXT", eco(100, {{1, 1, 99}}));  // not an offer file
   OfferScan scan = find_offers(dir.path(), "E01/001");
   EXPECT_EQ(scan.passed_over, 1);

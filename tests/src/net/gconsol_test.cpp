@@ -18,8 +18,11 @@ TEST(Gconsol, RecordsAndTextTest) {
   GconsolRecord back;
   ASSERT_TRUE(parse_gconsol_line(gconsol_text(recs[0]), back));
   EXPECT_EQ(gconsol_bytes({back}), ten);
-  // Numbers print unsigned.
-  EXPECT_EQ(gconsol_text({65535, 7, 5, 10, 40000}), "65535/007 E05/010 40000");
+  // Numbers print unsigned, and read back whatever their width.
+  const GconsolRecord wide{65535, 7, 500, 1000, 40000};
+  EXPECT_EQ(gconsol_text(wide), "65535/007 E500/1000 40000");
+  ASSERT_TRUE(parse_gconsol_line(gconsol_text(wide), back));
+  EXPECT_EQ(back, wide);
 }
 
 TEST(Gconsol, TextLinesTest) {
@@ -32,12 +35,12 @@ TEST(Gconsol, TextLinesTest) {
       {"250/401E01/001 2650", true, {250, 401, 1, 1, 2650}},  // no blank before the E
       {"  1/2   E3/4   5  ", true, {1, 2, 3, 4, 5}},
       {"250/401 E01/001 65535", true, {250, 401, 1, 1, 65535}},
-      {"250/401 01/001 2650", false, {}},     // no E
-      {"250 /401 E01/001 2650", false, {}},   // a blank before the slash
-      {"250/401 E01/001 65536", false, {}},   // does not fit 16 bits
+      {"250/401 01/001 2650", false, {}},    // no E
+      {"250 /401 E01/001 2650", false, {}},  // a blank before the slash
+      {"250/401 E01/001 65536", false, {}},  // does not fit 16 bits
       {"250/401 E01/001", false, {}},
-      {"2500/401 E01/001 1", false, {}},
-      {"250/401 E001/001 1", false, {}},
+      {"2500/401 E001/01 1", true, {2500, 401, 1, 1, 1}},  // wider than the layout: read
+      {"70000/401 E01/001 1", false, {}},
       {"250/401 E01/001 -1", false, {}},
       {"250/401 E01/001 26 50", false, {}},
       {"###/### E##/### ####", false, {}},
@@ -62,8 +65,10 @@ TEST(Gconsol, EditFileTest) {
   EXPECT_EQ(back.records, recs);  // the heading lines are no records
   EXPECT_EQ(back.bad, 0);
 
-  back = parse_gconsol_edit("#x\r\n250/401 E01/001 1\r\n   \r\n250/401 X\r\n1/1 E1/1 70000\r\n2/2 E2/2 2");
-  EXPECT_THAT(back.records, ElementsAre(GconsolRecord{250, 401, 1, 1, 1}, GconsolRecord{2, 2, 2, 2, 2}));
+  back = parse_gconsol_edit(
+      "#x\r\n250/401 E01/001 1\r\n   \r\n250/401 X\r\n1/1 E1/1 70000\r\n2/2 E2/2 2");
+  EXPECT_THAT(back.records,
+              ElementsAre(GconsolRecord{250, 401, 1, 1, 1}, GconsolRecord{2, 2, 2, 2, 2}));
   EXPECT_EQ(back.bad, 2);
   EXPECT_EQ(back.first_bad, "250/401 X");
 }
@@ -78,7 +83,7 @@ TEST(Gconsol, TidyRuleTest) {
       {{250, 401, 1, 1, 4593}, false},
       {{250, 403, 1, 1, 4593}, false},  // node not in BAG CONSOLIDATION: kept
       {{250, 401, 2, 5, 1}, false},
-      {{250, 401, 1, 9, 4593}, true},   // echo not distributed
+      {{250, 401, 1, 9, 4593}, true},  // echo not distributed
       {{250, 401, 1, 1, 9999}, true},
       {{250, 401, 1, 1, 32767}, true},
       {{250, 401, 1, 1, 32768}, false},

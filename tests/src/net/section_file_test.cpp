@@ -25,7 +25,7 @@ TEST(SectionFile, HeaderAndEndLinesTest) {
   } cases[] = {
       {"MESSAGE DISTRIBUTION", true, true},
       {"message distribution of this board", true, true},
-      {"  MESSAGE DISTRIBUTION", false, false},      // indented: never a header
+      {"  MESSAGE DISTRIBUTION", false, false},         // indented: never a header
       {"The Message Distribution table", true, false},  // a title carrying the name
       {"; MESSAGE DISTRIBUTION", false, false},
       {"Message base notes", false, true},  // a body line starting "Message" ends it
@@ -72,7 +72,8 @@ TEST_F(SectionFileUpdate, ModesInASectionTest) {
   } cases[] = {
       {"add before the end line", UpdateMode::Add, "   E02/005    -> SKIP\n",
        "; comment line\r\nMESSAGE DISTRIBUTION\r\n   E01/001,7  -> C:\\ECHO\\E01001 , PASCAL\r\n"
-       "   E01/002    -> SKIP\r\n   E02/005    -> SKIP\r\nEND\r\n   E01/002 outside the section\r\n",
+       "   E01/002    -> SKIP\r\n   E02/005    -> SKIP\r\nEND\r\n   E01/002 outside the "
+       "section\r\n",
        std::nullopt},
       {"remove only inside", UpdateMode::Remove, "e01/002",
        "; comment line\r\nMESSAGE DISTRIBUTION\r\n   E01/001,7  -> C:\\ECHO\\E01001 , PASCAL\r\n"
@@ -82,8 +83,7 @@ TEST_F(SectionFileUpdate, ModesInASectionTest) {
        "; comment line\r\nMESSAGE DISTRIBUTION\r\n   E01/001,7  -> C:\\ECHO\\E01001 , PASCAL\r\n"
        "   E01/002    -> SKIP\r\n   E01/002 outside the section\r\n",
        "END"},
-      {"find reports the last match", UpdateMode::Find, "E01/00", kTable,
-       "   E01/002    -> SKIP"},
+      {"find reports the last match", UpdateMode::Find, "E01/00", kTable, "   E01/002    -> SKIP"},
       {"find the end line", UpdateMode::Find, "end", kTable, "END"},
       {"find nothing", UpdateMode::Find, "E09/999", kTable, std::nullopt},
       {"empty text removes every body line", UpdateMode::Remove, "",
@@ -131,7 +131,8 @@ TEST_F(SectionFileUpdate, AddToASectionWithoutEndOrHeaderTest) {
   // A section that runs to the end of the file gets the line at its end; every section of
   // the name gets it; a file without the section is left alone and says so.
   put("MESSAGE DISTRIBUTION\r\n   E01/001 -> SKIP");
-  UpdateResult r = file_update(path(), UpdateMode::Add, std::string_view(kDist), "   E02/002 -> SKIP");
+  UpdateResult r =
+      file_update(path(), UpdateMode::Add, std::string_view(kDist), "   E02/002 -> SKIP");
   EXPECT_TRUE(r.ok());
   EXPECT_EQ(r.inserted, 1);
   EXPECT_EQ(get(), "MESSAGE DISTRIBUTION\r\n   E01/001 -> SKIP\r\n   E02/002 -> SKIP\r\n");
@@ -139,8 +140,9 @@ TEST_F(SectionFileUpdate, AddToASectionWithoutEndOrHeaderTest) {
   put("MESSAGE DISTRIBUTION\r\n A\r\nMESSAGE DISTRIBUTION (more)\r\n B\r\nEND\r\n");
   r = file_update(path(), UpdateMode::Add, std::string_view(kDist), " N");
   EXPECT_EQ(r.inserted, 2);
-  EXPECT_EQ(get(),
-            "MESSAGE DISTRIBUTION\r\n A\r\n N\r\nMESSAGE DISTRIBUTION (more)\r\n B\r\n N\r\nEND\r\n");
+  EXPECT_EQ(
+      get(),
+      "MESSAGE DISTRIBUTION\r\n A\r\n N\r\nMESSAGE DISTRIBUTION (more)\r\n B\r\n N\r\nEND\r\n");
 
   const std::string none = "ROUTING INSTRUCTIONS\r\n   ACCEPT\r\nEND\r\n";
   put(none);
@@ -157,7 +159,8 @@ TEST_F(SectionFileUpdate, AddToASectionWithoutEndOrHeaderTest) {
 TEST_F(SectionFileUpdate, LongLinesAreWholeTest) {
   // A search text beyond the 127th character, and one across it, find the whole line;
   // removing takes all of it out.
-  std::string long_line = "   E01/001 -> " + std::string(120, 'x') + "NEEDLE" + std::string(60, 'y');
+  std::string long_line =
+      "   E01/001 -> " + std::string(120, 'x') + "NEEDLE" + std::string(60, 'y');
   ASSERT_GT(long_line.size(), 190u);
   put("MESSAGE DISTRIBUTION\r\n" + long_line + "\r\n   E02/002 -> SKIP\r\nEND\r\n");
   UpdateResult r = file_update(path(), UpdateMode::Find, std::string_view(kDist), "xNEEDLEy");

@@ -51,9 +51,9 @@ TEST(TableLines, ReferenceFormsTest) {
     const char* s;
     bool ref, node;
   } cases[] = {
-      {"E01/001", true, false}, {"e01/001", false, false}, {"E1/001", false, false},
+      {"E01/001", true, false},   {"e01/001", false, false}, {"E1/001", false, false},
       {"E01/0011", false, false}, {"E01-001", false, false}, {"250/401", false, true},
-      {"250/40A", false, false}, {"   /   ", false, false},
+      {"250/40A", false, false},  {"   /   ", false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(is_echo_ref(c.s), c.ref) << c.s;
