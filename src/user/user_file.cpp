@@ -56,15 +56,16 @@ bool read_at(int fd, unsigned char* buf, std::size_t size, off_t offset) {
   return true;
 }
 
+constexpr std::size_t kNameMax = 30;
+
 // Whether the name at `p` (up to its NUL, at most 30 characters) holds `text` (upper case,
 // not empty). A plain inline loop: names are short, and library calls per name cost more
 // than the work. A NUL inside the window never equals a character of `text`.
 bool name_holds(const unsigned char* p, std::string_view text) {
-  constexpr std::size_t kMax = 30;
   const std::size_t m = text.size();
-  if (m > kMax) return false;
+  if (m > kNameMax) return false;
   const char first = text[0];
-  for (std::size_t i = 0; i + m <= kMax && p[i] != 0; ++i) {
+  for (std::size_t i = 0; i + m <= kNameMax && p[i] != 0; ++i) {
     if (dos::ascii_upper(static_cast<char>(p[i])) != first) continue;
     std::size_t j = 1;
     while (j < m && dos::ascii_upper(static_cast<char>(p[i + j])) == text[j]) ++j;
@@ -72,6 +73,48 @@ bool name_holds(const unsigned char* p, std::string_view text) {
   }
   return false;
 }
+
+// A quick test that rules out most names at once: the 32 bytes from the name's start are
+// compared with the first two characters of the text, 16 at a time, within the positions
+// where the text fits in the field. Only a name it cannot rule out goes to name_holds. `p`
+// must have 33 bytes readable (a record has room behind its name).
+class NameFilter {
+ public:
+  explicit NameFilter(std::string_view text) : text_(text) {
+    for (std::size_t half = 0; half < 2; ++half) {
+      for (std::size_t i = 0; i < kLanes; ++i) {
+        std::size_t pos = half * kLanes + i;
+        window_[half][i] = text.size() <= kNameMax && pos + text.size() <= kNameMax ? 0xFF : 0;
+      }
+    }
+    for (std::size_t i = 0; i < kLanes; ++i) {
+      first_[i] = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
+      second_[i] = text.size() > 1 ? static_cast<unsigned char>(text[1]) : 0;
+    }
+  }
+  bool holds(const unsigned char* p) const {
+    uint64_t any = 0;
+    for (std::size_t half = 0; half < 2; ++half) {
+      Lanes here, next;
+      std::memcpy(&here, p + half * kLanes, sizeof here);
+      std::memcpy(&next, p + half * kLanes + 1, sizeof next);
+      Lanes hit = Lanes(upper(here) == first_) & window_[half];
+      if (text_.size() > 1) hit &= Lanes(upper(next) == second_);
+      uint64_t words[2];
+      std::memcpy(words, &hit, sizeof hit);
+      any |= words[0] | words[1];
+    }
+    return any != 0 && name_holds(p, text_);
+  }
+
+ private:
+  static constexpr std::size_t kLanes = 16;
+  using Lanes = unsigned char __attribute__((vector_size(kLanes)));
+  static Lanes upper(Lanes v) { return v - (Lanes((v >= 'a') & (v <= 'z')) & 0x20); }
+
+  std::string_view text_;
+  Lanes window_[2]{}, first_{}, second_{};
+};
 
 }  // namespace
 
@@ -146,6 +189,7 @@ UserIo find_user_record(std::string_view path, int start, int max_user, std::str
   dos::UniqueFd f(open_user_file(path, O_RDONLY, io));
   if (f.get() < 0) return io;
   const std::string wanted = dos::ascii_upper(dos::trim(text));
+  const NameFilter filter(wanted);
   std::vector<unsigned char> block(static_cast<std::size_t>(kBlockRecords) * kUserRecordSize);
 
   // Searches records first..last (inclusive); true when found.
@@ -162,7 +206,7 @@ UserIo find_user_record(std::string_view path, int start, int max_user, std::str
       for (int i = 0; i < whole; ++i) {
         const unsigned char* name =
             block.data() + static_cast<std::size_t>(i) * kUserRecordSize + 1;
-        if (wanted.empty() ? name[0] != 0 : name_holds(name, wanted)) {
+        if (wanted.empty() ? name[0] != 0 : filter.holds(name)) {
           found = n + i;
           return true;
         }

@@ -141,6 +141,44 @@ TEST_F(UserFile, SearchWrapsAndSkipsTheCurrentRecordTest) {
   for (const Case& c : cases) EXPECT_EQ(find(c.start, 6, c.text), c.found) << c.what;
 }
 
+TEST_F(UserFile, SearchLooksOnlyInsideTheNameFieldTest) {
+  // Raw name fields (31 bytes from offset 1), as the host may leave them.
+  using namespace std::string_literals;
+  const std::string full(30, 'q');
+  const std::vector<std::string> names = {
+      "Bert\0Miller"s,                      // 1: text after the NUL is no part of the name
+      std::string(26, 'x') + "TAIL" + "Z",  // 2: 30 characters without NUL, then byte 31
+      full,                                 // 3: a name of exactly 30 characters
+      "dE vRiEs"s,                          // 4: mixed case
+      "A"s,                                 // 5: one letter
+  };
+  std::string bytes(176, '\0');
+  for (const std::string& n : names) {
+    std::string rec(176, '\0');
+    rec.replace(1, n.size(), n);
+    bytes += rec;
+  }
+  write_bytes(bytes);
+  struct Case {
+    int start;
+    std::string text;
+    int found;
+    const char* what;
+  };
+  const Case cases[] = {
+      {5, "miller", -1, "past the NUL"},
+      {5, "TAIL", 2, "at the end of a 30-character name"},
+      {5, "TAILZ", -1, "the 31st byte is not read"},
+      {5, full, 3, "the whole 30 characters"},
+      {5, full + "q", -1, "longer than any name"},
+      {5, "DE VR", 4, "case folded on both sides"},
+      {1, "a", 2, "one letter"},
+      {3, "a", 5, "one letter, the first match after the current record"},
+      {5, "x", 2, "one letter, wrapping"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(find(c.start, 5, c.text), c.found) << c.what;
+}
+
 TEST_F(UserFile, SearchReadsAcrossBlocksTest) {
   std::vector<std::string> names(3000, "Somebody");
   names[2999] = "Last Caller";
