@@ -35,6 +35,24 @@ class BoardE2E : public ::testing::Test {
     session_ =
         std::make_unique<TmuxSession>(std::vector<std::string>{ORV_EXE}, env, board_.gt.string());
   }
+  // Waits for the title window and passes it: the main menu is up.
+  void to_main_menu() {
+    TmuxSession& s = *session_;
+    ASSERT_TRUE(s.error().empty()) << s.error();
+    ASSERT_TRUE(s.wait_for("Any key to continue", std::chrono::seconds(15))) << s.dump();
+    s.send_keys({"Space"});
+    ASSERT_TRUE(s.wait_for("Bulletins")) << s.dump();
+  }
+  // Leaves through Alt-X and Y while the program runs: it must end with status 0.
+  void quit() {
+    if (!session_) return;
+    TmuxSession& s = *session_;
+    s.send_keys({"M-x"});
+    if (s.wait_for("Quit Orvane, are you sure?")) {
+      s.send_keys({"y"});
+      EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+    }
+  }
   void TearDown() override {
     session_.reset();
     if (!dir_.empty()) std::filesystem::remove_all(dir_);

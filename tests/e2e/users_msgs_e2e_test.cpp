@@ -22,21 +22,10 @@ class UsersMsgsE2E : public e2e::BoardE2E {
   void SetUp() override {
     E2E_REQUIRE_TMUX();
     start("users_msgs_e2e");
-    auto& s = *session_;
-    ASSERT_TRUE(s.error().empty()) << s.error();
-    ASSERT_TRUE(s.wait_for("Any key to continue", 15s)) << s.dump();
-    s.send_keys({"Space"});
-    ASSERT_TRUE(s.wait_for("Bulletins")) << s.dump();
+    to_main_menu();
   }
   void TearDown() override {
-    if (session_) {
-      auto& s = *session_;
-      s.send_keys({"M-x"});
-      if (s.wait_for("Quit Orvane, are you sure?")) {
-        s.send_keys({"y"});
-        EXPECT_EQ(s.wait_exit(), 0) << s.dump();
-      }
-    }
+    quit();
     BoardE2E::TearDown();
   }
   std::vector<Args> calls(const std::string& program) const {
