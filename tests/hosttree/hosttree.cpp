@@ -720,6 +720,12 @@ Board make_board(const fs::path& dir, const Options& o) {
                    "Please stop sending it to us - thank you for the feed so far.", "",
                    "The Sysop, Orvane Test Board"}));
 
+  if (!o.gmgq_requests.empty()) {
+    // As the program leaves a batch: the opening lines, then each request after a line end.
+    std::string batch = crlf({"** Netmail System", "** 250/401", "** GM and GQ Requests"});
+    for (const std::string& r : o.gmgq_requests) batch += "\r\n" + r;
+    write_file(b.gt / "GMGQ.ORV", batch);
+  }
   if (o.sysop_exe) write_stand_in(b.gt / "SYSOP.EXE", "SYSOP.EXE", b.calls_log);
   if (o.delren_exe) write_stand_in(b.gt / "DELREN.EXE", "DELREN.EXE", b.calls_log);
   make_dir(b.gt / "UTIL");

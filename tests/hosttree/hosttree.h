@@ -37,6 +37,9 @@ struct Options {
   // The Execute entries in use, records 0, 1, ... (the rest stay EMPTYITEM). The default
   // entry runs the board's NODELIST.EXE stand-in.
   std::vector<ExecEntry> exec = {{"Nodelist", "N", "C:\\GT\\UTIL\\NODELIST.EXE /Q"}};
+  // The requests of a GM/GQ batch for the hub 250/401 that an earlier run left waiting in
+  // GMGQ.ORV (".GM E01/001,4593", ".GQ E02/001"); none: no batch file.
+  std::vector<std::string> gmgq_requests;
 };
 
 struct FileArea {
