@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/backup.h"
+#include "dos/fileops.h"
 #include "dos/handles.h"
 #include "dos/path.h"
 #include "dos/tempfile.h"
@@ -21,6 +23,9 @@ namespace {
 
 using Failure = ReplaceResult::Failure;
 
+// The innermost preview alive, if any.
+ReplacePreview* active_preview = nullptr;
+
 ReplaceResult fail(Failure f, std::string_view target, const std::string& why) {
   return ReplaceResult(f, "cannot write " + full_path(target) + ": " + why);
 }
@@ -29,6 +34,7 @@ std::string errno_text(int e) { return std::strerror(e); }
 
 // Where the new content is written and where it goes in the end.
 struct Plan {
+  std::string given;   // the DOS path the caller gave
   std::string target;  // Linux path renamed over (a symbolic link's destination)
   std::string temp;    // temporary file beside it
   mode_t mode = 0644;
@@ -46,6 +52,7 @@ mode_t default_mode() {
 ReplaceResult plan(std::string_view target, Plan& p) {
   auto linux_path = resolve(target);
   if (!linux_path) return fail(Failure::NoDrive, target, "drive not present");
+  p.given = std::string(target);
   p.target = *linux_path;
   struct stat st {};
   if (::lstat(p.target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -68,7 +75,8 @@ ReplaceResult plan(std::string_view target, Plan& p) {
   }
   size_t slash = p.target.find_last_of('/');
   std::string dir = slash == 0 ? "/" : p.target.substr(0, slash);
-  auto temp = make_temp_file_in(dir);
+  // A preview leaves the target's directory alone, its modification time included.
+  auto temp = active_preview ? make_temp_file() : make_temp_file_in(dir);
   if (!temp) return fail(Failure::CreateTemp, target, errno_text(errno));
   p.temp = *temp;
   return {};
@@ -93,8 +101,30 @@ bool write_fd(int fd, std::string_view bytes) {
   return true;
 }
 
+// Hands the finished temporary file to the preview instead of putting it in place.
+ReplaceResult preview(std::string_view target, const Plan& p) {
+  PendingChange c;
+  c.target = p.given;
+  c.linux_path = p.target;
+  bool read = read_all(p.temp, c.after);
+  int e = errno;
+  ::unlink(p.temp.c_str());
+  if (!read) return fail(Failure::Write, target, errno_text(e));
+  std::string before;
+  if (read_all(p.target, before)) c.before = std::move(before);
+  active_preview->record(std::move(c));
+  return {};
+}
+
 // Puts the finished temporary file in place.
 ReplaceResult finish(std::string_view target, const Plan& p) {
+  if (active_preview) return preview(target, p);
+  if (BackupResult b = back_up(p.target, p.temp); !b.ok()) {
+    ::unlink(p.temp.c_str());
+    return ReplaceResult(Failure::Backup,
+                         "cannot write " + full_path(target) +
+                             ": the old content could not be kept first: " + b.error);
+  }
   // The owner can be kept only with the right to give files away (root); otherwise the
   // new file is the user's own, as any file the user writes.
   if (p.had_owner) {
@@ -141,6 +171,35 @@ ReplaceResult replace_with(std::string_view target, Fill fill) {
 }
 
 }  // namespace
+
+ReplacePreview::ReplacePreview() : outer_(active_preview) { active_preview = this; }
+ReplacePreview::~ReplacePreview() { active_preview = outer_; }
+
+void ReplacePreview::record(PendingChange change) {
+  for (PendingChange& c : changes_) {
+    if (c.linux_path == change.linux_path) {
+      c.after = std::move(change.after);
+      return;
+    }
+  }
+  changes_.push_back(std::move(change));
+}
+
+std::vector<PendingChange> ReplacePreview::differing() const {
+  std::vector<PendingChange> out;
+  for (const PendingChange& c : changes_)
+    if (c.changes()) out.push_back(c);
+  return out;
+}
+
+ReplaceResult apply_change(const PendingChange& change) {
+  std::string now;
+  bool there = read_all(change.linux_path, now);
+  if (there != change.before.has_value() || (there && now != *change.before))
+    return fail(Failure::Abandoned, change.target,
+                "it changed since the preview, file left as it was");
+  return replace_file_bytes(change.target, change.after);
+}
 
 ReplaceResult replace_text_file(std::string_view target,
                                 const std::function<bool(TextWriter&)>& produce) {

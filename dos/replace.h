@@ -2,11 +2,16 @@
 // own directory, is flushed to disk, takes the target's permission bits, and is renamed over
 // the target. On any failure the target stays byte for byte as it was and the temporary
 // file is removed. A read-only target is refused, as DOS refuses to overwrite one.
+// Before the rename, the target's present content is kept as a backup copy (backup.h) when
+// the new content differs; a copy that cannot be made stops the replacement.
+// While a ReplacePreview is alive, replacements compute their new content and change nothing.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "dos/textfile.h"
 
@@ -27,6 +32,7 @@ class ReplaceResult {
     Sync,        // flushing it to the disk failed
     Rename,      // it could not be put in place of the target
     ReadOnly,    // the target is read-only (its owner may not write it): left alone
+    Backup,      // the backup copy of the present content could not be made
   };
   ReplaceResult() = default;  // success
   ReplaceResult(Failure failure, std::string error) : failure_(failure), error_(std::move(error)) {}
@@ -51,6 +57,40 @@ ReplaceResult replace_text_file(std::string_view target,
 ReplaceResult replace_file_bytes(std::string_view target, std::string_view bytes);
 // Replaces the target with a copy of a file already written (a Linux path), which stays.
 ReplaceResult replace_from_file(std::string_view target, const std::string& source_linux);
+
+// A replacement seen by a preview instead of being made.
+struct PendingChange {
+  std::string target;                 // the DOS path the command gave
+  std::string linux_path;             // where it resolves
+  std::optional<std::string> before;  // the present content; nullopt when there is no file
+  std::string after;                  // the content the replacement would write
+  bool changes() const { return !before || *before != after; }
+};
+
+// Turns every replacement made while it lives (on this thread of control: the program has
+// one) into a PendingChange: nothing is written, no temporary file is made beside a target,
+// and each replacement reports success unless it would fail before writing (a missing drive,
+// a read-only target). A file replaced twice holds its first `before` and its last `after`.
+class ReplacePreview {
+ public:
+  ReplacePreview();
+  ~ReplacePreview();
+  ReplacePreview(const ReplacePreview&) = delete;
+  ReplacePreview& operator=(const ReplacePreview&) = delete;
+
+  const std::vector<PendingChange>& changes() const { return changes_; }
+  // Only the changes whose content differs.
+  std::vector<PendingChange> differing() const;
+  void record(PendingChange change);
+
+ private:
+  std::vector<PendingChange> changes_;
+  ReplacePreview* outer_ = nullptr;
+};
+
+// Writes the previewed content of a change for real (with its backup); the same result as
+// the replacement it stands for.
+ReplaceResult apply_change(const PendingChange& change);
 
 // Tests make writing fail for real: after `bytes` more bytes every write fails (of the
 // text writer and of the replacement functions). A negative value switches it off.

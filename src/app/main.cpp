@@ -11,6 +11,7 @@
 #include "app/main_menu.h"
 #include "app/startup.h"
 #include "app/tty_wait.h"
+#include "dos/backup.h"
 #include "dos/path.h"
 #include "genrl/config.h"
 #include "genrl/shell.h"
@@ -69,6 +70,7 @@ std::unique_ptr<term::CursesTerminal> terminal;
   std::signal(SIGINT, SIG_IGN);
 
   dos::init_drives_from_env();
+  dos::init_backup_from_env();
   try {
     terminal = std::make_unique<term::CursesTerminal>();
   } catch (const std::exception& e) {

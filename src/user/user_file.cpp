@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dos/ascii.h"
+#include "dos/backup.h"
 #include "dos/handles.h"
 #include "dos/path.h"
 
@@ -154,7 +155,7 @@ UserIo write_record(const UserRecord& record, int n, std::string_view path) {
     io.error = std::string(path) + "\n record " + std::to_string(n) + " is never written";
     return io;
   }
-  dos::UniqueFd f(open_user_file(path, O_WRONLY, io));
+  dos::UniqueFd f(open_user_file(path, O_RDWR, io));
   if (f.get() < 0) return io;
   off_t offset = record_offset(n);
   off_t size = file_size(f.get());
@@ -166,6 +167,15 @@ UserIo write_record(const UserRecord& record, int n, std::string_view path) {
     io.error = std::string(path) + "\n no longer holds record " + std::to_string(n) +
                " (the file shrank): nothing was written";
     return io;
+  }
+  // The whole file is kept as a backup copy before a record of it changes.
+  std::vector<unsigned char> present(record.size());
+  if (!read_at(f.get(), present.data(), present.size(), offset) ||
+      std::memcmp(present.data(), record.data(), record.size()) != 0) {
+    if (dos::BackupResult b = dos::back_up_dos(path); !b.ok()) {
+      io.error = std::string(path) + "\n was not written: " + b.error;
+      return io;
+    }
   }
   std::size_t done = 0;
   while (done < record.size()) {

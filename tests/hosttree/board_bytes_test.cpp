@@ -400,10 +400,12 @@ TEST(BoardOptions, ChangeWhatTheBoardHolds) {
   EXPECT_EQ(slurp(b.gt / "MM" / "GTMDIR.BBS"), slurp(b.gt / "GTMDIR.BBS"));
   EXPECT_EQ(fs::path(b.gtpath), b.gt);
   auto env = b.env();
-  ASSERT_EQ(env.size(), 4u);
+  ASSERT_EQ(env.size(), 5u);
   EXPECT_EQ(env[0], std::make_pair(std::string("GTPATH"), b.gt.string()));
   EXPECT_EQ(env[1].second, "C=" + b.drive_c.string() + ";M=" + b.drive_m.string());
-  EXPECT_EQ(env[3].second.substr(0, b.gt.string().size() + 1), b.gt.string() + ":");
+  // The backup copies stay outside the drives the board's areas are on.
+  EXPECT_EQ(env[3], std::make_pair(std::string("ORVBACKUP"), (dir / "backup").string()));
+  EXPECT_EQ(env[4].second.substr(0, b.gt.string().size() + 1), b.gt.string() + ":");
   fs::remove_all(dir);
 }
 

@@ -559,6 +559,7 @@ std::vector<std::pair<std::string, std::string>> Board::env() const {
   return {{"GTPATH", gtpath},
           {"ORVDRIVES", orvdrives},
           {"TMP", tmp.string()},
+          {"ORVBACKUP", backup.string()},
           {"PATH", gt.string() + ":" + (path ? path : "/usr/bin:/bin")}};
 }
 
@@ -616,6 +617,7 @@ Board make_board(const fs::path& dir, const Options& o) {
   b.bb = make_dir(b.gt / "BBS");
   b.dd = make_dir(b.gt / "DD");
   b.tmp = make_dir(b.root / "tmp");
+  b.backup = b.root / "backup";
   b.calls_log = b.root / "calls.log";
   b.gtpath = o.gtpath_linux ? b.gt.string() : "C:\\GT";
   b.orvdrives = "C=" + b.drive_c.string() + ";M=" + b.drive_m.string();

@@ -9,6 +9,7 @@
 //                            c/ECHO/<E01001> the echo areas (EchoRootDir C:\ECHO, style 0)
 //   m/            drive M:   the mail drive: mailin, mailin/filein/*.ECO, mailout/GCONSOL.CTL
 //   tmp/          for TMP
+//   backup/       for ORVBACKUP (made by the first backup)
 //   calls.log     what the stand-ins for SYSOP.EXE, DELREN.EXE and the tools were called with
 #pragma once
 #include <filesystem>
@@ -64,6 +65,7 @@ struct Board {
   std::filesystem::path bb;         // the BB directory (C:\GT\BBS)
   std::filesystem::path dd;         // the DD directory (C:\GT\DD)
   std::filesystem::path tmp;        // for TMP
+  std::filesystem::path backup;     // for ORVBACKUP: the backup copies, outside the drives
   std::filesystem::path calls_log;  // the stand-ins append one line per call here
 
   std::string gtpath;     // the value for GTPATH
@@ -73,8 +75,8 @@ struct Board {
   std::vector<MessageArea> message_areas;  // in GTMDIR.BBS order
   std::filesystem::path netmail;           // the netmail area's directory
 
-  // GTPATH, ORVDRIVES and TMP for a child process, and PATH with the host directory first
-  // (as a DOS board has C:\GT on its PATH, so that a bare DELREN is found).
+  // GTPATH, ORVDRIVES, TMP and ORVBACKUP for a child process, and PATH with the host directory
+  // first (as a DOS board has C:\GT on its PATH, so that a bare DELREN is found).
   std::vector<std::pair<std::string, std::string>> env() const;
   // A file of the host directory by its name as written (gt / name).
   std::filesystem::path host_file(const std::string& name) const { return gt / name; }

@@ -1,5 +1,5 @@
 // orv-mkboard: makes a fresh demo board in a directory and prints the environment that
-// points ORV at it, as shell export lines (GTPATH, ORVDRIVES, TMP, and PATH with the
+// points ORV at it, as shell export lines (GTPATH, ORVDRIVES, TMP, ORVBACKUP, and PATH with the
 // board's host directory in front).
 //   orv-mkboard [--editor CMD] [--ansi-editor CMD] [--mmr CMD] [--first-run] <dir>
 #include <cstdio>

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "dos/backup.h"
 #include "dos/path.h"
 #include "records.h"
 
@@ -97,6 +98,30 @@ TEST_F(UserFile, ReadsAndWritesOneRecordInPlaceTest) {
   EXPECT_EQ(after.substr(0, 352), before.substr(0, 352));
   EXPECT_EQ(after.substr(352, 176), std::string(176, '\xEE'));
   EXPECT_EQ(after.substr(528), before.substr(528));
+}
+
+TEST_F(UserFile, ARecordWriteKeepsTheWholeFileFirstTest) {
+  write_users({"Zero", "One", "Two"});
+  const std::string before = file_bytes();
+  dos::set_backup_policy({true, (root / "backup").string(), 10, ""});
+  orv::UserRecord r{};
+  ASSERT_TRUE(orv::read_record(r, 1, kPath).ok());
+  ASSERT_TRUE(orv::write_record(r, 1, kPath).ok());  // the same bytes: no copy needed
+  EXPECT_TRUE(dos::list_backups(dos::backup_policy()).empty());
+  r.fill(0xEE);
+  ASSERT_TRUE(orv::write_record(r, 1, kPath).ok());
+  std::vector<dos::BackupCopy> copies = dos::list_backups(dos::backup_policy());
+  ASSERT_EQ(copies.size(), 1u);
+  std::ifstream in(copies[0].copy, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+
+  // A copy that cannot be made leaves the record as it was.
+  dos::set_backup_policy({true, (root / "GT" / "USER.CTL" / "x").string(), 10, ""});
+  r.fill(0xDD);
+  orv::UserIo io = orv::write_record(r, 1, kPath);
+  dos::set_backup_policy({});
+  EXPECT_NE(io.error.find("cannot back up"), std::string::npos) << io.error;
+  EXPECT_EQ(file_bytes().substr(176, 176), std::string(176, '\xEE'));
 }
 
 TEST_F(UserFile, NeverTouchesRecordsThatAreNotWhollyThereTest) {
