@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/exec_menu.h"
-#include "app/pending_menus.h"
 #include "bull/bull_menu.h"
 #include "files/files_menu.h"
 #include "genrl/general_menu.h"
@@ -15,6 +14,7 @@
 #include "main/exit.h"
 #include "main/glob.h"
 #include "msg/msg_menu.h"
+#include "net/net_menu.h"
 #include "scrn/scrn_commands.h"
 #include "user/user_menu.h"
 

@@ -377,7 +377,8 @@ void make_mail_drive(const fs::path& m) {
   write_file(filein / "250-402.ECO", eco_file(d, h402, 4));
   write_file(filein / "250-403.ECO", eco_file(d, h403, 4));
   // Consolidation records: two of distributed echoes, one of an echo no longer distributed
-  // (E01/009) and two with the special values.
+  // (E01/009), two with the special values, and one of a distributed echo for a node that is
+  // not in BAG CONSOLIDATION (250/403; the tidy keeps it).
   std::string g;
   g += gconsol_record(250, 401, 1, 1, kBoardEchoDay);
   g += gconsol_record(250, 401, 1, 2, kBoardEchoDay);
@@ -385,6 +386,7 @@ void make_mail_drive(const fs::path& m) {
   g += gconsol_record(250, 401, 1, 9, 4500);
   g += gconsol_record(250, 402, 1, 1, 9999);
   g += gconsol_record(250, 402, 2, 5, 32767);
+  g += gconsol_record(250, 403, 1, 2, kBoardEchoDay);
   write_file(out / "GCONSOL.CTL", g);
 }
 

@@ -1,5 +1,5 @@
-// The entries of the modules still to come.
-#include "app/pending_menus.h"
+// The Netmail pull-down's entries.
+#include "net/net_menu.h"
 
 #include "genrl/shell.h"
 #include "help/categories.h"
@@ -10,8 +10,8 @@ namespace orv {
 std::vector<kit::MenuEntry> netmail_menu() {
   return {{"Add echo", 'A', help::NetAddEcho, do_nothing},
           {"Delete echo", 'D', help::NetDelEcho, do_nothing},
-          {"Tidy GCONSOL", 'T', help::NetTidyGconsol, do_nothing},
-          {"Edit GCONSOL", 'E', help::NetEditGconsol, do_nothing},
+          {"Tidy GCONSOL", 'T', help::NetTidyGconsol, tidy_gconsol},
+          {"Edit GCONSOL", 'E', help::NetEditGconsol, edit_gconsol},
           {"Edit GTMDIR", 'G', help::EditHostFile, ed_gtmdir}};
 }
 

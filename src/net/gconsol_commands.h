@@ -1,0 +1,16 @@
+// The two Netmail commands on GCONSOL.CTL ("<MailDrive>:\mailout\gconsol.ctl"): Edit
+// GCONSOL turns the records into text for the text editor and the text back into records;
+// Tidy GCONSOL drops the records of echoes no longer distributed and those holding 9999 or
+// 32767. Both replace the file through safe replacement, so it is never left half written.
+#pragma once
+#include <string>
+
+namespace orv {
+
+void edit_gconsol();
+void tidy_gconsol();
+
+// "<MailDrive>:\mailout\gconsol.ctl".
+std::string gconsol_path();
+
+}  // namespace orv

@@ -1,0 +1,53 @@
+// The hub offers in the text-line picker (rows from 4, columns 40 to 60 or wider).
+#include "net/hub_choice.h"
+
+#include <algorithm>
+
+#include "main/dialogs.h"
+#include "main/exit.h"
+#include "main/settings.h"
+#include "net/section_ui.h"
+#include "pktxt/orvpicktxt.h"
+
+namespace orv {
+
+std::string offers_dir() {
+  const std::string& drive = settings().MailDrive;
+  return std::string(1, drive.empty() ? '?' : drive[0]) + ":\\mailin\\filein";
+}
+
+HubChoice choose_hub(std::string_view echoref, std::string& hub) {
+  HubChoice choice;
+  OfferScan scan = find_offers(offers_dir(), echoref);
+  choice.offers = scan.offers;
+  if (scan.passed_over > 0) {
+    kit::Window msg =
+        orvMessage("\n %d .ECO files passed over: no node in the name", scan.passed_over);
+    message_and_wait("");
+  }
+  if (choice.offers.empty()) return choice;
+  if (choice.offers.size() == 1) {
+    hub = choice.offers[0].node;
+    return choice;
+  }
+  std::vector<std::string> items;
+  int w = 0;
+  for (const HubOffer& o : choice.offers) {
+    items.push_back(offer_line(o));
+    w = std::max(w, static_cast<int>(items.back().size()));
+  }
+  TextPicker picker;
+  int flags = kPickCloseOnEnd;
+  int chosen = picker.orvpicktxt(4, 40, list_window_erow(items.size()), std::max(60, 41 + w),
+                                 kPickDoubleLine, 0x7E, 0x7F, 0x1F, items, add_shadow, flags);
+  if (chosen < 0) {
+    if (picker.error() != kPickEsc) error_exit(exit_code::Kit);
+    return choice;
+  }
+  hub = choice.offers[static_cast<size_t>(chosen)].node;
+  choice.picked = true;
+  choice.offer = chosen;
+  return choice;
+}
+
+}  // namespace orv

@@ -1,0 +1,14 @@
+// The Netmail pull-down: its entries for the main menu, and the headers of the commands
+// behind them.
+#pragma once
+#include <vector>
+
+#include "kit/menu.h"
+#include "net/gconsol_commands.h"
+
+namespace orv {
+
+// Add echo, Delete echo, Tidy GCONSOL, Edit GCONSOL, Edit GTMDIR.
+std::vector<kit::MenuEntry> netmail_menu();
+
+}  // namespace orv

@@ -1,0 +1,33 @@
+// Loading sections with the sysop told of a missing file; showing failed updates.
+#include "net/section_ui.h"
+
+#include <algorithm>
+
+#include "kit/input.h"
+#include "kit/session.h"
+#include "main/dialogs.h"
+#include "main/paths.h"
+
+namespace orv {
+
+std::optional<std::vector<std::string>> section_list(std::string_view section,
+                                                     std::string_view filename) {
+  std::optional<std::vector<std::string>> list = build_list(host_file(filename), section);
+  if (!list) error_msg("\n Cannot locate file for %.*s", int(section.size()), section.data());
+  return list;
+}
+
+bool update_shown(const UpdateResult& r) {
+  if (!r.ok()) error_msg("\n %s", r.error.c_str());
+  return r.ok();
+}
+
+void message_and_wait(const std::string& text) {
+  orvMessageC("%s\n Any key to continue ...", text.c_str());
+  kit::clear_typeahead();
+  kit::wait_key(182);
+}
+
+int list_window_erow(size_t count) { return static_cast<int>(std::min<size_t>(count + 5, 20)); }
+
+}  // namespace orv

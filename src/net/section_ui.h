@@ -1,0 +1,32 @@
+// The section files as the echo commands use them on the screen: a section's lines loaded
+// from the host file named by a setting (GTPath, else CbsBbs), with the sysop told when the
+// file cannot be found, and failures of table updates shown in an error box.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/section_file.h"
+
+namespace orv {
+
+// The body lines of `section` in the host file `filename` (a setting's value such as
+// settings().Distrib). When the file cannot be read: "Cannot locate file for <section>" and
+// nullopt.
+std::optional<std::vector<std::string>> section_list(std::string_view section,
+                                                     std::string_view filename);
+
+// Shows a failed update (a file that could not be read or written, a missing section) in
+// an error box naming the file; true when the update went well.
+bool update_shown(const UpdateResult& r);
+
+// Writes a further line into the message window that is open, then waits for a key or
+// about ten seconds: for what the sysop must read before the window goes.
+void message_and_wait(const std::string& text);
+
+// The row a list window of `count` entries from row 4 ends on: every entry on its own row
+// while they fit, row 20 at most.
+int list_window_erow(size_t count);
+
+}  // namespace orv

@@ -1,0 +1,350 @@
+// The echomail table screens on the memory terminal: the echo list, distribution list and
+// hub offer pickers (their windows, marks, choices and messages), and Tidy GCONSOL and Edit
+// GCONSOL over a small board on drives C: and M: (the file's bytes afterwards).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "dos/path.h"
+#include "dos/replace.h"
+#include "kit/keys.h"
+#include "main/orv_fixture.h"
+#include "main/paths.h"
+#include "main/settings.h"
+#include "net/gconsol.h"
+#include "net/gconsol_commands.h"
+#include "net/hub_choice.h"
+#include "net/pick_echodist.h"
+#include "net/pick_echolist.h"
+#include "records.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace keys = kit::keys;
+using orvtest::read_file;
+using orvtest::write_file;
+using ::testing::HasSubstr;
+
+kit::Key ch(char c) { return kit::key_for_char(static_cast<uint8_t>(c)); }
+
+std::string echo_line(const std::string& ref, std::string desc) {
+  desc.resize(29, ' ');
+  return ref + "  " + desc + " 250/401 DAILY\r\n";
+}
+
+class TablesScreen : public orvtest::OrvTest {
+ protected:
+  void SetUp() override {
+    OrvTest::SetUp();
+    drive_m = scratch.path() / "m";
+    fs::create_directories(drive_m / "MAILIN" / "FILEIN");
+    fs::create_directories(drive_m / "MAILOUT");
+    fs::create_directories(drive_c / "GT");
+    dos::init_drives("C=" + drive_c.string() + ";M=" + drive_m.string(), drive_c.string());
+    orv::host_paths().GTPath = "C:\\GT";
+    orv::host_paths().CbsBbs = "C:\\GT";
+    orv::settings().Distrib = "DISTRIB.BBS";
+    orv::settings().Consol = "CONSOL.BBS";
+    orv::settings().MailDrive = "M";
+    write_file(gt() / "DISTRIB.BBS",
+               "; Where each echo is stored\r\nMESSAGE DISTRIBUTION\r\n"
+               "   E01/001,7  -> C:\\ECHO\\E01001 , PASCAL\r\n\r\n"
+               "   e02/005,14 -> C:\\ECHO\\E02005 , BBS_SYSOPS(SECRET)\r\n"
+               "   E01/002     -> SKIP\r\nEND\r\n");
+    write_file(gt() / "CONSOL.BBS", "BAG CONSOLIDATION\r\n    250/401,ZQ\r\nEND\r\n");
+  }
+  void TearDown() override {
+    dos::inject_write_failure_after(-1);
+    OrvTest::TearDown();
+  }
+  fs::path gt() const { return drive_c / "GT"; }
+  fs::path gconsol() const { return drive_m / "MAILOUT" / "GCONSOL.CTL"; }
+  void capture(kit::Screen& into) {
+    term.action([&into, this] { into = term.screen(); });
+  }
+  static std::string text(const kit::Screen& s, int row, int scol, int ecol) {
+    return s.row_text(row, scol, ecol);
+  }
+  static bool shows(const kit::Screen& s, const std::string& t) {
+    for (int r = 0; r < kit::kRows; ++r)
+      if (s.row_text(r, 0, kit::kCols - 1).find(t) != std::string::npos) return true;
+    return false;
+  }
+  fs::path drive_m;
+};
+
+TEST_F(TablesScreen, EchoListWindowMarksAndChoice) {
+  write_file(gt() / "ECHOLIST.BBS",
+             "Echo list of the hubs\r\n" + echo_line("E05/010", "WEATHER WATCH") +
+                 echo_line("E01/001", "PASCAL PROGRAMMING") + echo_line("EX1/001", "NO REFERENCE"));
+  kit::Screen message, list;
+  capture(message);
+  term.key(ch(' '));
+  capture(list);
+  term.keys({keys::Down, keys::Down, keys::Enter});
+  std::string ref = "   /   ", mdir = "old", dist = "old";
+  EXPECT_EQ(orv::pick_echolist("C:\\GT\\ECHOLIST.BBS", ref, mdir, dist), 0);
+  EXPECT_EQ(ref, "E05/010");
+  EXPECT_EQ(mdir, "E05/010  WEATHER WATCH");
+  EXPECT_EQ(dist, "WEATHER WATCH");
+
+  // The message window says how many lines were passed over.
+  EXPECT_TRUE(shows(message, "Reading EchoList - Please Wait ...")) << text(message, 3, 10, 60);
+  EXPECT_TRUE(shows(message, "1 echo lines passed over: not E##/###"));
+  // Three entries, the widest 28 wide: rows 4 to 8, columns 26 to 56, double line in 0x7E.
+  EXPECT_EQ(list.get(4, 26).ch, 0xC9);
+  EXPECT_EQ(list.get(8, 56).ch, 0xBC);
+  EXPECT_EQ(list.get(4, 26).attr, 0x7E);
+  EXPECT_EQ(text(list, 5, 27, 55), " NOT IN ECHOLIST             ");
+  EXPECT_EQ(text(list, 6, 27, 55), "*E01/001  PASCAL PROGRAMMING ");
+  EXPECT_EQ(text(list, 7, 27, 55), " E05/010  WEATHER WATCH      ");
+  EXPECT_EQ(list.get(5, 28).attr, 0x1F);  // the current entry
+  EXPECT_EQ(list.get(6, 28).attr, 0x7F);
+  EXPECT_FALSE(shows(list, "NO REFERENCE"));
+}
+
+TEST_F(TablesScreen, EchoListMarkedEchoFixedEntryAndEsc) {
+  write_file(gt() / "ECHOLIST.BBS", echo_line("E01/001", "PASCAL PROGRAMMING"));
+  struct Case {
+    const char* name;
+    std::vector<kit::Key> keys;
+    int result;
+    std::string ref;
+  } cases[] = {
+      {"marked, declined", {keys::Down, keys::Enter, ch('n')}, -1, "   /   "},
+      {"marked, Enter declines", {keys::Down, keys::Enter, keys::Enter}, -1, "   /   "},
+      {"marked, taken", {keys::Down, keys::Enter, ch('y')}, 0, "E01/001"},
+      {"typed by hand", {keys::Enter}, 0, "   /   "},
+      {"left", {keys::Esc}, -1, "   /   "},
+  };
+  for (const auto& c : cases) {
+    kit::Screen question;
+    for (size_t i = 0; i < c.keys.size(); ++i) {
+      if (i + 1 == c.keys.size()) capture(question);
+      term.key(c.keys[i]);
+    }
+    std::string ref = "   /   ", mdir = "m", dist = "d";
+    EXPECT_EQ(orv::pick_echolist("C:\\GT\\ECHOLIST.BBS", ref, mdir, dist), c.result) << c.name;
+    EXPECT_EQ(ref, c.ref) << c.name;
+    if (c.ref == "   /   ") {
+      EXPECT_EQ(mdir + dist, "md") << c.name;
+    }
+    EXPECT_EQ(shows(question, "That echo is already on the system."), c.keys.size() == 3) << c.name;
+  }
+}
+
+TEST_F(TablesScreen, DistributionListWindowAndChoice) {
+  kit::Screen list;
+  capture(list);
+  term.keys({keys::Down, keys::Enter});
+  std::string ref;
+  EXPECT_EQ(orv::pick_echodist("C:\\GT\\DISTRIB.BBS", ref), 0);
+  EXPECT_EQ(ref, "e02/005");
+  // Three lines (the blank one left out), the widest 49: rows 4 to 8, columns 15 to 66.
+  const std::string widest = "e02/005,14 -> C:\\ECHO\\E02005 , BBS_SYSOPS(SECRET)";
+  ASSERT_EQ(widest.size(), 49u);
+  EXPECT_EQ(list.get(4, 15).ch, 0xC9);
+  EXPECT_EQ(list.get(8, 66).ch, 0xBC);
+  EXPECT_THAT(text(list, 5, 16, 65), HasSubstr("E01/001,7  -> C:\\ECHO\\E01001 , PASCAL"));
+  EXPECT_THAT(text(list, 6, 16, 65), HasSubstr(widest));
+  EXPECT_THAT(text(list, 7, 16, 65), HasSubstr("E01/002     -> SKIP"));
+
+  term.key(keys::Esc);
+  EXPECT_EQ(orv::pick_echodist("C:\\GT\\DISTRIB.BBS", ref), -1);
+
+  // A section without echoes is said, not offered as an empty list.
+  write_file(gt() / "DISTRIB.BBS", "MESSAGE DISTRIBUTION\r\n\r\nEND\r\n");
+  kit::Screen box;
+  capture(box);
+  term.key(keys::Enter);
+  ref = "x";
+  EXPECT_EQ(orv::pick_echodist("C:\\GT\\DISTRIB.BBS", ref), -1);
+  EXPECT_TRUE(shows(box, "No echo in the MESSAGE DISTRIBUTION section"));
+  EXPECT_EQ(ref, "x");
+}
+
+TEST_F(TablesScreen, HubOffersInOrderAndChoice) {
+  const fs::path in = drive_m / "MAILIN" / "FILEIN";
+  const hosttree::EcoOffer o401[] = {{1, 1, 97}}, o402[] = {{1, 1, 101}, {1, 2, 90}},
+                           o403[] = {{1, 1, 88}};
+  write_file(in / "250-401.ECO", hosttree::eco_file(100, o401, 1));
+  write_file(in / "250-402.ECO", hosttree::eco_file(100, o402, 2));
+  write_file(in / "250-403.ECO", hosttree::eco_file(100, o403, 1));
+  write_file(in / "HUBLIST.ECO", hosttree::eco_file(100, o401, 1));
+
+  kit::Screen message, list;
+  capture(message);
+  term.key(ch(' '));
+  capture(list);
+  term.keys({keys::Down, keys::Enter});
+  std::string hub = "111/111";
+  orv::HubChoice c = orv::choose_hub("E01/001", hub);
+  EXPECT_EQ(hub, "250/401");
+  EXPECT_TRUE(c.picked);
+  EXPECT_EQ(c.offer, 1);
+  ASSERT_EQ(c.offers.size(), 3u);
+  EXPECT_TRUE(shows(message, "1 .ECO files passed over: no node in the name"));
+  // Days 3, -1 and 12: the sponsor first. Rows 4 to 8, columns 40 to 60.
+  EXPECT_EQ(list.get(4, 40).ch, 0xC9);
+  EXPECT_EQ(list.get(8, 60).ch, 0xBC);
+  EXPECT_EQ(text(list, 5, 41, 59), "250/402 -> Sponsor ");
+  EXPECT_EQ(text(list, 6, 41, 59), "250/401 -> 3 days  ");
+  EXPECT_EQ(text(list, 7, 41, 59), "250/403 -> 12 days ");
+
+  // Esc keeps the hub; a single offer sets it without a list; none leaves it.
+  fs::remove(in / "HUBLIST.ECO");
+  term.key(keys::Esc);
+  hub = "111/111";
+  c = orv::choose_hub("E01/001", hub);
+  EXPECT_EQ(hub, "111/111");
+  EXPECT_FALSE(c.picked);
+  c = orv::choose_hub("E01/002", hub);
+  EXPECT_EQ(hub, "250/402");
+  EXPECT_FALSE(c.picked);
+  c = orv::choose_hub("E07/007", hub);
+  EXPECT_EQ(hub, "250/402");
+  EXPECT_TRUE(c.offers.empty());
+  EXPECT_TRUE(term.script_done());
+}
+
+// 20 records: 17 kept (a node missing from BAG CONSOLIDATION among them), 3 dropped.
+std::string twenty_records() {
+  std::string g;
+  for (int i = 0; i < 17; ++i)
+    g += hosttree::gconsol_record(250, i == 5 ? 403 : 401, 1, 1, 4000 + i);
+  g += hosttree::gconsol_record(250, 401, 1, 9, 4500);  // echo not distributed
+  g += hosttree::gconsol_record(250, 402, 2, 5, 9999);  // special values
+  g += hosttree::gconsol_record(250, 402, 1, 2, 32767);
+  return g;
+}
+
+TEST_F(TablesScreen, TidyDropsAndShowsTheDropped) {
+  write_file(gconsol(), twenty_records() + "xyz");
+  kit::Screen end;
+  capture(end);
+  term.key(ch(' '));
+  orv::tidy_gconsol();
+  const std::string after = read_file(gconsol());
+  EXPECT_EQ(after.size(), 170u);
+  EXPECT_EQ(after, twenty_records().substr(0, 170));
+  // Window rows 8-17, columns 15-65, titled; the dropped records stay listed.
+  EXPECT_EQ(text(end, 8, 15, 32), "\xC9[ Tidy GCONSOL ]\xCD");
+  EXPECT_TRUE(shows(end, "E01/009 from 250/401 ...  Dropped"));
+  EXPECT_TRUE(shows(end, "E02/005 from 250/402 ...  Dropped"));
+  EXPECT_TRUE(shows(end, "E01/002 from 250/402 ...  Dropped"));
+  EXPECT_TRUE(shows(end, "3 of 20 records dropped"));
+  EXPECT_FALSE(shows(end, "E01/001 from"));
+}
+
+TEST_F(TablesScreen, TidyLeavesTheFileWhenItCannot) {
+  const std::string before = twenty_records();
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    const char* shown;  // in the error box, or "" for none
+  } cases[] = {
+      {"empty consolidation section",
+       [&] { write_file(gt() / "CONSOL.BBS", "BAG CONSOLIDATION\r\nEND\r\n"); }, ""},
+      {"no distribution file", [&] { fs::remove(gt() / "DISTRIB.BBS"); },
+       "Cannot locate file for MESSAGE DISTRIBUTION"},
+      {"failed write", [&] { dos::inject_write_failure_after(30); }, "GCONSOL.CTL left as it was"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    write_file(gconsol(), before);
+    c.arrange();
+    kit::Screen box;
+    if (*c.shown) {
+      capture(box);
+      term.key(keys::Enter);
+    }
+    orv::tidy_gconsol();
+    dos::inject_write_failure_after(-1);
+    EXPECT_EQ(read_file(gconsol()), before) << c.name;
+    if (*c.shown) {
+      EXPECT_TRUE(shows(box, c.shown)) << c.name;
+    }
+    EXPECT_TRUE(term.script_done()) << c.name;
+  }
+  fs::remove(gconsol());
+  kit::Screen box;
+  capture(box);
+  term.key(keys::Enter);
+  orv::tidy_gconsol();
+  EXPECT_TRUE(shows(box, "GCONSOL not found"));
+  EXPECT_TRUE(shows(box, "Check MailDrive in Configuration"));
+}
+
+class EditGconsol : public TablesScreen {
+ protected:
+  // The editor: a script run with the edit file as its last argument.
+  void editor(const std::string& body) {
+    orvtest::write_script(drive_c / "ED", body);
+    orv::settings().EditPath = "C:\\ED";
+  }
+  const std::string two = hosttree::gconsol_record(250, 401, 1, 1, 2650) +
+                          hosttree::gconsol_record(250, 402, 2, 5, 100);
+};
+
+TEST_F(EditGconsol, TextBothWays) {
+  write_file(gconsol(), two);
+  editor("cp \"$1\" " + (drive_c / "SEEN").string() +
+         "\nsed -i 's/E02\\/005 100/E02\\/005 101/' \"$1\"\n");
+  orv::edit_gconsol();
+  EXPECT_EQ(read_file(drive_c / "SEEN"),
+            "# In order for this edit to be successfull, it is important\r\n"
+            "# to preserve the layout of the data.  No extra spaces please!\r\n"
+            "###/### E##/### ####\r\n\r\n250/401 E01/001 2650\r\n250/402 E02/005 100\r\n");
+  EXPECT_EQ(read_file(gconsol()), hosttree::gconsol_record(250, 401, 1, 1, 2650) +
+                                      hosttree::gconsol_record(250, 402, 2, 5, 101));
+}
+
+TEST_F(EditGconsol, LinesThatWouldBeLostAreAskedAbout) {
+  // The first edit adds a line whose value does not fit 16 bits; a second edit takes it out.
+  editor(
+      "if grep -q 99999 \"$1\"; then sed -i '/99999/d;/nonsense/d' \"$1\"; else echo '250/403 "
+      "E01/001 "
+      "99999' >> \"$1\"; echo 'nonsense' >> \"$1\"; fi\n");
+  struct Case {
+    kit::Key answer;
+    std::string after;
+  } cases[] = {
+      {ch('y'), two},  // edited again: nothing lost
+      {ch('n'), two},  // the records read are written
+      {keys::Enter, two},
+      {keys::Esc, "unchanged"},
+  };
+  for (const auto& c : cases) {
+    write_file(gconsol(), c.after == "unchanged" ? "unchanged" : two);
+    kit::Screen question;
+    capture(question);
+    term.key(c.answer);
+    orv::edit_gconsol();
+    EXPECT_EQ(read_file(gconsol()), c.after);
+    EXPECT_TRUE(shows(question, "2 lines of the edit would be lost, the first:"));
+    EXPECT_TRUE(shows(question, "250/403 E01/001 99999"));
+    EXPECT_TRUE(shows(question, "Edit again? N"));
+    EXPECT_TRUE(term.script_done());
+  }
+}
+
+TEST_F(EditGconsol, GoneEditFileLeavesTheRecords) {
+  write_file(gconsol(), two);
+  editor("rm \"$1\"\n");
+  kit::Screen box;
+  capture(box);
+  term.key(keys::Enter);
+  orv::edit_gconsol();
+  EXPECT_EQ(read_file(gconsol()), two);
+  EXPECT_TRUE(shows(box, "The edited text cannot be read back:"));
+  // A failed replacement leaves it too (a read-only file is not replaced).
+  editor("echo '1/1 E1/1 1' >> \"$1\"\n");
+  fs::permissions(gconsol(), fs::perms::owner_read);
+  capture(box);
+  term.key(keys::Enter);
+  orv::edit_gconsol();
+  EXPECT_EQ(read_file(gconsol()), two);
+  EXPECT_TRUE(shows(box, "GCONSOL.CTL left as it was"));
+}
+
+}  // namespace
