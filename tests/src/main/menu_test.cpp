@@ -14,6 +14,7 @@
 #include "main/dialogs.h"
 #include "main/orv_fixture.h"
 #include "msg/msg_menu.h"
+#include "net/net_menu.h"
 #include "scrn/scrn_commands.h"
 #include "user/user_menu.h"
 
@@ -149,8 +150,8 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
        12,
        {{"Add echo", 'A', 23, none},
         {"Delete echo", 'D', 24, none},
-        {"Tidy GCONSOL", 'T', 25, none},
-        {"Edit GCONSOL", 'E', 43, none},
+        {"Tidy GCONSOL", 'T', 25, orv::tidy_gconsol},
+        {"Edit GCONSOL", 'E', 43, orv::edit_gconsol},
         {"Edit GTMDIR", 'G', 36, orv::ed_gtmdir}}},
       {"Bulletins",
        30,
