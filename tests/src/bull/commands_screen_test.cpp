@@ -276,4 +276,40 @@ TEST_F(BullCommands, EditAndAnsiEdit) {
                                           (drive_c / "BB" / "gtbullet.cbs").string()));
 }
 
+TEST(BulletinList, InItsOrder) {
+  EXPECT_THAT(orv::bulletin_list(), ElementsAre("FILE PICKER", "ENTER PATH", "X", "bulletX",
+                                                "MbulletX", "gtbullet", "gtwelcom", "gtsysid"));
+}
+
+TEST_F(BullCommands, FormAndQuestionInTheirPlaces) {
+  kit::Screen form, question;
+  std::vector<int> categories;
+  term.action([&] {
+    form = term.screen();
+    categories.push_back(session.category_in_force());
+  });
+  term.text("Hello").key(keys::Enter);
+  term.action([&] { question = term.screen(); }).key(ch('n')).key(keys::Esc);
+  orv::add_bull();
+  // The form: rows 8-10, columns 7-73, double line in 0x1B, its title, " [Esc]=Quit " 53
+  // columns in, the label in 0x1F and the field being edited in 0x7F; field help 62.
+  EXPECT_EQ(form.get(8, 7).ch, 0xC9);
+  EXPECT_EQ(form.get(10, 73).ch, 0xBC);
+  EXPECT_EQ(form.get(8, 7).attr, 0x1B);
+  EXPECT_EQ(form.row_text(8, 8, 28), "[ New Bulletin Data ]");
+  EXPECT_EQ(form.row_text(10, 60, 71), " [Esc]=Quit ");
+  EXPECT_EQ(form.row_text(9, 11, 18), "Subject:");
+  EXPECT_EQ(form.get(9, 11).attr, 0x1F);
+  EXPECT_EQ(orvtest::attr_hex(form, 9, 21, 22), "7F7F");
+  EXPECT_EQ(form.get(9, 60).attr, 0x7F);  // 40 columns wide
+  EXPECT_NE(form.get(9, 61).attr, 0x7F);
+  EXPECT_THAT(categories, ElementsAre(62));
+  // The question: rows 6-10, columns 44-77, single line in 0x3F, Y the default in 0x3E.
+  EXPECT_EQ(question.get(6, 44).ch, 0xDA);
+  EXPECT_EQ(question.get(10, 77).ch, 0xD9);
+  EXPECT_EQ(question.row_text(8, 45, 75), " Is this information correct? Y");
+  EXPECT_EQ(question.get(8, 75).attr, 0x3E);
+  EXPECT_EQ(session.category_in_force(), 0);
+}
+
 }  // namespace

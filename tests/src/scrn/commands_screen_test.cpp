@@ -64,6 +64,12 @@ TEST_F(ScrnCommands, DeleteAsksForTheColourFileThenItsTwin) {
   term.key(keys::Space);
   orv::del_scr();
   EXPECT_GT(term.bells(), bells);
+  // Without a key the notice goes after 91 ticks (about five seconds).
+  gtwelcom();
+  const int64_t start = clock.now_ms();
+  orv::del_scr();
+  EXPECT_GE(clock.now_ms() - start, 2 * kit::ticks_to_ms(91));  // the file and its twin
+  EXPECT_LT(clock.now_ms() - start, 2 * kit::ticks_to_ms(182));
   // The chooser finds no gtwelcom.cbs in GTPath and takes the CbsBbs name, whose plain twin
   // is missing too: two notices, and the plain file in GTPath is not touched.
   EXPECT_THAT(shown,

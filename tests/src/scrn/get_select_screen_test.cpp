@@ -257,6 +257,14 @@ TEST_F(GetSelect, EscGoesBackWhereItShould) {
   }
 }
 
+TEST(ScreenLists, InTheirOrder) {
+  EXPECT_THAT(
+      orv::screen_list(),
+      ElementsAre("FILE PICKER", "ENTER PATH", "bulletX", "MbulletX", "gtbmenu", "gtbye", "gtbyeX",
+                  "gtddir", "gtdir", "gtdoors", "gthelp", "gtmdir", "gtmenu", "gtnewusr", "gtqmenu",
+                  "gtsysid", "gtwelcom", "pquestX", "protocol", "questX"));
+}
+
 TEST_F(GetSelect, WindowsInTheirPlaces) {
   std::vector<int> categories;
   auto help = [&] { categories.push_back(session.category_in_force()); };
