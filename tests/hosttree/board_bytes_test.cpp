@@ -79,7 +79,8 @@ class BoardTest : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::path(::testing::TempDir()) /
            ("hosttree_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(::getpid()));
     fs::remove_all(dir_);
     hosttree::Options o;
     o.editor = "nano";
@@ -385,7 +386,8 @@ TEST_F(BoardTest, StandInsRecordTheirCalls) {
 }
 
 TEST(BoardOptions, ChangeWhatTheBoardHolds) {
-  fs::path dir = fs::path(::testing::TempDir()) / "hosttree_options";
+  fs::path dir =
+      fs::path(::testing::TempDir()) / ("hosttree_options_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   hosttree::Options o;
   o.orv_cnf = false;
