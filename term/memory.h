@@ -73,6 +73,8 @@ class MemoryTerminal final : public kit::Terminal {
   bool cursor_visible() const { return cursor_visible_; }
   int bells() const { return bells_; }
   bool suspended() const { return suspended_; }
+  // Run when the terminal is handed to a child, with the screen as presented last.
+  std::function<void()> on_suspend;
   int presents() const { return presents_; }
   void set_colour(bool on) { colour_ = on; }
 
@@ -82,7 +84,10 @@ class MemoryTerminal final : public kit::Terminal {
   std::optional<kit::InputEvent> poll(int timeout_ms) override;
   void beep() override { ++bells_; }
   bool has_colour() const override { return colour_; }
-  void suspend() override { suspended_ = true; }
+  void suspend() override {
+    suspended_ = true;
+    if (on_suspend) on_suspend();
+  }
   void resume() override { suspended_ = false; }
 
  private:

@@ -50,7 +50,8 @@ bool read_msg_form(int erow, const char* title, const std::vector<MsgField>& fie
                         .conversion = f.conversion,
                         .mode = 2,
                         .help = f.help};
-    // A blank number would reach DELREN as 0: keep no messages, or none older than a day.
+    // A blank number would reach DELREN as 0 (keep no messages, or none older than a day),
+    // or give it no starting number at all.
     if (f.numeric) spec.validator = blank_fld;
     form.add(std::move(spec));
   }
@@ -61,7 +62,7 @@ bool read_msg_form(int erow, const char* title, const std::vector<MsgField>& fie
 
 // Lets the sysop choose one message area or all of them, then runs DELREN once for each,
 // in the order of GTMDIR.BBS, announcing each in the progress window.
-void run_per_area(const char* progress,
+void run_per_area(const char* doing,
                   const std::function<std::vector<std::string>(const std::string&)>& command) {
   init_dir_list();
   if (sel_file_area(save_dir_list_item, kAreaMessages | kAreaAll) != -1) {
@@ -70,7 +71,7 @@ void run_per_area(const char* progress,
     const ChildOutput output =
         std::getenv("ORVSHDOS") ? ChildOutput::Shown : ChildOutput::Discarded;
     for (const std::string& dir : dir_list()) {
-      w.printf(progress, dir.c_str());
+      w.printf("\n %s Messages in <%s>", doing, dir.c_str());
       kit::Session::current().refresh();
       shell_words(command(dir), host_paths().GTPath, output);
     }
@@ -94,7 +95,7 @@ void del_msgs() {
                        help::DelRx, false}}))
     return;
   const std::string program = delren_program(host_paths().GTPath, "delren.exe");
-  run_per_area("\n Deleting Messages in <%s>", [&](const std::string& dir) {
+  run_per_area("Deleting", [&](const std::string& dir) {
     return delete_command(program, dir, retain, age, received);
   });
 }
@@ -106,7 +107,7 @@ void ren_msgs() {
                        help::RenumberStart, true}}))
     return;
   const std::string program = delren_program(host_paths().GTPath, "DELREN");
-  run_per_area("\n Renumbering Messages in <%s>",
+  run_per_area("Renumbering",
                [&](const std::string& dir) { return renumber_command(program, dir, start); });
 }
 

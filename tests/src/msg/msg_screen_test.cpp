@@ -70,9 +70,21 @@ class MsgScreen : public orvtest::OrvTest {
 
 TEST_F(MsgScreen, DeleteRunsDelrenOncePerAreaInOrderTest) {
   kit::Screen form;
+  std::vector<std::string> announced;  // the progress window's last line before each run
+  term.on_suspend = [&] {
+    EXPECT_EQ(term.ch(9, 10), 0xDA) << "progress window at rows 9-13, columns 10-70";
+    EXPECT_EQ(term.attr(10, 11), 0x3F);
+    std::string line;
+    for (int row = 12; row >= 10 && line.empty(); --row) {
+      line = term.row_text(row, 11, 69);
+      line.erase(line.find_last_not_of(' ') + 1);
+    }
+    announced.push_back(line);
+  };
   term.action([&] { form = term.screen(); });
   accept_and_pick(3, 0);
   orv::del_msgs();
+  term.on_suspend = nullptr;
 
   // The form: rows 5-10, columns 8-55, labels at column 3, fields at 37.
   EXPECT_EQ(form.get(5, 8).ch, 0xC9);
@@ -85,8 +97,13 @@ TEST_F(MsgScreen, DeleteRunsDelrenOncePerAreaInOrderTest) {
   EXPECT_EQ(form.row_text(8, 46, 46), "N");
 
   std::vector<Args> want;
-  for (const std::string& d : dirs) want.push_back({"/D", d, "1000", "/D0028"});
+  std::vector<std::string> lines;
+  for (const std::string& d : dirs) {
+    want.push_back({"/D", d, "1000", "/D0028"});
+    lines.push_back(" Deleting Messages in <" + d + ">");
+  }
   EXPECT_EQ(calls("DELREN.EXE"), want);
+  EXPECT_EQ(announced, lines);
   // Run on the host directory's path: in the directory that holds it.
   for (const hosttree::Call& c : hosttree::read_calls(board))
     EXPECT_EQ(fs::path(c.cwd), fs::canonical(board.drive_c)) << c.program;
