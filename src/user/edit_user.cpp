@@ -98,6 +98,12 @@ void save_user_edit(const UserScan& scan, int n, const UserForm& opened, const U
     return;
   }
   MergedEdit merged = merge_edit(opened, edited, now);
+  if (merged.now.name != opened.name) {
+    // The host gave the record to another caller meanwhile: the edit is not theirs.
+    error_msg("\n Record %d now holds %.30s\n The edit was not written.", n,
+              std::string(dos::trim(merged.now.name)).c_str());
+    return;
+  }
   for (int field : merged.conflicts) {
     const UserValue& v = user_value(user_fields()[static_cast<std::size_t>(field)].member);
     if (!keep_mine(v, merged.form.*v.member, merged.now.*v.member)) keep_theirs(merged, field);

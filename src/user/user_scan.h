@@ -31,7 +31,8 @@ std::optional<UserForm> edit_user(const UserForm& opened);
 
 // Writes the sysop's edit of record n: the record is read again, the edited fields are laid
 // onto it as it is now (a field the host changed too is asked about), and it is written
-// back. A record that is gone is not written, and the sysop is told.
+// back. A record that is gone, or now holds another user's name, is not written, and the
+// sysop is told.
 void save_user_edit(const UserScan& scan, int n, const UserForm& opened, const UserForm& edited);
 
 }  // namespace orv

@@ -367,6 +367,24 @@ TEST_F(UserScreen, FileErrorsAreToldAndNothingIsScannedTest) {
   }
 }
 
+TEST_F(UserScreen, RecordGivenToAnotherUserIsNotWrittenTest) {
+  std::string host_record;
+  term.keys({keys::Down, keys::F2});
+  term.text("Oslo");
+  term.action([&] {
+    users[2].name = "Zoe New";  // the host reuses the record meanwhile
+    write_users();
+    host_record = record_bytes(2);
+  });
+  term.keys({keys::CtrlEnter, ch('y')});
+  bool told = false;
+  term.action([&] { told = term.contains("Record 2 now holds Zoe New"); });
+  term.keys({keys::Space, keys::Esc});
+  orv::scan_users();
+  EXPECT_TRUE(told);
+  EXPECT_EQ(record_bytes(2), host_record);
+}
+
 TEST_F(UserScreen, RecordGoneBeforeTheWriteIsToldTest) {
   term.keys({keys::End, keys::F2});
   term.text("Oslo");
