@@ -144,6 +144,9 @@ TEST_F(UserScreen, KeysMoveAndWrapTest) {
       {"other keys change nothing",
        {ch('x'), keys::F5, keys::Enter},
        {"The Sysop", "The Sysop", "The Sysop"}},
+      {"key codes are compared whole: N or ? with another scan code does nothing",
+       {kit::Key{0x004E}, kit::Key{0x0C3F}, kit::Key{0x1C3F}},
+       {"The Sysop", "The Sysop", "The Sysop"}},
   };
   for (const Case& c : cases) {
     seen.clear();
