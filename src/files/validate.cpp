@@ -53,6 +53,7 @@ int do_validate(const std::string& dir, const std::string& name, const ValidateC
   opt.run_time = dos::local_now();
   opt.placement = choice.NewFiles;
   opt.vSort = choice.vSort;
+  opt.diz = dos::iequal(dos::trim(settings().DizDesc), "Y");
   FbbsWriteOptions wo;
   wo.start_col = std::atoi(settings().CSC.c_str());
   wo.version = Version;

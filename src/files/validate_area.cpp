@@ -5,8 +5,10 @@
 #include <unordered_map>
 
 #include "dos/fileops.h"
+#include "dos/path.h"
 #include "dos/replace.h"
 #include "dos/textfile.h"
+#include "files/file_id_diz.h"
 #include "files/listing_sort.h"
 #include "files/size_date.h"
 
@@ -97,7 +99,8 @@ fbbs_entry new_entry(const DirRow& row, const std::string& today) {
 
 template <class Finder, class Take>
 ValidateCounts run_validation(FbbsListing& listing, const std::vector<DirRow>& rows,
-                              const ValidateOptions& opt, Finder& finder, Take take) {
+                              const ValidateOptions& opt, Finder& finder, Take take,
+                              const DescribeNew& describe) {
   ValidateCounts counts;
   const std::string today = run_date(opt.run_time);
   std::vector<bool> taken(rows.size(), false);
@@ -133,7 +136,10 @@ ValidateCounts run_validation(FbbsListing& listing, const std::vector<DirRow>& r
   std::vector<fbbs_entry> added;
   if (place == 'F' || place == 'L' || place == 'E')
     for (size_t i = 0; i < rows.size(); ++i)
-      if (!taken[i]) added.push_back(new_entry(rows[i], today));
+      if (!taken[i]) {
+        added.push_back(new_entry(rows[i], today));
+        if (describe && describe(rows[i], added.back())) ++counts.described;
+      }
   counts.added = static_cast<int>(added.size());
   if (!added.empty()) {
     if (place == 'E' || listing.sections.empty()) {
@@ -175,15 +181,31 @@ DirTable scan_area(std::string_view dir) {
 }
 
 ValidateCounts validate_listing(FbbsListing& listing, std::vector<DirRow> rows,
-                                const ValidateOptions& opt) {
+                                const ValidateOptions& opt, const DescribeNew& describe) {
   RowIndex index(rows);
-  return run_validation(listing, rows, opt, index, [&](size_t i) { index.take(rows[i].name); });
+  return run_validation(
+      listing, rows, opt, index, [&](size_t i) { index.take(rows[i].name); }, describe);
 }
 
 ValidateCounts validate_listing_plain(FbbsListing& listing, std::vector<DirRow> rows,
                                       const ValidateOptions& opt) {
   RowScan scan(rows);
-  return run_validation(listing, rows, opt, scan, [&](size_t i) { scan.take_row(i); });
+  return run_validation(
+      listing, rows, opt, scan, [&](size_t i) { scan.take_row(i); }, DescribeNew{});
+}
+
+DescribeNew diz_describer(std::string_view dir, int start_col) {
+  return [area = std::string(dir), start_col](const DirRow& row, fbbs_entry& e) {
+    std::optional<std::string> path = dos::resolve(area + "\\" + row.name);
+    if (!path) return false;
+    DizRead diz = read_file_id_diz(*path);
+    if (diz.failure != DizFailure::None) return false;
+    std::optional<DizDescription> d = diz_description(diz.text, start_col);
+    if (!d) return false;
+    e.desc = std::move(d->desc);
+    e.more = std::move(d->more);
+    return true;
+  };
 }
 
 AreaResult validate_area(std::string_view dir, const ValidateOptions& opt,
@@ -211,7 +233,9 @@ AreaResult validate_scanned_area(std::string_view dir, DirTable table, const Val
     result.error = "cannot read " + target;
     return result;
   }
-  result.counts = validate_listing(listing, std::move(table.rows), opt);
+  result.counts =
+      validate_listing(listing, std::move(table.rows), opt,
+                       opt.diz ? diz_describer(dir, write_opt.start_col) : DescribeNew{});
 
   FbbsWriteOptions wo = write_opt;
   wo.run_time = opt.run_time;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,16 +41,22 @@ struct ValidateOptions {
   char placement = 'E';  // the answer as given; upper case is taken
   int vSort = 0;
   std::tm run_time{};
+  bool diz = false;  // new entries take their description from the upload's FILE_ID.DIZ
 };
 
 struct ValidateCounts {
   int matched = 0, offline = 0, returned = 0, added = 0;
+  int described = 0;  // new entries described by their FILE_ID.DIZ
 };
+
+// Gives a new entry made for a file of the directory its description; returns whether it
+// did (the entry keeps "Uploaded by: Sysop" otherwise).
+using DescribeNew = std::function<bool(const DirRow&, fbbs_entry&)>;
 
 // Brings the listing in line with the directory table (whose rows are used up). An empty
 // listing (no entries) gets its new files in a new section whatever the placement says.
 ValidateCounts validate_listing(FbbsListing& listing, std::vector<DirRow> rows,
-                                const ValidateOptions& opt);
+                                const ValidateOptions& opt, const DescribeNew& describe = {});
 
 // The same matching done the plain way, by scanning the remaining rows for every entry;
 // kept as the reference the indexed matching is measured and checked against.
@@ -65,8 +72,13 @@ struct AreaResult {
   ValidateCounts counts;
 };
 
+// Describes a new entry from the FILE_ID.DIZ of the file "<dir>\<name>" when it is an archive
+// that holds a readable one, laid out for continuation lines at `start_col`.
+DescribeNew diz_describer(std::string_view dir, int start_col);
+
 // Validates the area in `dir` with its directory table already scanned: reads "<dir>\files.bbs",
-// matches, places, sorts and rewrites the listing. When the listing is there but cannot be read,
+// matches, places, sorts and rewrites the listing; with `diz` set, new entries are described
+// from their FILE_ID.DIZ. When the listing is there but cannot be read,
 // or the rewrite fails, the old listing stays as it was.
 AreaResult validate_scanned_area(std::string_view dir, DirTable table, const ValidateOptions& opt,
                                  const FbbsWriteOptions& write_opt);

@@ -93,6 +93,10 @@ const std::array<KeyRow, kKeyRows> ORV = {{
     ORV_EXEC_ROWS(7),
     ORV_EXEC_ROWS(8),
     ORV_EXEC_ROWS(9),
+    // Rows added since: after all the old ones, so that an older copy's file is read as it
+    // always was, under keys none of the old keys is a prefix of, so that an older copy
+    // passes over them (its save drops them, which reads back as the start value).
+    {"ODZ", at<&Settings::DizDesc>, size::YesNo},
 }};
 
 #undef ORV_EXEC_ROWS

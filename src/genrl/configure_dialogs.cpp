@@ -196,11 +196,12 @@ const std::string k32Any(32, '*');
 
 ConfDialog options_dialog() {
   Settings& s = settings();
-  ConfDialog d{15, 8, 21, 70, "[ Options ]"};
+  // Rows 0 to 4 hold the echo options; the rows below them the options added since.
+  ConfDialog d{13, 8, 21, 70, "[ Options ]"};
   d.texts = {
       label(0, 1, "Default Access:"),       label(1, 1, "Issue GL Requests:"),
       label(2, 1, "Directory Name Style:"), label(3, 1, "Echo Root Directory:"),
-      label(4, 1, "Retain Bag Days:"),
+      label(4, 1, "Retain Bag Days:"),      label(5, 1, "Desc. from FILE_ID.DIZ:"),
   };
   d.fields = {
       field(0, 25, s.DefAccLvl, "**", Conversion::None, help::DefAccLvl),
@@ -208,6 +209,7 @@ ConfDialog options_dialog() {
       field(2, 25, s.DnStyle, "%", Conversion::Numeric, help::DnStyle),
       field(3, 25, s.EchoRootDir, k32Any.c_str(), Conversion::Upper, help::EchoRootDir),
       field(4, 25, s.defEchoBag, "%%", Conversion::None, help::RetainBagDays),
+      field(5, 25, s.DizDesc, "Y", Conversion::Upper, help::DizDesc),
   };
   d.fields[0].before = disp_style;  // the first field: the sample shows as the dialog opens
   d.fields[2].after = disp_style;

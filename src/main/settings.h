@@ -19,7 +19,7 @@ constexpr std::size_t Drive = 3;      // MailDrive
 constexpr std::size_t NetNode = 8;    // Hub, myNetNode
 constexpr std::size_t Colour = 3;     // CNF .. CBH
 constexpr std::size_t Number = 6;     // MaxAge, MaxMsgs, MsgStart
-constexpr std::size_t YesNo = 2;      // DelRx, IssueGL, DnStyle
+constexpr std::size_t YesNo = 2;      // DelRx, IssueGL, DnStyle, DizDesc
 constexpr std::size_t Short = 3;      // defEchoBag, DefAccLvl
 constexpr std::size_t RootDir = 33;   // EchoRootDir
 constexpr std::size_t ExecName = 10;  // UserExec name
@@ -60,6 +60,9 @@ struct Settings {
   std::string defEchoBag, DefAccLvl, IssueGL, DnStyle, EchoRootDir;
   // The ten Execute-menu entries.
   std::array<UserExecRec, kUserExecCount> UserExec{};
+  // Settings older copies of the program do not know (their rows follow UXP9 in ORV.CNF).
+  // Y: Validate describes new files from the FILE_ID.DIZ inside them.
+  std::string DizDesc;
 };
 
 // The settings the program runs with. Start-up and the configuration menu load them; a

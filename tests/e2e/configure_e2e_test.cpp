@@ -41,6 +41,7 @@ std::vector<std::string> settings_keys() {
                                    "MMM", "MRX", "MMS", "OBD", "OAL", "OGL", "ODS", "OER"};
   for (int n = 0; n < 10; ++n)
     for (const char* k : {"UXN", "UXK", "UXP"}) keys.push_back(k + std::to_string(n));
+  keys.push_back("ODZ");  // the rows added since follow the old ones
   return keys;
 }
 

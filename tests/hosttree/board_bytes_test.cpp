@@ -133,8 +133,9 @@ TEST_F(BoardTest, SettingsFileHoldsEveryKeyInTableOrderWithFieldBlanks) {
                                    "MMM", "MRX", "MMS", "OBD", "OAL", "OGL", "ODS", "OER"};
   for (int n = 0; n < 10; ++n)
     for (const char* k : {"UXN", "UXK", "UXP"}) keys.push_back(k + std::to_string(n));
+  keys.push_back("ODZ");
   auto lines = lines_of(board_.gt / "ORV.CNF");
-  ASSERT_EQ(lines.size(), 74u);
+  ASSERT_EQ(lines.size(), 75u);
   for (size_t i = 0; i < keys.size(); ++i)
     EXPECT_EQ(lines[i].substr(0, lines[i].find('=')), keys[i]) << "line " << i;
   struct {

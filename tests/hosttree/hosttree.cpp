@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "records.h"
+#include "upload_archive.h"
 
 namespace fs = std::filesystem;
 
@@ -149,7 +150,9 @@ void make_utils_area(const fs::path& dir) {
   make_data_file(dir / "ARCTOOL.ZIP", 1234, arc);
   make_data_file(dir / "DISKFIX.ZIP", 23456, fix);
   make_data_file(dir / "EDITPLUS.ZIP", 999, edit);
-  make_data_file(dir / "NEWTOOL.ZIP", 4321, {2002, 2, 2});
+  write_file(dir / "NEWTOOL.ZIP",
+             zip_of_size({{"NEWTOOL.EXE", "MZ tool"}, {"FILE_ID.DIZ", kNewToolDiz}}, 4321));
+  set_date(dir / "NEWTOOL.ZIP", {2002, 2, 2});
   std::vector<std::string> l = {
       "",
       " " + std::string(37, '\xC4'),
@@ -540,6 +543,7 @@ std::string orv_cnf(const Options& o) {
       put("UXP" + d, "");
     }
   }
+  put("ODZ", o.diz ? "Y" : "");
   return crlf(l);
 }
 

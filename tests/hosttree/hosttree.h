@@ -32,6 +32,7 @@ struct Options {
   bool delren_exe = true;     // put the DELREN.EXE stand-in in the host directory
   bool mmr_copy = false;      // also write the MMR tool's copy C:\GT\MM\GTMDIR.BBS
   bool gtpath_linux = false;  // GTPATH as the Linux path of the host directory, not C:\GT
+  bool diz = false;           // ODZ=Y: new files are described from their FILE_ID.DIZ
   std::string editor;         // REP (EditPath); empty leaves the setting empty
   std::string ansi_editor;    // RAE (AnsiiEdit)
   std::string mmr;            // RMP (MMRPath)
@@ -101,6 +102,13 @@ std::vector<Call> read_calls(const Board& board);
 // change would.
 void write_stand_in(const std::filesystem::path& path, const std::string& label,
                     const std::filesystem::path& log, const std::string& append_line = "");
+
+// The FILE_ID.DIZ inside the utilities area's NEWTOOL.ZIP (a new file the listing lacks).
+inline constexpr const char* kNewToolDiz =
+    "\x1b[1;33mNEWTOOL v1.0\x1b[0m - the new tool\r\n"
+    "Sorts and packs \x82 file areas\r\n"
+    "\r\n"
+    "Shareware, (c) 2002\r\n\x1a";
 
 // The echo day the board's bag files, .ECO offers and GCONSOL.CTL values are built around.
 inline constexpr int kBoardEchoDay = 4593;

@@ -12,6 +12,8 @@
 #include "kit/keys.h"
 #include "main/orv_fixture.h"
 #include "main/paths.h"
+#include "main/settings.h"
+#include "upload_archive.h"
 
 namespace {
 
@@ -111,6 +113,32 @@ TEST_F(FilesScreen, ValidateWholeRunTest) {
   EXPECT_EQ(a2.sections[0].entries[1].name, "NEW.ZIP     ");
   EXPECT_EQ(a2.sections[0].entries[1].desc, "Uploaded by: Sysop");
   EXPECT_EQ(a2.sections[1].entries[0].flag, '*');
+}
+
+// The setting as the Options dialog leaves it (one letter, either case read) turns the
+// FILE_ID.DIZ descriptions on; blank or N leaves them off.
+TEST_F(FilesScreen, ValidateTakesDizDescriptionsWhenSetTest) {
+  const std::string zip = hosttree::archive_bytes(
+      hosttree::ArchiveKind::Zip, {{"FILE_ID.DIZ", "Cool tool\r\nfor cool people\r\n"}});
+  struct Case {
+    const char* setting;
+    bool described;
+  } cases[] = {{"Y", true}, {"y", true}, {"N", false}, {"", false}, {" ", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    areas({"A1"});
+    orvtest::write_file(area("A1") / "COOL.ZIP", zip);
+    std::filesystem::remove(area("A1") / "files.bbs");
+    orv::settings().DizDesc = c.setting;
+    term.keys({keys::Enter, keys::Enter, keys::Enter, keys::Esc});  // no sort, E, the area
+    orv::validate_areas(orv::validate_questions());
+    EXPECT_TRUE(term.script_done());
+    orv::FbbsListing l = orv::parse_fbbs(orvtest::read_file(area("A1") / "files.bbs"));
+    ASSERT_EQ(l.sections.size(), 1u);
+    ASSERT_EQ(l.sections[0].entries.size(), 1u);
+    EXPECT_EQ(l.sections[0].entries[0].desc, c.described ? "Cool tool" : "Uploaded by: Sysop");
+    EXPECT_EQ(l.sections[0].entries[0].more, c.described ? "for cool people " : "");
+  }
 }
 
 TEST_F(FilesScreen, ValidateProgressAndFailureTest) {

@@ -51,6 +51,23 @@ class BoardAreas : public ::testing::Test {
   FbbsWriteOptions wo{24, "V1.12\xE1", {}};
 };
 
+// The board's new upload carries a FILE_ID.DIZ: with the option it describes the entry, in
+// the listing's own continuation lines; the other new file has none and keeps the default.
+TEST_F(BoardAreas, NewUploadDescribedFromItsDiz) {
+  opt.diz = true;
+  const hosttree::FileArea& utils = board.file_areas[0];
+  AreaResult r = validate_area(utils.dos_dir, opt, wo);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.counts.described, 1);
+  auto e = entries(utils);
+  EXPECT_EQ(e.at("NEWTOOL.ZIP").desc, "NEWTOOL v1.0 - the new tool");
+  EXPECT_EQ(e.at("NEWTOOL.ZIP").more, "Sorts and packs \x82 file areas Shareware, (c) 2002 ");
+  EXPECT_EQ(e.at("NEWTOOL.ZIP").size, "   4,321");
+  EXPECT_THAT(read(utils.dir / "FILES.BBS"),
+              HasSubstr("NEWTOOL v1.0 - the new tool\r\n" + std::string(23, ' ') +
+                        "| Sorts and packs \x82 file areas Shareware, (c) 2002\r\n"));
+}
+
 TEST_F(BoardAreas, EveryAreaTest) {
   ASSERT_EQ(board.file_areas.size(), 4u);
   for (const auto& a : board.file_areas) {

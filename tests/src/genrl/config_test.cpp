@@ -78,6 +78,8 @@ TEST_F(ConfigTest, TableRowsInFileOrderWithSizesAndStartValues) {
     rows.push_back({"UXK" + d, &orv::settings().UserExec[n].key, 2, ""});
     rows.push_back({"UXP" + d, &orv::settings().UserExec[n].command, 65, ""});
   }
+  // Rows added since the first 74 follow them.
+  rows.push_back({"ODZ", &orv::settings().DizDesc, 2, ""});
   ASSERT_EQ(orv::ORV.size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     const orv::KeyRow& r = orv::ORV[i];
@@ -86,6 +88,28 @@ TEST_F(ConfigTest, TableRowsInFileOrderWithSizesAndStartValues) {
     EXPECT_EQ(r.size, rows[i].size) << rows[i].key;
     EXPECT_EQ(r.in(orv::settings()), rows[i].start) << rows[i].key;
   }
+}
+
+// Rows added since the first 74 must not change how an older copy reads the file: it takes
+// a line for the first row whose key is a prefix of the line's key, so no old key may be a
+// prefix of a new one (nor a new one of an old one, for this copy reading old files).
+TEST_F(ConfigTest, RowsAddedSinceAreUnknownToOlderCopies) {
+  constexpr size_t kOldRows = 74;
+  ASSERT_GT(orv::ORV.size(), kOldRows);
+  for (size_t i = kOldRows; i < orv::ORV.size(); ++i) {
+    std::string_view added = orv::ORV[i].key;
+    for (size_t j = 0; j < orv::ORV.size(); ++j) {
+      if (j == i) continue;
+      std::string_view other = orv::ORV[j].key;
+      EXPECT_FALSE(added.starts_with(other)) << added << " is read as " << other;
+      EXPECT_FALSE(other.starts_with(added)) << other << " is read as " << added;
+    }
+  }
+  orv::apply_setting_line("ODZ=Y");
+  EXPECT_EQ(orv::settings().DizDesc, "Y");
+  orv::Settings fresh;
+  fresh.DizDesc = "Y";
+  for (const orv::KeyRow& r : orv::ORV) EXPECT_EQ(r.in(orv::settings()), r.in(fresh)) << r.key;
 }
 
 TEST_F(ConfigTest, LinesSetTheirSettings) {
@@ -160,13 +184,14 @@ TEST_F(ConfigTest, SaveWritesEveryRowAndReadsBack) {
   orv::settings().UserExec[2] = {"Backup   ", "B", "C:\\UTIL\\BACKUP.BAT"};
   ASSERT_TRUE(orv::write_settings(orv::config_file()));
   std::vector<std::string> lines = lines_of(orvtest::read_file(cnf()));
-  ASSERT_EQ(lines.size(), 74u);
+  ASSERT_EQ(lines.size(), 75u);
   EXPECT_EQ(lines.front(), "RRS=ROUTING.BBS ");
   EXPECT_EQ(lines[1], "RCS=");
   EXPECT_EQ(lines[6], "REP=VI -n");
   EXPECT_EQ(lines[11], "CNF=3");  // the leading blank of a colour is removed in place
   EXPECT_EQ(orv::settings().CNF, "3");
-  EXPECT_EQ(lines.back(), "UXP9=");
+  EXPECT_EQ(lines[73], "UXP9=");  // the last row an older copy knows
+  EXPECT_EQ(lines.back(), "ODZ=");
   EXPECT_EQ(lines[44 + 6], "UXN2=Backup   ");
 
   std::vector<std::string> saved;

@@ -190,7 +190,7 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
        {{2, 1, "Net/Node of board:", L}, {2, 20, "250/10 ", E}}},
       {"options",
        orv::conf_options,
-       15,
+       13,
        8,
        21,
        70,
@@ -207,7 +207,9 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
         {3, 1, "Echo Root Directory:", L},
         {3, 25, "C:\\ECHOES" + std::string(23, ' '), F},
         {4, 1, "Retain Bag Days:", L},
-        {4, 25, "7 ", F}}},
+        {4, 25, "7 ", F},
+        {5, 1, "Desc. from FILE_ID.DIZ:", L},
+        {5, 25, " ", F}}},  // off: empty
   };
   for (const Dialog& d : dialogs) {
     SCOPED_TRACE(d.name);
@@ -298,7 +300,7 @@ TEST_F(ConfDialogsTest, EveryFieldCarriesItsHelpCategory) {
       {"board address", orv::conf_netnode, {{89, 18, 29}}},
       {"options",
        orv::conf_options,
-       {{90, 16, 34}, {91, 17, 34}, {93, 18, 34}, {92, 19, 34}, {95, 20, 34}}},
+       {{90, 14, 34}, {91, 15, 34}, {93, 16, 34}, {92, 17, 34}, {95, 18, 34}, {96, 19, 34}}},
   };
   for (const Dialog& d : dialogs) {
     SCOPED_TRACE(d.name);
@@ -353,6 +355,7 @@ TEST_F(ConfDialogsTest, TypingThroughTemplatesAndConversions) {
       {"echo root in capitals", orv::conf_options, 3, "d:\\echo", &orv::settings().EchoRootDir,
        "D:\\ECHO" + std::string(25, ' '), 0},
       {"issue GL", orv::conf_options, 1, "n", &orv::settings().IssueGL, "N", 0},
+      {"FILE_ID.DIZ Y or N", orv::conf_options, 5, "xy", &orv::settings().DizDesc, "Y", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -504,11 +507,11 @@ TEST_F(ConfDialogsTest, OptionsShowTheSampleDirectoryName) {
         continue;
       }
       term.action([&] {
-        std::string t = term.row_text(18, 37, 68);
+        std::string t = term.row_text(16, 37, 68);
         while (!t.empty() && t.back() == ' ') t.pop_back();
         looks.push_back(t);
-        EXPECT_EQ(term.attr(18, 37), H);
-        EXPECT_EQ(term.attr(18, 68), H);
+        EXPECT_EQ(term.attr(16, 37), H);
+        EXPECT_EQ(term.attr(16, 68), H);
       });
     }
     term.key(keys::Esc);

@@ -1,0 +1,70 @@
+// Validation of an area of 2,000 new ZIP uploads, each with a FILE_ID.DIZ, with the
+// descriptions taken from the DIZ files (ValidateWithDiz) against the same run with the
+// option off (ValidateWithoutDiz). The area has no listing, so every file is new each time.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "files/validate_area.h"
+#include "upload_archive.h"
+
+namespace {
+
+constexpr int kUploads = 2000;
+
+struct Uploads {
+  std::string dir;
+  Uploads() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "orvdizXXXXXX").string();
+    if (!mkdtemp(tmpl.data())) std::abort();
+    dir = tmpl;
+    for (int i = 0; i < kUploads; ++i) {
+      std::string n = std::to_string(i);
+      std::string diz = "TOOL" + n + " v1.0 - a tool for the board\r\n";
+      for (int line = 0; line < 6; ++line)
+        diz += "Line " + std::to_string(line) + " of its text\r\n";
+      std::string zip = hosttree::archive_bytes(
+          hosttree::ArchiveKind::Zip,
+          {{"TOOL.EXE", std::string(20000, static_cast<char>('a' + i % 26))},
+           {"FILE_ID.DIZ", diz}});
+      std::ofstream(dir + "/U" + std::string(6 - n.size(), '0') + n + ".ZIP", std::ios::binary)
+          << zip;
+    }
+  }
+  ~Uploads() { std::filesystem::remove_all(dir); }
+};
+
+const Uploads& uploads() {
+  static Uploads u;
+  return u;
+}
+
+void validate(benchmark::State& state, bool diz) {
+  const Uploads& u = uploads();
+  orv::ValidateOptions opt;
+  opt.placement = 'E';
+  opt.diz = diz;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(u.dir + "/files.bbs");
+    state.ResumeTiming();
+    orv::AreaResult r = orv::validate_area(u.dir, opt, orv::FbbsWriteOptions{24, "V", {}});
+    if (!r.ok || r.counts.added != kUploads || r.counts.described != (diz ? kUploads : 0))
+      state.SkipWithError("validation failed");
+  }
+  state.SetItemsProcessed(state.iterations() * kUploads);
+}
+
+void ValidateWithoutDiz(benchmark::State& state) { validate(state, false); }
+void ValidateWithDiz(benchmark::State& state) { validate(state, true); }
+
+BENCHMARK(ValidateWithoutDiz)->Unit(benchmark::kMillisecond);
+BENCHMARK(ValidateWithDiz)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
