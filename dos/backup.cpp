@@ -149,8 +149,7 @@ std::string backup_stamp(std::time_t when, int sequence) {
   return s;
 }
 
-BackupResult back_up(const std::string& linux_path,
-                     const std::optional<std::string>& unless_same_as) {
+BackupResult back_up(const std::string& linux_path) {
   BackupResult r;
   const BackupPolicy& p = backup_policy();
   if (!p.enabled) return r;
@@ -165,8 +164,6 @@ BackupResult back_up(const std::string& linux_path,
     r.error = why("cannot back up " + linux_path, errno);
     return r;
   }
-  if (std::string other; unless_same_as && read_all(*unless_same_as, other) && other == present)
-    return r;
 
   fs::path original = fs::path(linux_path).lexically_normal();
   fs::path dir = mirror_dir(p, original);

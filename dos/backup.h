@@ -39,10 +39,7 @@ struct BackupResult {
 
 // Keeps the present content of the file at the Linux path `linux_path` as a new copy and
 // prunes the older ones. Nothing is done when backups are off or the file does not exist.
-// With `unless_same_as` (a Linux path), no copy is made when that file holds the same bytes
-// (a rewrite that changes nothing needs none).
-BackupResult back_up(const std::string& linux_path,
-                     const std::optional<std::string>& unless_same_as = std::nullopt);
+BackupResult back_up(const std::string& linux_path);
 // The same for a DOS path.
 BackupResult back_up_dos(std::string_view path);
 

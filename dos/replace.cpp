@@ -112,14 +112,18 @@ ReplaceResult preview(std::string_view target, const Plan& p) {
   if (!read) return fail(Failure::Write, target, errno_text(e));
   std::string before;
   if (read_all(p.target, before)) c.before = std::move(before);
+  ReplaceResult r;
+  r.set_changed(c.changes());
   active_preview->record(std::move(c));
-  return {};
+  return r;
 }
 
 // Puts the finished temporary file in place.
 ReplaceResult finish(std::string_view target, const Plan& p) {
   if (active_preview) return preview(target, p);
-  if (BackupResult b = back_up(p.target, p.temp); !b.ok()) {
+  std::string before, after;
+  const bool same = read_all(p.target, before) && read_all(p.temp, after) && before == after;
+  if (BackupResult b = same ? BackupResult{} : back_up(p.target); !b.ok()) {
     ::unlink(p.temp.c_str());
     return ReplaceResult(Failure::Backup,
                          "cannot write " + full_path(target) +
@@ -141,7 +145,9 @@ ReplaceResult finish(std::string_view target, const Plan& p) {
   std::string dir = slash == 0 ? "/" : p.target.substr(0, slash);
   if (UniqueFd dfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dfd)
     ::fsync(dfd.get());
-  return {};
+  ReplaceResult r;
+  r.set_changed(!same);
+  return r;
 }
 
 ReplaceResult abort_with(Failure f, std::string_view target, const Plan& p, int e) {

@@ -38,6 +38,10 @@ class ReplaceResult {
   ReplaceResult(Failure failure, std::string error) : failure_(failure), error_(std::move(error)) {}
 
   bool ok() const { return failure_ == Failure::None; }
+  // On success: whether the file's content differs from what it held before (a new file
+  // counts as changed). In a preview, whether it would.
+  bool changed() const { return changed_; }
+  void set_changed(bool changed) { changed_ = changed; }
   explicit operator bool() const { return ok(); }
   Failure failure() const { return failure_; }
   // What failed, for the sysop ("cannot write C:\GT\FILES.BBS: ..."); empty on success.
@@ -46,6 +50,7 @@ class ReplaceResult {
  private:
   Failure failure_ = Failure::None;
   std::string error_;
+  bool changed_ = true;
 };
 
 // Writes the file through `produce`, which writes text (DOS text mode) to the writer and

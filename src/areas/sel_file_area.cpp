@@ -26,7 +26,7 @@ std::vector<std::string> shown_names(const std::vector<std::string>& names) {
 
 }  // namespace
 
-int sel_file_area(const AreaAction& action, int flags) {
+int sel_file_area(const AreaAction& action, int flags, const AreaPickWrap& wrap) {
   const bool messages = flags & kAreaMessages;
   const bool with_all = flags & kAreaAll;
   const char* list_name = messages ? "GTMDIR.BBS" : "GTDIR.BBS";
@@ -65,12 +65,16 @@ int sel_file_area(const AreaAction& action, int flags) {
       break;
     }
     chosen = i;
-    int result = 0;
-    if (with_all && i == 0) {
-      for (int a = 1; a < n; ++a) result = action(areas->dirs[a], areas->names[a]);
-    } else {
-      result = action(areas->dirs[i], areas->names[i]);
-    }
+    auto run_pick = [&] {
+      int result = 0;
+      if (with_all && i == 0) {
+        for (int a = 1; a < n; ++a) result = action(areas->dirs[a], areas->names[a]);
+      } else {
+        result = action(areas->dirs[i], areas->names[i]);
+      }
+      return result;
+    };
+    int result = wrap ? wrap(run_pick) : run_pick();
     if (result == -1) break;
   }
   picker.close(pick_flags);

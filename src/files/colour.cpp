@@ -97,6 +97,8 @@ ColouriseResult colourise_area(std::string_view dir, const ColourSet& c) {
     result.ok = false;
     result.error = r.error().empty() ? "cannot write " + cbs : r.error();
   }
+  result.changed = r.ok() && r.changed();
+  result.lines = dos::text_lines(bytes).size();
   return result;
 }
 

@@ -29,8 +29,10 @@ void colourise_line(std::string& out, std::string_view line, const ColourSet& c)
 std::string colourise_text(std::string_view bbs_bytes, const ColourSet& c);
 
 struct ColouriseResult {
-  bool found = true;  // FILES.BBS could be read
-  bool ok = true;     // FILES.CBS is in place
+  bool found = true;     // FILES.BBS could be read
+  bool ok = true;        // FILES.CBS is in place
+  bool changed = false;  // it got other content (or would, in a preview)
+  size_t lines = 0;      // lines of FILES.BBS coloured
   std::string error;
 };
 

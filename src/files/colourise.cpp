@@ -1,9 +1,10 @@
 // Files/Colourise on the screen.
 #include "files/colourise.h"
 
-#include "areas/progress.h"
+#include "areas/screen_report.h"
 #include "areas/sel_file_area.h"
 #include "dos/ascii.h"
+#include "files/preview_changes.h"
 #include "kit/session.h"
 #include "main/dialogs.h"
 #include "main/glob.h"
@@ -19,22 +20,56 @@ ColourSet colour_set_from_settings() {
           colour_sequence(s.CHF, s.CHB)};
 }
 
-int do_colourise(const std::string& dir, const std::string& name) {
-  ColourSet colours = colour_set_from_settings();
-  kit::Window w = open_progress("[ Colourising ]", name, dir);
-  ColouriseResult r = colourise_area(dos::trim(dir), colours);
-  int result = 0;
+namespace {
+// The failure of an area without a listing, which ends the area picker.
+constexpr std::string_view kNoListing = "FILES.BBS not found";
+}  // namespace
+
+ItemResult colourise_one(const std::string& dir, const std::string& name, const ColourSet& colours,
+                         CommandReport& report) {
+  ItemResult item;
+  item.name = name;
+  item.dir = dir;
+  std::string target(dos::trim(dir));
+  item.file = target + "\\FILES.CBS";
+  report.begin("[ Colourising ]", name, dir);
+  ColouriseResult r = colourise_area(target, colours);
+  item.changed = r.changed;
   if (!r.found) {
-    error_msg("\n FILES.BBS not found");
-    result = -1;
+    item.status = ItemResult::Status::Failed;
+    item.error = kNoListing;
   } else if (!r.ok) {
-    error_msg("\n FILES.CBS of %s was left as it was:\n %s", name.c_str(), r.error.c_str());
+    item.status = ItemResult::Status::Failed;
+    item.error = "FILES.CBS of " + name + " was left as it was:\n " + r.error;
+  } else {
+    item.summary = std::to_string(r.lines) + " line" + (r.lines == 1 ? "" : "s");
   }
-  w.close();
-  kit::Session::current().refresh();
-  return result;
+  report.end(item);
+  return item;
 }
 
-void colourise() { sel_file_area(do_colourise, kAreaAll); }
+namespace {
+
+int colourise_with(const std::string& dir, const std::string& name, CommandReport& report) {
+  ItemResult r = colourise_one(dir, name, colour_set_from_settings(), report);
+  return r.failed() && r.error == kNoListing ? -1 : 0;
+}
+
+}  // namespace
+
+int do_colourise(const std::string& dir, const std::string& name) {
+  ScreenReport report;
+  return colourise_with(dir, name, report);
+}
+
+std::vector<ItemResult> colourise_areas(bool preview) {
+  ScreenReport report;
+  sel_file_area([&](const std::string& dir,
+                    const std::string& name) { return colourise_with(dir, name, report); },
+                kAreaAll, preview ? preview_pick : AreaPickWrap{});
+  return report.results();
+}
+
+void colourise() { colourise_areas(preview_question()); }
 
 }  // namespace orv

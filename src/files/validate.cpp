@@ -1,13 +1,15 @@
 // Files/Validate on the screen.
 #include "files/validate.h"
 
+#include <cstdio>
 #include <cstdlib>
 
-#include "areas/progress.h"
+#include "areas/screen_report.h"
 #include "areas/sel_file_area.h"
 #include "dos/ascii.h"
 #include "dos/clock.h"
 #include "files/listing_sort.h"
+#include "files/preview_changes.h"
 #include "files/validate_area.h"
 #include "help/categories.h"
 #include "kit/input.h"
@@ -48,7 +50,17 @@ char placement_question() {
   return answer;
 }
 
-int do_validate(const std::string& dir, const std::string& name, const ValidateChoice& choice) {
+std::string validate_summary(const AreaResult& r) {
+  const ValidateCounts& c = r.counts;
+  std::string s = std::to_string(c.matched) + " listed";
+  if (c.added) s += ", " + std::to_string(c.added) + " new";
+  if (c.offline) s += ", " + std::to_string(c.offline) + " offline";
+  if (c.returned) s += ", " + std::to_string(c.returned) + " back";
+  return s;
+}
+
+ItemResult validate_one(const std::string& dir, const std::string& name,
+                        const ValidateChoice& choice, CommandReport& report) {
   ValidateOptions opt;
   opt.run_time = dos::local_now();
   opt.placement = choice.NewFiles;
@@ -58,28 +70,49 @@ int do_validate(const std::string& dir, const std::string& name, const ValidateC
   wo.start_col = std::atoi(settings().CSC.c_str());
   wo.version = Version;
 
-  kit::Window w = open_progress("[ Validating ]", name, dir);
+  ItemResult item;
+  item.name = name;
+  item.dir = dir;
   std::string target(dos::trim(dir));
+  item.file = target + "\\FILES.BBS";
+  auto note = [&](std::string text) {
+    report.note(text);
+    item.notes.push_back(plain_text(text));
+  };
+  report.begin("[ Validating ]", name, dir);
   DirTable table = scan_area(target);
   if (!table.dir_found) {
-    error_msg("\n Directory %s not found", target.c_str());
-    w.close();
-    kit::Session::current().refresh();
-    return 0;
+    item.status = ItemResult::Status::Failed;
+    item.error = "Directory " + target + " not found";
+    report.end(item);
+    return item;
   }
-  if (table.rows.empty()) w.puts("\n No Files Found in this area ...\a");
-  if (table.skipped > 0)
-    w.printf("\n %d name%s passed over (not DOS 8.3 names)", table.skipped,
-             table.skipped == 1 ? "" : "s");
-  if (table.twins > 0)
-    w.printf("\n %d name%s passed over (same name in another case)", table.twins,
-             table.twins == 1 ? "" : "s");
-  kit::Session::current().refresh();
+  if (table.rows.empty()) note("\n No Files Found in this area ...\a");
+  char buf[96];
+  if (table.skipped > 0) {
+    std::snprintf(buf, sizeof buf, "\n %d name%s passed over (not DOS 8.3 names)", table.skipped,
+                  table.skipped == 1 ? "" : "s");
+    note(buf);
+  }
+  if (table.twins > 0) {
+    std::snprintf(buf, sizeof buf, "\n %d name%s passed over (same name in another case)",
+                  table.twins, table.twins == 1 ? "" : "s");
+    note(buf);
+  }
   AreaResult r = validate_scanned_area(target, std::move(table), opt, wo);
-  if (!r.ok)
-    error_msg("\n FILES.BBS of %s was left as it was:\n %s", name.c_str(), r.error.c_str());
-  w.close();
-  kit::Session::current().refresh();
+  item.changed = r.changed;
+  item.summary = validate_summary(r);
+  if (!r.ok) {
+    item.status = ItemResult::Status::Failed;
+    item.error = "FILES.BBS of " + name + " was left as it was:\n " + r.error;
+  }
+  report.end(item);
+  return item;
+}
+
+int do_validate(const std::string& dir, const std::string& name, const ValidateChoice& choice) {
+  ScreenReport report;
+  validate_one(dir, name, choice, report);
   return 0;
 }
 
@@ -92,16 +125,21 @@ ValidateChoice validate_questions() {
   return c;
 }
 
-void validate_areas(const ValidateChoice& choice) {
-  sel_file_area([choice](const std::string& dir,
-                         const std::string& name) { return do_validate(dir, name, choice); },
-                kAreaAll);
+std::vector<ItemResult> validate_areas(const ValidateChoice& choice, bool preview) {
+  ScreenReport report;
+  sel_file_area(
+      [&](const std::string& dir, const std::string& name) {
+        validate_one(dir, name, choice, report);
+        return 0;
+      },
+      kAreaAll, preview ? preview_pick : AreaPickWrap{});
+  return report.results();
 }
 
 void validate() {
   ValidateChoice choice = validate_questions();
   if (choice.vSort == -1) return;
-  validate_areas(choice);
+  validate_areas(choice, preview_question());
 }
 
 }  // namespace orv

@@ -248,6 +248,7 @@ AreaResult validate_scanned_area(std::string_view dir, DirTable table, const Val
     result.ok = false;
     result.error = r.error().empty() ? "cannot rewrite " + target : r.error();
   }
+  result.changed = r.ok() && r.changed();
   return result;
 }
 

@@ -67,6 +67,7 @@ struct AreaResult {
   bool ok = true;         // false: the listing was left as it was (see error)
   bool dir_found = true;  // false: no such directory, nothing was written
   std::string error;      // what failed, when the listing could not be rewritten
+  bool changed = false;   // FILES.BBS got other content (or would, in a preview)
   bool no_files = false;
   int skipped = 0;
   ValidateCounts counts;

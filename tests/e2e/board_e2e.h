@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "hosttree.h"
 #include "tmux/session.h"
@@ -19,6 +21,19 @@ namespace e2e {
 inline std::string read_bytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A file's bytes once they equal `expected`, or as they are after `timeout`: the program
+// may still be writing the file when its screen has already moved on.
+inline std::string bytes_once(const std::filesystem::path& p, const std::string& expected,
+                              std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  std::string got = read_bytes(p);
+  while (got != expected && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    got = read_bytes(p);
+  }
+  return got;
 }
 
 class BoardE2E : public ::testing::Test {

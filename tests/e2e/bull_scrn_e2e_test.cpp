@@ -94,7 +94,7 @@ TEST_F(BullScrnE2E, AddThenColouriseTheBulletinList) {
   s.send_keys({"y"});
   ASSERT_TRUE(s.wait_gone("Replace <")) << s.dump();
   ASSERT_TRUE(s.wait_gone("gtwelcom")) << s.dump();
-  EXPECT_EQ(read_bytes(cbs), colour);
+  EXPECT_EQ(e2e::bytes_once(cbs, colour), colour);
 }
 
 TEST_F(BullScrnE2E, DeleteAScreenPairAndViewAColourScreen) {

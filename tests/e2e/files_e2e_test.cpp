@@ -51,6 +51,8 @@ TEST_F(FilesE2E, ValidateAndColouriseAnArea) {
   s.send_keys({"n"});
   ASSERT_TRUE(s.wait_for("(F/L/E)?")) << s.dump();
   s.send_keys({"E"});
+  ASSERT_TRUE(s.wait_for("Preview changes first")) << s.dump();
+  s.send_keys({"n"});
   ASSERT_TRUE(s.wait_for("ALL FILE AREAS")) << s.dump();
   ASSERT_TRUE(s.wait_for("Utilities and Tools")) << s.dump();
   s.send_keys({"Down", "Enter", "Escape"});
@@ -71,6 +73,8 @@ TEST_F(FilesE2E, ValidateAndColouriseAnArea) {
                fs::exists(board_.file_areas.at(2).dir / "FILES.BBS"));
 
   ASSERT_TRUE(files_command("C"));
+  ASSERT_TRUE(s.wait_for("Preview changes first")) << s.dump();
+  s.send_keys({"n"});
   ASSERT_TRUE(s.wait_for("ALL FILE AREAS")) << s.dump();
   s.send_keys({"Down", "Enter", "Escape"});
   ASSERT_TRUE(s.wait_gone("ALL FILE AREAS")) << s.dump();

@@ -147,8 +147,8 @@ TEST_F(FilesScreen, ValidateProgressAndFailureTest) {
   orvtest::write_file(area("EMPTY") / "not-a-dos-name.txt", "x");
   const std::string before = orvtest::read_file(area("EMPTY") / "FILES.BBS");
   dos::inject_write_failure_after(0);
-  // Do Not Sort, Enter for E, the one area, a key for the error box, Esc.
-  term.keys({keys::Enter, keys::Enter, keys::Enter});
+  // Do Not Sort, Enter for E, no preview, the one area, a key for the error box, Esc.
+  term.keys({keys::Enter, keys::Enter, keys::Enter, keys::Enter});
   capture();
   term.keys({keys::Enter, keys::Esc});
   orv::validate();
@@ -181,8 +181,9 @@ TEST_F(FilesScreen, ValidateLeftAtTheQuestionsTest) {
 TEST_F(FilesScreen, ColouriseAndEditTest) {
   areas({"A1", "NOLIST"});
   orvtest::write_file(area("A1") / "FILES.BBS", " Head\r\n" + bbs_line("ONE.ZIP"));
-  // All areas: the area without listing is the last one, so its -1 closes the picker.
-  term.key(keys::Enter);
+  // No preview; all areas: the area without listing is the last one, so its -1 closes the
+  // picker.
+  term.keys({keys::Enter, keys::Enter});
   capture();
   term.key(keys::Enter);  // the error box
   orv::colourise();

@@ -354,8 +354,9 @@ TEST_F(MenuTest, ExecutePulldownAlwaysOpensOnItsTopEntry) {
   term.key(keys::Esc).key(kit::key_for_char('e'));
   snap(reopened);
   // Other pull-downs open on the entry last chosen in them.
-  term.keys({keys::Esc, kit::key_for_char('f'), kit::key_for_char('c'), keys::Enter, keys::Esc,
-             kit::key_for_char('f')});
+  // (Colourise: no preview, all areas, leave the picker.)
+  term.keys({keys::Esc, kit::key_for_char('f'), kit::key_for_char('c'), keys::Enter, keys::Enter,
+             keys::Esc, kit::key_for_char('f')});
   snap(files);
   term.keys({keys::Esc, keys::Esc});
   run();

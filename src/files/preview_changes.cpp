@@ -1,0 +1,63 @@
+// The preview of a pick's changes on the screen.
+#include "files/preview_changes.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "dos/handles.h"
+#include "dos/replace.h"
+#include "dos/tempfile.h"
+#include "genrl/shell.h"
+#include "kit/input.h"
+#include "kit/session.h"
+#include "main/dialogs.h"
+#include "main/text_diff.h"
+
+namespace orv {
+
+bool preview_question() { return ask("\n Preview changes first") == 'Y'; }
+
+int preview_pick(const std::function<int()>& run_pick) {
+  std::vector<dos::PendingChange> changes;
+  int result = 0;
+  {
+    dos::ReplacePreview preview;
+    result = run_pick();
+    changes = preview.differing();
+  }
+  if (changes.empty()) {
+    kit::Window w = orvMessage("\n No file would change.");
+    kit::wait_key(91);
+    return result;
+  }
+  // The diff goes to the pager as a file of its own, which the viewer converts like any.
+  const std::string diff = diff_of_changes(changes);
+  std::optional<std::string> temp = dos::make_temp_file();
+  bool written = false;
+  if (temp) {
+    if (dos::UniqueFile f{std::fopen(temp->c_str(), "wb")}) {
+      written = std::fwrite(diff.data(), 1, diff.size(), f.get()) == diff.size();
+      written = std::fclose(f.release()) == 0 && written;
+    }
+  }
+  if (!written) {
+    if (temp) std::remove(temp->c_str());
+    error_msg("\n The changes cannot be shown: nothing was written");
+    return result;
+  }
+  do_view(*temp);
+  std::remove(temp->c_str());
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "\n Write these changes (%zu file%s)", changes.size(),
+                changes.size() == 1 ? "" : "s");
+  if (ask(buf) != 'Y') return result;
+  for (const dos::PendingChange& c : changes) {
+    dos::ReplaceResult r = dos::apply_change(c);
+    if (!r) error_msg("\n %s was left as it was:\n %.160s", c.target.c_str(), r.error().c_str());
+  }
+  kit::Session::current().refresh();
+  return result;
+}
+
+}  // namespace orv
