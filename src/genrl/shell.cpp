@@ -186,11 +186,7 @@ void do_view(std::optional<std::string_view> path, ViewAs as) {
   std::string file(*path);
   kit::Session& s = kit::Session::current();
   if (!dos::exists(file) || dos::is_directory(file)) {
-    kit::Window w = kit::Window::open({9, 10, 13, 70, kit::Border::Single, 0x3F, 0x3F}, add_shadow);
-    if (!w) error_exit(exit_code::Kit);
-    w.printf("\n File <%s>\n does not exist ... \x07", file.c_str());
-    s.refresh();
-    kit::wait_key(91);
+    missing_file(file);
     return;
   }
   kit::Window w = kit::Window::open({0, 0, 23, 79, kit::Border::None, 0x0F, 0x0F});

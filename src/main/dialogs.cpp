@@ -115,6 +115,19 @@ void error_msg(const char* fmt, ...) {
   va_end(ap);
 }
 
+void file_notice(std::string_view text) {
+  kit::Window w = open_or_die({9, 10, 13, 70, kit::Border::Single, 0x3F, 0x3F});
+  w.puts(text);
+  kit::Session::current().refresh();
+  kit::wait_key(91);
+  w.close();
+  kit::Session::current().refresh();
+}
+
+void missing_file(std::string_view path) {
+  file_notice("\n File <" + std::string(path) + ">\n does not exist ... \x07");
+}
+
 void do_nothing() { error_msg("\n Sorry - Function not implemented yet!"); }
 
 DataDialog::DataDialog(int srow, int scol, int erow, int ecol, std::string_view title,

@@ -38,6 +38,12 @@ char ask(std::string_view question);
 void error_msg(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void verror_msg(const char* fmt, va_list ap);
 
+// The notice window (rows 9-13, columns 10-70, single line, 0x3F, shadow) holding `text`
+// until a key or 91 ticks (about five seconds).
+void file_notice(std::string_view text);
+// "\n File <path>\n does not exist ... " and the bell, in the notice window.
+void missing_file(std::string_view path);
+
 // The handler of a command that is not available.
 void do_nothing();
 

@@ -25,19 +25,6 @@ bool is_file(std::string_view path) { return dos::exists(path) && !dos::is_direc
 
 }  // namespace
 
-void file_notice(std::string_view text) {
-  kit::Window w = open_or_die({9, 10, 13, 70, kit::Border::Single, 0x3F, 0x3F});
-  w.puts(text);
-  kit::Session::current().refresh();
-  kit::wait_key(91);
-  w.close();
-  kit::Session::current().refresh();
-}
-
-void missing_file(std::string_view path) {
-  file_notice("\n File <" + std::string(path) + ">\n does not exist ... \x07");
-}
-
 std::string path_for_question(std::string_view path, size_t room) {
   if (path.size() <= room) return std::string(path);
   if (room <= 3) return std::string(room, '.');

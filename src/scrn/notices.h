@@ -1,17 +1,11 @@
-// The small windows the screen-file and bulletin commands share: the notice window (rows
-// 9-13, columns 10-70, single line, 0x3F, shadow, closed after a key or 91 ticks) with the
-// missing-file message, the delete question, the question whether to create a file, and
-// the confirmation whose default answer is Y.
+// The questions the screen-file and bulletin commands share: the delete question, the
+// question whether to create a file, and the confirmation whose default answer is Y. (The
+// notice window and the missing-file message are in main/dialogs.h.)
 #pragma once
 #include <string>
 #include <string_view>
 
 namespace orv {
-
-// The notice window holding `text` until a key or 91 ticks (about five seconds).
-void file_notice(std::string_view text);
-// "\n File <path>\n does not exist ... " and the bell, in the notice window.
-void missing_file(std::string_view path);
 
 // A path as shown inside a question of at most 75 characters: whole when it fits in
 // `room` characters, else its end after "...".

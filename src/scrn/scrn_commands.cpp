@@ -5,6 +5,7 @@
 #include "dos/fileops.h"
 #include "genrl/shell.h"
 #include "help/categories.h"
+#include "main/dialogs.h"
 #include "main/dir_list.h"
 #include "main/settings.h"
 #include "scrn/get_select.h"
