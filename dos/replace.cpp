@@ -2,7 +2,9 @@
 // The target is touched only by the final rename, so every earlier failure leaves it whole.
 #include "dos/replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,14 +36,39 @@ std::string errno_text(int e) { return std::strerror(e); }
 
 // Where the new content is written and where it goes in the end.
 struct Plan {
-  std::string given;   // the DOS path the caller gave
-  std::string target;  // Linux path renamed over (a symbolic link's destination)
-  std::string temp;    // temporary file beside it
+  std::string given;             // the DOS path the caller gave
+  std::string target;            // Linux path renamed over (a symbolic link's destination)
+  std::optional<TempFile> temp;  // beside it, locked while it is written
   mode_t mode = 0644;
   bool had_owner = false;  // the target existed: its owner and group are kept
   uid_t uid = 0;
   gid_t gid = 0;
 };
+
+// The temporary file of a replacement is hidden and no 8.3 name, so that neither the host
+// nor a validation takes it for a file of the area: ".FILES.BBS.orv" and six characters.
+std::string temp_prefix(const std::string& target_name) {
+  return "." + target_name.substr(0, 200) + ".orv";
+}
+
+// Removes the temporary files of the same target that an earlier run left behind (it was
+// killed while writing). A file whose writer is still at work is locked and stays.
+void remove_stale_temps(const std::string& dir, const std::string& prefix) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+    std::string path = dir + "/" + std::string(name);
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) continue;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+      ::unlink(path.c_str());
+  }
+  ::closedir(d);
+}
 
 mode_t default_mode() {
   mode_t mask = ::umask(0);
@@ -76,9 +103,16 @@ ReplaceResult plan(std::string_view target, Plan& p) {
   size_t slash = p.target.find_last_of('/');
   std::string dir = slash == 0 ? "/" : p.target.substr(0, slash);
   // A preview leaves the target's directory alone, its modification time included.
-  auto temp = active_preview ? make_temp_file() : make_temp_file_in(dir);
-  if (!temp) return fail(Failure::CreateTemp, target, errno_text(errno));
-  p.temp = *temp;
+  if (active_preview) {
+    p.temp = TempFile::create();
+  } else {
+    std::string prefix = temp_prefix(p.target.substr(slash + 1));
+    remove_stale_temps(dir, prefix);
+    p.temp = TempFile::create_in(dir, prefix);
+  }
+  if (!p.temp) return fail(Failure::CreateTemp, target, errno_text(errno));
+  // The lock tells a later run that this file is being written, not left behind.
+  ::flock(p.temp->fd(), LOCK_EX);
   return {};
 }
 
@@ -106,9 +140,8 @@ ReplaceResult preview(std::string_view target, const Plan& p) {
   PendingChange c;
   c.target = p.given;
   c.linux_path = p.target;
-  bool read = read_all(p.temp, c.after);
+  bool read = read_all(p.temp->path(), c.after);
   int e = errno;
-  ::unlink(p.temp.c_str());
   if (!read) return fail(Failure::Write, target, errno_text(e));
   std::string before;
   if (read_all(p.target, before)) c.before = std::move(before);
@@ -119,12 +152,13 @@ ReplaceResult preview(std::string_view target, const Plan& p) {
 }
 
 // Puts the finished temporary file in place.
-ReplaceResult finish(std::string_view target, const Plan& p) {
+// The temporary file goes with the plan unless it was put in place.
+ReplaceResult finish(std::string_view target, Plan& p) {
   if (active_preview) return preview(target, p);
+  const std::string& temp = p.temp->path();
   std::string before, after;
-  const bool same = read_all(p.target, before) && read_all(p.temp, after) && before == after;
+  const bool same = read_all(p.target, before) && read_all(temp, after) && before == after;
   if (BackupResult b = same ? BackupResult{} : back_up(p.target); !b.ok()) {
-    ::unlink(p.temp.c_str());
     return ReplaceResult(Failure::Backup,
                          "cannot write " + full_path(target) +
                              ": the old content could not be kept first: " + b.error);
@@ -132,14 +166,12 @@ ReplaceResult finish(std::string_view target, const Plan& p) {
   // The owner can be kept only with the right to give files away (root); otherwise the
   // new file is the user's own, as any file the user writes.
   if (p.had_owner) {
-    int ignored = ::chown(p.temp.c_str(), p.uid, p.gid);
+    int ignored = ::chown(temp.c_str(), p.uid, p.gid);
     (void)ignored;
   }
-  if (::chmod(p.temp.c_str(), p.mode) != 0 || ::rename(p.temp.c_str(), p.target.c_str()) != 0) {
-    int e = errno;
-    ::unlink(p.temp.c_str());
-    return fail(Failure::Rename, target, errno_text(e));
-  }
+  if (::chmod(temp.c_str(), p.mode) != 0 || ::rename(temp.c_str(), p.target.c_str()) != 0)
+    return fail(Failure::Rename, target, errno_text(errno));
+  p.temp->keep();
   // The rename itself reaches the disk with the directory.
   size_t slash = p.target.find_last_of('/');
   std::string dir = slash == 0 ? "/" : p.target.substr(0, slash);
@@ -150,29 +182,20 @@ ReplaceResult finish(std::string_view target, const Plan& p) {
   return r;
 }
 
-ReplaceResult abort_with(Failure f, std::string_view target, const Plan& p, int e) {
-  ::unlink(p.temp.c_str());
-  return fail(f, target, errno_text(e));
-}
-
 // Fills the temporary file through `fill(fd)`, which returns the failure (None when done).
 template <class Fill>
 ReplaceResult replace_with(std::string_view target, Fill fill) {
   Plan p;
   if (ReplaceResult r = plan(target, p); !r) return r;
-  UniqueFd fd(::open(p.temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-  if (!fd) return abort_with(Failure::CreateTemp, target, p, errno);
-  Failure f = fill(fd.get());
+  // The descriptor stays open, and the lock with it, until the file is in place.
+  int fd = p.temp->fd();
+  Failure f = fill(fd);
   int e = errno;
-  if (f == Failure::None && ::fsync(fd.get()) != 0) {
+  if (f == Failure::None && ::fsync(fd) != 0) {
     f = Failure::Sync;
     e = errno;
   }
-  if (!fd.close() && f == Failure::None) {
-    f = Failure::Write;
-    e = errno;
-  }
-  if (f != Failure::None) return abort_with(f, target, p, e);
+  if (f != Failure::None) return fail(f, target, errno_text(e));
   return finish(target, p);
 }
 
@@ -211,17 +234,16 @@ ReplaceResult replace_text_file(std::string_view target,
                                 const std::function<bool(TextWriter&)>& produce) {
   Plan p;
   if (ReplaceResult r = plan(target, p); !r) return r;
-  TextWriter w(p.temp);
-  if (!w.is_open()) return abort_with(Failure::CreateTemp, target, p, w.error_code());
+  TextWriter w(p.temp->path());
+  if (!w.is_open()) return fail(Failure::CreateTemp, target, errno_text(w.error_code()));
   bool produced = produce(w);
   if (!produced && w.ok()) {  // a producer that stops after a failed write reports that
     w.close();
-    ::unlink(p.temp.c_str());
     return fail(Failure::Abandoned, target, "abandoned, file left as it was");
   }
   Failure f = !w.ok() ? Failure::Write : !w.sync() ? Failure::Sync : Failure::None;
   if (!w.close() && f == Failure::None) f = Failure::Write;
-  if (f != Failure::None) return abort_with(f, target, p, w.error_code());
+  if (f != Failure::None) return fail(f, target, errno_text(w.error_code()));
   return finish(target, p);
 }
 

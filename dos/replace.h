@@ -5,6 +5,10 @@
 // Before the rename, the target's present content is kept as a backup copy (backup.h) when
 // the new content differs; a copy that cannot be made stops the replacement.
 // While a ReplacePreview is alive, replacements compute their new content and change nothing.
+// The temporary file is hidden and no 8.3 name (".FILES.BBS.orv" and six characters), so
+// that neither the host nor a validation takes it for a file of the area; an ending signal
+// removes it, and one left behind by a run that was killed is removed when the same target
+// is next replaced.
 #pragma once
 #include <functional>
 #include <optional>

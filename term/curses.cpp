@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <string>
 
 #include "dos/cp437.h"
+#include "dos/signals.h"
 
 namespace term {
 
@@ -37,19 +39,70 @@ constexpr int kEscapeWaitMs = 40;
 CursesTerminal* g_active = nullptr;
 int g_winch_pipe[2] = {-1, -1};
 
-void restore_terminal_now() {
-  if (g_active != nullptr && !isendwin()) {
-    static const char off[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
-    endwin();
-    ssize_t ignored = ::write(1, off, sizeof off - 1);
-    (void)ignored;
+// What giving the terminal back takes, prepared while the backend starts so that a signal
+// handler only writes bytes and sets modes: the modes found at start, and the codes that
+// switch mouse reporting off, reset the attributes, show the cursor and leave the alternate
+// screen (or, on a terminal without one, clear the screen, so that the shell starts clean).
+struct GiveBack {
+  int in_fd = -1, out_fd = -1;
+  bool have_modes = false;
+  termios modes{};
+  char after_endwin[64] = {};  // mouse off; clear when there is no alternate screen
+  char handed_over[256] = {};  // the same and more, when a child had the terminal
+};
+GiveBack g_give_back;
+
+void write_all(int fd, const char* text) {
+  size_t left = std::strlen(text);
+  while (left > 0) {
+    ssize_t n = ::write(fd, text, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    left -= static_cast<size_t>(n);
   }
 }
 
-void on_fatal_signal(int sig) {
+// A capability's string, empty when the terminal has none.
+std::string capability(const char* name) {
+  const char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  return s;
+}
+
+void prepare_give_back(int in_fd, int out_fd) {
+  GiveBack& g = g_give_back;
+  g.in_fd = in_fd;
+  g.out_fd = out_fd;
+  static const char mouse_off[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+  const std::string rmcup = capability("rmcup");
+  const std::string clear = capability("smcup").empty() ? capability("clear") : std::string();
+  std::snprintf(g.after_endwin, sizeof g.after_endwin, "%s%s", mouse_off,
+                clear.size() < 32 ? clear.c_str() : "");
+  const std::string more = capability("sgr0") + capability("cnorm") + rmcup + clear;
+  std::snprintf(g.handed_over, sizeof g.handed_over, "%s%s", mouse_off,
+                more.size() < 200 ? more.c_str() : "");
+}
+
+// Gives the terminal back: through ncurses while it has the terminal; otherwise (a child
+// had it, and may have been killed in any mode) by the modes and codes prepared at start.
+void restore_terminal_now() {
+  if (g_active == nullptr) return;
+  const GiveBack& g = g_give_back;
+  if (!isendwin()) {
+    endwin();
+    write_all(g.out_fd, g.after_endwin);
+    return;
+  }
+  if (g.have_modes) ::tcsetattr(g.in_fd, TCSADRAIN, &g.modes);
+  write_all(g.out_fd, g.handed_over);
+}
+
+void restore_on_signal(int) {
+  const int saved = errno;
   restore_terminal_now();
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
+  g_active = nullptr;
+  errno = saved;
 }
 
 void on_winch(int) {
@@ -85,16 +138,25 @@ CursesTerminal::CursesTerminal(const CursesOptions& options) : opt_(options) {
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGWINCH, &sa, nullptr);  // before ncurses, which then leaves it alone
-    for (int sig : {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGQUIT})
-      ::signal(sig, on_fatal_signal);
+    dos::add_ending_signal_step(dos::EndingPhase::Terminal, restore_on_signal);
+    dos::catch_ending_signals();
     static bool registered = false;
     if (!registered) {
       std::atexit(at_exit_restore);
       registered = true;
     }
   }
+  termios modes{};
+  const bool have_modes = ::tcgetattr(opt_.in_fd, &modes) == 0;
   in_file_.reset(::fdopen(::dup(opt_.in_fd), "r"));
   scr_ = newterm(opt_.term, out_, in_file_.get());
+  // A terminal that cannot place the cursor (TERM=dumb, a printing terminal) cannot show
+  // the screen: it is refused as one without a description is.
+  if (scr_ != nullptr && capability("cup").empty()) {
+    endwin();
+    delscreen(scr_);
+    scr_ = nullptr;
+  }
   if (scr_ == nullptr) {
     // No terminal to take: the reason goes to the caller, which decides how to end. (Only a
     // terminal lost in the middle of a wait without time-out ends the process, in poll.)
@@ -104,6 +166,9 @@ CursesTerminal::CursesTerminal(const CursesOptions& options) : opt_(options) {
                              ")");
   }
   set_term(scr_);
+  prepare_give_back(opt_.in_fd, ::fileno(out_));
+  g_give_back.have_modes = have_modes;
+  g_give_back.modes = modes;
   g_active = this;
   active_ = true;
   raw();
@@ -137,6 +202,8 @@ CursesTerminal::~CursesTerminal() {
   if (active_) {
     mouse_reporting(false);
     endwin();
+    // Without an alternate screen the program's last screen would stay under the shell.
+    if (g_active == this) write_all(g_give_back.out_fd, g_give_back.after_endwin);
   }
   if (g_active == this) g_active = nullptr;
   delscreen(scr_);

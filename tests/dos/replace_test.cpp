@@ -1,11 +1,19 @@
 // Safe replacement: the new content lands whole or the old file stays byte for byte.
 #include "dos/replace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <regex>
+
+#include "dos/find.h"
 #include "dos/path.h"
+#include "dos/signals.h"
 #include "tree.h"
 
 namespace {
@@ -166,6 +174,73 @@ TEST_F(ReplaceTest, SymbolicLinkStaysAndItsFileIsReplaced) {
   ASSERT_EQ(::lstat(t.path("c/Gt/LINK.BBS").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(t.read("c/real.bbs"), "fresh");
+}
+
+TEST_F(ReplaceTest, TemporaryFileIsHiddenAndNoDosName) {
+  std::vector<std::string> during;
+  std::vector<dos::FindEntry> found;
+  ASSERT_TRUE(dos::replace_text_file("C:\\GT\\FILES.BBS", [&](dos::TextWriter& w) {
+    during = t.list("c/Gt");
+    found = dos::find_files("C:\\GT\\*.*", dos::attr::Hidden | dos::attr::System).entries;
+    return w.write("new\n");
+  }));
+  ASSERT_EQ(during.size(), 2u);
+  EXPECT_EQ(during[1], "Files.Bbs");
+  EXPECT_TRUE(std::regex_match(during[0], std::regex(R"(\.Files\.Bbs\.orv[A-Za-z0-9]{6})")))
+      << during[0];
+  ASSERT_EQ(found.size(), 1u);  // the DOS view, hidden files included, holds the listing alone
+  EXPECT_EQ(found[0].name, "FILES.BBS");
+}
+
+TEST_F(ReplaceTest, StaleTemporaryOfTheSameFileGoesOneInUseStays) {
+  // Left behind by a run that was killed, by another file's run, and one still being written
+  // (its writer holds the lock).
+  t.file("c/Gt/.Files.Bbs.orvAb12Cd", std::string(4096, 's'));
+  t.file("c/Gt/.Other.Bbs.orvAb12Cd", "other");
+  t.file("c/Gt/.Files.Bbs.orvAb12C", "not one of ours: five characters");
+  t.file("c/Gt/.Files.Bbs.orvInUse1", "being written");
+  int held = ::open(t.path("c/Gt/.Files.Bbs.orvInUse1").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  ASSERT_TRUE(dos::replace_file_bytes("C:\\GT\\FILES.BBS", "fresh"));
+  ::close(held);
+  EXPECT_EQ(t.read("c/Gt/Files.Bbs"), "fresh");
+  EXPECT_EQ(t.list("c/Gt"), (std::vector<std::string>{".Files.Bbs.orvAb12C", ".Files.Bbs.orvInUse1",
+                                                      ".Other.Bbs.orvAb12Cd", "Files.Bbs"}));
+}
+
+TEST_F(ReplaceTest, EndingSignalDuringTheWriteLeavesNoTemporaryFile) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGPIPE, SIGALRM}) {
+    SCOPED_TRACE(strsignal(sig));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      // Half of a large listing written, then the writer waits to be killed.
+      ::signal(SIGINT, SIG_DFL);
+      dos::catch_ending_signals();
+      dos::replace_text_file("C:\\GT\\FILES.BBS", [&](dos::TextWriter& w) {
+        bool ok = w.write(std::string(1 << 20, 'x'));
+        ssize_t ignored = ::write(ready[1], "r", 1);
+        (void)ignored;
+        for (;;) ::pause();
+        return ok;
+      });
+      ::_exit(0);
+    }
+    dostest::ChildGuard child(pid);
+    ::close(ready[1]);
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(t.list("c/Gt").size(), 2u);  // the temporary file is there
+    ::kill(pid, sig);
+    int status = child.wait();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_EQ(t.list("c/Gt"), std::vector<std::string>{"Files.Bbs"});
+    EXPECT_EQ(t.read("c/Gt/Files.Bbs"), old_bytes);
+  }
 }
 
 }  // namespace

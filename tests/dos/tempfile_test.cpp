@@ -59,4 +59,31 @@ TEST(TempFile, DirectoryFromTmpThenTemp) {
   EXPECT_FALSE(dos::make_temp_file_in(t.path("none")).has_value());
 }
 
+TEST(TempFile, GoesWithItsObjectUnlessKept) {
+  TempTree t;
+  std::string gone, kept, moved;
+  {
+    auto a = dos::TempFile::create_in(t.root(), ".x.orv");
+    auto b = dos::TempFile::create_in(t.root());
+    ASSERT_TRUE(a && b);
+    gone = a->path();
+    kept = b->path();
+    EXPECT_EQ(gone.substr(0, t.root().size() + 7), t.root() + "/.x.orv");
+    EXPECT_EQ(gone.size(), t.root().size() + 13);  // six characters of mkstemp
+    ASSERT_GE(a->fd(), 0);
+    ASSERT_EQ(::write(a->fd(), "abc", 3), 3);
+    EXPECT_EQ(t.read(gone.substr(t.root().size() + 1)), "abc");
+    b->keep();
+    EXPECT_TRUE(b->path().empty());
+    dos::TempFile c = std::move(*a);  // the moved-to object owns the file now
+    moved = c.path();
+    a.reset();
+    EXPECT_EQ(::access(moved.c_str(), F_OK), 0);
+  }
+  EXPECT_EQ(moved, gone);
+  EXPECT_NE(::access(gone.c_str(), F_OK), 0);
+  EXPECT_EQ(::access(kept.c_str(), F_OK), 0);
+  EXPECT_FALSE(dos::TempFile::create_in(t.path("none")).has_value());
+}
+
 }  // namespace

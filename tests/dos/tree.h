@@ -31,6 +31,20 @@ class TempTree {
   std::string root_;
 };
 
+// A child process of a test, killed and reaped when the test leaves early.
+class ChildGuard {
+ public:
+  explicit ChildGuard(pid_t pid) : pid_(pid) {}
+  ~ChildGuard();
+  ChildGuard(const ChildGuard&) = delete;
+  ChildGuard& operator=(const ChildGuard&) = delete;
+  // Waits for the child to end and returns its wait status (-1 when waiting failed).
+  int wait();
+
+ private:
+  pid_t pid_;
+};
+
 class EnvVar {
  public:
   EnvVar(const char* name, std::optional<std::string> value);
