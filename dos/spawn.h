@@ -8,6 +8,14 @@
 // as one argument. A .BAT file without a "#!" line runs under /bin/sh.
 // The child runs in the working directory given, else in the current DOS drive and
 // directory; the program's own drive and directories are never changed by a run.
+// Job control: the child runs in a process group of its own, which has the terminal's
+// foreground while it runs (when the program has it). A child that stops (Ctrl-Z in it, or
+// SIGTSTP sent to the program, which passes it on) stops the program too, as a job of the
+// shell that started it; when the program is continued the child gets the terminal back and
+// continues. Where nothing could continue a stopped program (no terminal, or no shell with
+// job control above it), the child is continued at once. A signal that ends the program
+// while a child runs is passed on to the child's group, which is given two seconds to end
+// and is then killed, and the terminal's foreground comes back to the program.
 #pragma once
 #include <functional>
 #include <optional>
@@ -22,6 +30,11 @@ struct SpawnOptions {
   bool null_stdout = false;            // child's standard output to /dev/null
   bool null_stderr = false;
   std::optional<std::string> stdin_file;  // Linux path fed to the child's standard input
+  // Words that are data (paths, names read from the board's files): they follow argv as the
+  // last arguments of a program; under "COMMAND /C" they are the interpreter's positional
+  // parameters "$1", "$2"... after the command text, which refers to them and never holds
+  // them. Build them with command_with_data.
+  std::vector<std::string> params;
   // Called right before the child starts and right after it ended (the window kit hands
   // the terminal over and takes it back). Not called when the program is not found or
   // cannot be run at all.
@@ -48,8 +61,20 @@ SpawnResult spawn(const std::vector<std::string>& argv, const SpawnOptions& opti
 // or without a directory.
 bool is_interpreter_word(std::string_view word);
 
-// The command interpreter's path (COMSPEC, else SHELL, else /bin/sh).
+// The command interpreter's path: COMSPEC, else SHELL, else /bin/sh. A name without a
+// directory part is found along PATH (never in the current directory); one that names no
+// executable program is passed over.
 std::string command_interpreter();
+
+// A command line from the settings (an editor with its switches) and the data words it is
+// run on (the file): the words and parameters for spawn. Under "COMMAND /C ..." the text
+// gets "$1"... in place of the data, which travels in `params`; otherwise the data words are
+// the last arguments.
+struct Command {
+  std::vector<std::string> words;
+  std::vector<std::string> params;
+};
+Command command_with_data(std::vector<std::string> words, const std::vector<std::string>& data);
 
 // The DOS directory a child started "on" `path` runs in: the path's directory part without
 // its closing "\", on the path's drive (or the current one); when that leaves nothing (a

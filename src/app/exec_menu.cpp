@@ -13,16 +13,6 @@
 #include "main/settings.h"
 
 namespace orv {
-namespace {
-
-// A word the Linux interpreter takes as it stands, blanks and all.
-std::string sh_quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-}  // namespace
 
 std::string exec_command_line(const std::string& command) {
   std::string cmd(dos::trim(command));
@@ -30,16 +20,17 @@ std::string exec_command_line(const std::string& command) {
   return cmd;
 }
 
-std::optional<std::vector<std::string>> exec_words(const std::string& line) {
+std::optional<dos::Command> exec_words(const std::string& line) {
   std::vector<std::string> words = dos::split_words(line);
   if (words.size() < 3 || !dos::is_interpreter_word(words[0]) || !dos::iequal(words[1], "/C"))
-    return words;
+    return dos::Command{words, {}};
   // "COMMAND /C COMMAND /C X.BAT" is one call of the interpreter, as on DOS.
   size_t first = 2;
   while (words.size() > first + 2 && dos::is_interpreter_word(words[first]) &&
          dos::iequal(words[first + 1], "/C"))
     first += 2;
-  // The interpreter is a Linux shell: it gets the program by its Linux path, quoted.
+  // The interpreter is a Linux shell: it gets the program by its Linux path as "$1", the
+  // path never inside its command text.
   const std::string& word = words[first];
   std::optional<std::string> program = dos::find_program(word);
   if (!program) {
@@ -50,9 +41,9 @@ std::optional<std::vector<std::string>> exec_words(const std::string& line) {
     error_msg("\n <%s> is not an executable", word.c_str());
     return std::nullopt;
   }
-  std::string rest = sh_quoted(*program);
-  for (size_t i = first + 1; i < words.size(); ++i) rest += " " + words[i];
-  return std::vector<std::string>{words[0], words[1], rest};
+  dos::Command c = dos::command_with_data({words[0], words[1]}, {*program});
+  for (size_t i = first + 1; i < words.size(); ++i) c.words.push_back(words[i]);
+  return c;
 }
 
 std::vector<kit::MenuEntry> execute_menu() {
@@ -76,7 +67,8 @@ void execUserExec(int exec_chosen) {
     error_msg("\n No command is set for this entry.\n Set it in General, Configure, Execute Menu.");
     return;
   }
-  if (std::optional<std::vector<std::string>> words = exec_words(line)) shell_words(*words);
+  if (std::optional<dos::Command> c = exec_words(line))
+    shell_words(c->words, std::nullopt, ChildOutput::Shown, c->params);
 }
 
 }  // namespace orv

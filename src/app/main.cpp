@@ -1,12 +1,15 @@
 // ORV: start-up in the order the program needs it (terminal and screen, Alt-X and F1, the
 // host's locations, the switches, background, settings, title), then the main menu, which
 // never returns. Every way out goes through normal_exit or error_exit.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 #include "app/main_menu.h"
 #include "app/startup.h"
@@ -72,6 +75,9 @@ std::unique_ptr<term::CursesTerminal> terminal;
   dos::init_drives_from_env();
   dos::init_backup_from_env();
   try {
+    // Keys come from standard input: without a terminal there, none would ever come.
+    if (!::isatty(STDIN_FILENO))
+      throw std::runtime_error("Cannot use the terminal: standard input is not a terminal");
     terminal = std::make_unique<term::CursesTerminal>();
   } catch (const std::exception& e) {
     // No screen could be taken, so none is given back: the reason, then the exit's own text.

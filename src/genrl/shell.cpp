@@ -110,7 +110,7 @@ void shell(std::string_view command, std::optional<std::string_view> path) {
 }
 
 void shell_words(const std::vector<std::string>& words, std::optional<std::string_view> path,
-                 ChildOutput output) {
+                 ChildOutput output, const std::vector<std::string>& params) {
   kit::Session& s = kit::Session::current();
   bool mouse_was = kit::mouse_visible();
   if (mouse_was) kit::mouse_show(false);
@@ -121,6 +121,7 @@ void shell_words(const std::vector<std::string>& words, std::optional<std::strin
 
   dos::SpawnOptions options;
   options.null_stdout = options.null_stderr = output == ChildOutput::Discarded;
+  options.params = params;
   if (path) {
     std::string workdir = dos::child_dir(*path);
     if (dos::is_directory(workdir)) options.workdir = workdir;
@@ -174,9 +175,8 @@ void do_edit(const std::string& editor, std::string_view file) {
     error_msg("\n File <%s>\n is on a drive that is not mapped (ORVDRIVES)", f.c_str());
     return;
   }
-  std::vector<std::string> words = dos::split_words(cmd);
-  words.push_back(*linux_file);
-  shell_words(words, f);
+  dos::Command c = dos::command_with_data(dos::split_words(cmd), {*linux_file});
+  shell_words(c.words, f, ChildOutput::Shown, c.params);
 }
 
 void edit(std::string_view name) { do_edit(settings().EditPath, host_file(name)); }
@@ -198,11 +198,11 @@ void do_view(std::optional<std::string_view> path, ViewAs as) {
   // The pager gets the text as the terminal shows it: DOS line ends and the Ctrl-Z end
   // taken off, code page 437 turned into UTF-8; line by line, so that a large file never
   // sits in memory whole.
-  std::optional<std::string> temp = dos::make_temp_file();
+  std::optional<dos::TempFile> temp = dos::TempFile::create();
   bool converted = false;
   dos::TextReader in(file);
   if (temp && in.is_open()) {
-    if (dos::UniqueFile f{std::fopen(temp->c_str(), "wb")}) {
+    if (dos::UniqueFile f{std::fopen(temp->path().c_str(), "wb")}) {
       converted = true;
       while (auto line = in.read_line()) {
         std::string utf8 = dos::cp437_to_utf8(
@@ -216,7 +216,6 @@ void do_view(std::optional<std::string_view> path, ViewAs as) {
     }
   }
   if (!converted) {
-    if (temp) std::remove(temp->c_str());
     if (!in.is_open())
       error_msg("\n File <%s>\n cannot be read", file.c_str());
     else
@@ -226,7 +225,7 @@ void do_view(std::optional<std::string_view> path, ViewAs as) {
     HandOver hand(s);
     bool waited = false;
     dos::SpawnOptions options;
-    options.stdin_file = *temp;
+    options.stdin_file = temp->path();
     options.before = [&] { hand.give(); };
     options.after = [&] {
       // On a real terminal the last page stays visible under "-- EOF --".
@@ -240,7 +239,7 @@ void do_view(std::optional<std::string_view> path, ViewAs as) {
     };
     dos::SpawnResult r = dos::spawn(pager, options);
     hand.take_back();
-    std::remove(temp->c_str());
+    temp.reset();
     if (r.status != dos::SpawnResult::Status::Ran) {
       report_start_failure(r, pager[0]);
     } else if (!waited) {

@@ -21,10 +21,14 @@ void shell(std::string_view command, std::optional<std::string_view> path = std:
 // Where a child's standard output and standard error go: to the terminal, or to the null
 // device (the child's own streams only; the pause prompt still shows).
 enum class ChildOutput { Shown, Discarded };
-// The same with the words already split: a word may hold blanks (a Linux path).
+// The same with the words already split: a word may hold blanks (a Linux path). `params` are
+// data words (paths, names from the board's files): under "COMMAND /C" they reach the
+// interpreter as "$1", "$2"... and never inside its command text (dos::command_with_data
+// builds both from a command and its data); for other programs they are the last arguments.
 void shell_words(const std::vector<std::string>& words,
                  std::optional<std::string_view> path = std::nullopt,
-                 ChildOutput output = ChildOutput::Shown);
+                 ChildOutput output = ChildOutput::Shown,
+                 const std::vector<std::string>& params = {});
 // "Dos Shell": the command interpreter in the current directory.
 void os_shell();
 // Runs the editor command on `file`, in the file's directory, the file (by its Linux path)

@@ -6,6 +6,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <sstream>
+
 #include "dos/path.h"
 #include "tree.h"
 
@@ -136,7 +139,13 @@ TEST_F(SpawnTest, CommandInterpreterFromComspecThenShell) {
       {t.path("shells/none"), t.path("shells/other"), t.path("shells/other")},
       {std::nullopt, std::nullopt, "/bin/sh"},
       {"", "", "/bin/sh"},
+      // A name without a directory is found along PATH, never in the current directory
+      // (C:\, where a SHELL.EXE and a COMMAND.COM lie planted).
+      {"shell.exe", std::nullopt, "/bin/sh"},
+      {"command.com", t.path("shells/other"), t.path("shells/other")},
+      {std::nullopt, "only2", t.path("bin2/ONLY2")},
   };
+  t.file("c/COMMAND.COM", "#!/bin/sh\n", 0755);
   for (const Case& k : cases) {
     EnvVar c("COMSPEC", k.comspec), s("SHELL", k.shell);
     EXPECT_EQ(dos::command_interpreter(), k.expected);
@@ -313,6 +322,72 @@ TEST_F(SpawnTest, ChildDirectoryOfAPath) {
       {"D:SUB2\\X", "D:\\Sub\\SUB2"},
   };
   for (const Case& k : cases) EXPECT_EQ(dos::child_dir(k.path), k.dir) << k.path;
+}
+
+TEST_F(SpawnTest, DataWordsReachTheInterpreterAsParametersNeverAsText) {
+  struct Case {
+    Words command;
+    Words data;
+    Words words;   // what spawn is given
+    Words params;  // and the interpreter's parameters
+  };
+  const Case cases[] = {
+      {{"EDIT", "-x"}, {"/b/F.BBS"}, {"EDIT", "-x", "/b/F.BBS"}, {}},
+      {{"COMMAND", "/C", "EDIT"}, {"/b/F.BBS"}, {"COMMAND", "/C", "EDIT", "\"$1\""}, {"/b/F.BBS"}},
+      {{"command.com", "/c"}, {"a", "b"}, {"command.com", "/c", "\"$1\"", "\"$2\""}, {"a", "b"}},
+      {{"COMMAND"}, {"x"}, {"COMMAND", "x"}, {}},
+  };
+  for (const Case& k : cases) {
+    dos::Command c = dos::command_with_data(k.command, k.data);
+    EXPECT_EQ(c.words, k.words);
+    EXPECT_EQ(c.params, k.params);
+  }
+  // A directory named like a command line stays one argument of the program.
+  const std::string hostile = t.path("c/A;touch${IFS}PWNED;#") + "/$(touch PWNED2)'\"x";
+  for (const Words& command : {Words{"COMMAND", "/C", "tool", "-x"}, Words{"tool", "-x"}}) {
+    ::unlink(t.path("out.txt").c_str());
+    dos::Command c = dos::command_with_data(command, {hostile});
+    dos::SpawnOptions o;
+    o.params = c.params;
+    o.workdir = "C:\\";
+    ASSERT_EQ(dos::spawn(c.words, o).status, Status::Ran) << command[0];
+    Words lines = recorded();
+    lines.resize(2);
+    EXPECT_EQ(lines, (Words{"arg:-x", "arg:" + hostile})) << command[0];
+  }
+  EXPECT_FALSE(std::filesystem::exists(t.path("c/PWNED")));
+  EXPECT_FALSE(std::filesystem::exists(t.path("c/PWNED2")));
+}
+
+TEST_F(SpawnTest, ChildRunsInAProcessGroupOfItsOwn) {
+  // Field 5 of /proc/PID/stat is the process group.
+  ASSERT_EQ(
+      dos::spawn({"COMMAND", "/C",
+                  "echo \"$$ $(cut -d' ' -f5 /proc/$$/stat) $(cut -d' ' -f5 /proc/$PPID/stat)\" "
+                  "> \"$OUT\""})
+          .status,
+      Status::Ran);
+  Words lines = recorded();
+  ASSERT_EQ(lines.size(), 1u);
+  std::istringstream in(lines[0]);
+  long pid = 0, group = 0, parent_group = 0;
+  in >> pid >> group >> parent_group;
+  EXPECT_EQ(group, pid);
+  EXPECT_EQ(parent_group, static_cast<long>(::getpgrp()));
+  EXPECT_NE(group, parent_group);
+}
+
+TEST_F(SpawnTest, StoppedChildIsContinuedWhenNothingCouldContinueTheProgram) {
+  // Without a terminal nobody could bring the program back with fg: the child goes on.
+  for (const char* stop : {"kill -STOP $$", "kill -TSTP $$"}) {
+    SCOPED_TRACE(stop);
+    ::unlink(t.path("out.txt").c_str());
+    dos::SpawnResult r =
+        dos::spawn({"COMMAND", "/C", std::string(stop) + "; echo continued > \"$OUT\"; exit 4"});
+    ASSERT_EQ(r.status, Status::Ran) << r.detail;
+    EXPECT_EQ(r.exit_code, 4);
+    EXPECT_EQ(recorded(), Words{"continued"});
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "dos/path.h"
 #include "kit/keys.h"
@@ -102,6 +103,30 @@ TEST_F(ShellTest, EditorRunsInTheFilesDirectoryWithTheFileLast) {
     orv::do_edit(orv::settings().EditPath, c.file);
     EXPECT_EQ(calls(), dir(c.dir) + "<-x>\n<" + c.linux_file.string() + ">\n") << c.file;
   }
+}
+
+TEST_F(ShellTest, AnEditorThroughTheInterpreterGetsTheFileAsAParameter) {
+  // An area directory named like a command line: the interpreter must never read it.
+  const std::string hostile = "A;touch${IFS}PWNED;#";
+  std::filesystem::create_directories(drive_c / hostile);
+  const char* old_comspec = std::getenv("COMSPEC");
+  std::string saved = old_comspec ? old_comspec : "";
+  ::setenv("COMSPEC", "/bin/sh", 1);
+  // The command text after /C is the interpreter's: a Linux command line.
+  const std::string rec = (drive_c / "BIN" / "rec").string();
+  for (const std::string& editor : {"COMMAND /C " + rec + " -x", "command.com /c " + rec + " -x"}) {
+    std::filesystem::remove(log);
+    orv::do_edit(editor, "C:\\" + hostile + "\\FILES.BBS");
+    EXPECT_EQ(calls(), dir(drive_c / hostile) + "<-x>\n<" +
+                           (drive_c / hostile / "FILES.BBS").string() + ">\n")
+        << editor;
+  }
+  if (old_comspec)
+    ::setenv("COMSPEC", saved.c_str(), 1);
+  else
+    ::unsetenv("COMSPEC");
+  EXPECT_FALSE(std::filesystem::exists(drive_c / hostile / "PWNED"));
+  EXPECT_FALSE(std::filesystem::exists(drive_c / "PWNED"));
 }
 
 TEST_F(ShellTest, HostFilesAreOpenedFromTheHostDirectoryElseTheSecond) {

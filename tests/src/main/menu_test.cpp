@@ -402,7 +402,11 @@ TEST_F(MenuTest, ExecuteBatchFilesReachTheInterpreterWhole) {
   dos::init_drives("C=" + drive_c.string() + ";E=" + e.string(), drive_c.string());
   std::filesystem::path log = scratch.path() / "ran.log";
   const std::string body = "echo \"backup $*\" >> '" + log.string() + "'\n";
-  for (const auto& f : {drive_c / "UTIL" / "BACKUP.BAT", e / "UTIL" / "BACKUP.BAT"}) {
+  // And a directory of drive C is named like a command line, which the interpreter must
+  // never read.
+  const std::filesystem::path hostile = drive_c / "A;touch${IFS}PWNED;#";
+  for (const auto& f :
+       {drive_c / "UTIL" / "BACKUP.BAT", e / "UTIL" / "BACKUP.BAT", hostile / "BACKUP.BAT"}) {
     orvtest::write_file(f, body);
     std::filesystem::permissions(f, std::filesystem::perms::owner_all);
   }
@@ -416,6 +420,7 @@ TEST_F(MenuTest, ExecuteBatchFilesReachTheInterpreterWhole) {
       {"E:\\UTIL\\BACKUP.BAT full", "backup full\n", ""},
       {"COMMAND /C C:\\UTIL\\BACKUP.BAT full", "backup full\n", ""},
       {"command.com /c e:\\util\\backup.bat", "backup \n", ""},
+      {"C:\\A;touch${IFS}PWNED;#\\BACKUP.BAT x", "backup x\n", ""},
       {"C:\\UTIL\\NONE.BAT", "", " <C:\\UTIL\\NONE.BAT> could not be found"},
       {"C:\\UTIL\\PLAIN.BAT x", "", " <C:\\UTIL\\PLAIN.BAT> is not an executable"},
   };
@@ -435,6 +440,7 @@ TEST_F(MenuTest, ExecuteBatchFilesReachTheInterpreterWhole) {
       EXPECT_NE(box.find(c.box), std::string::npos) << c.command << "\n" << box;
     }
   }
+  EXPECT_FALSE(std::filesystem::exists(drive_c / "PWNED"));
 }
 
 }  // namespace
