@@ -27,7 +27,8 @@ struct DriveState {
   std::array<std::optional<std::string>, 26> root;  // Linux directory of each mapped drive
   std::array<Components, 26> cwd;                   // current directory, as on-disk names
   int current = -1;
-  std::string base;  // the real working directory, used when no drive is current
+  std::string base;                   // the real working directory, used when no drive is current
+  std::vector<std::string> problems;  // the entries of the map that could not be read
 };
 
 DriveState& state() {
@@ -46,6 +47,18 @@ DriveState& state() {
 }
 
 bool is_sep(char c) { return c == '\\' || c == '/'; }
+
+// What is wrong with one entry of the drive map ("C=/srv/bbs/c"), nullptr when nothing is.
+const char* drive_entry_problem(std::string_view entry) {
+  size_t eq = entry.find('=');
+  if (eq == std::string_view::npos) return "no \"=\" between the drive letter and its directory";
+  if (eq == 0) return "no drive letter before \"=\"";
+  if (eq != 1 || !std::isalpha(static_cast<unsigned char>(entry[0])))
+    return "the drive is one letter, A to Z";
+  if (entry.size() == 2) return "no directory after \"=\"";
+  if (entry[2] != '/') return "the directory is not a full Linux path (beginning with \"/\")";
+  return nullptr;
+}
 
 Components split_components(std::string_view s) {
   Components out;
@@ -248,7 +261,9 @@ void init_drives(std::string_view spec, const std::string& cwd) {
   s.current = -1;
   s.base = strip_trailing_slashes(cwd.empty() ? std::string("/") : cwd);
 
+  s.problems.clear();
   size_t i = 0;
+  int number = 0;
   while (i <= spec.size()) {
     size_t j = spec.find(';', i);
     if (j == std::string_view::npos) j = spec.size();
@@ -258,10 +273,14 @@ void init_drives(std::string_view spec, const std::string& cwd) {
       entry.remove_prefix(1);
     while (!entry.empty() && std::isspace(static_cast<unsigned char>(entry.back())))
       entry.remove_suffix(1);
-    if (entry.size() < 3 || entry[1] != '=' || !std::isalpha(static_cast<unsigned char>(entry[0])))
+    if (entry.empty()) continue;  // ";;" or a closing ";"
+    ++number;
+    if (const char* why = drive_entry_problem(entry)) {
+      s.problems.push_back("entry " + std::to_string(number) + " \"" + std::string(entry) +
+                           "\": " + why);
       continue;
+    }
     std::string dir(entry.substr(2));
-    if (dir[0] != '/') dir = s.base + "/" + dir;  // a relative mapping counts from the cwd
     s.root[ascii_upper(entry[0]) - 'A'] = strip_trailing_slashes(dir);
   }
 
@@ -297,6 +316,8 @@ void init_drives_from_env() {
   }
   init_drives(spec ? spec : "", cwd);
 }
+
+const std::vector<std::string>& drive_map_problems() { return state().problems; }
 
 bool drive_mapped(int drive) { return drive >= 0 && drive < 26 && state().root[drive].has_value(); }
 

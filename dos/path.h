@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dos {
 
@@ -22,10 +23,15 @@ PathParts split_path(std::string_view path);
 
 // Sets up the drive map from a map text like ORVDRIVES and the real working directory: the
 // current drive and directory become those whose mapping holds `cwd`; without one,
-// relative paths resolve against `cwd`. A bad entry is skipped.
+// relative paths resolve against `cwd`. An entry that cannot be read (no "=", no letter,
+// no directory, a directory that is not a full Linux path) is left out and reported by
+// drive_map_problems.
 void init_drives(std::string_view spec, const std::string& cwd);
 // The same from the environment (ORVDRIVES, getcwd).
 void init_drives_from_env();
+// What was wrong with the map last set up, one text per entry that was left out, naming
+// it by its number and its text: entry 2 "C=": no directory after "=".
+const std::vector<std::string>& drive_map_problems();
 
 // Drives are numbered 0 = A. Unmapped drives are absent.
 bool drive_mapped(int drive);

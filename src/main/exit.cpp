@@ -10,6 +10,7 @@
 
 #include "dos/cp437.h"
 #include "kit/session.h"
+#include "main/gtcnf.h"
 #include "main/paths.h"
 
 namespace orv {
@@ -111,7 +112,8 @@ std::string error_text(int code) {
     case exit_code::NoGtPath:
       return "GTPATH not set";
     case exit_code::NoGtCnf:
-      return "Cannot open the host's configuration file " + host_paths().GT_cnf;
+      return "Cannot open the host's configuration file " + host_paths().GT_cnf + "\n" +
+             gt_cnf_failure(host_paths().GT_cnf);
     default:
       return {};
   }

@@ -1,9 +1,15 @@
 // GT.CNF: BB and DD entries; GTPATH and the host locations at start-up.
 #include "main/gtcnf.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "dos/ascii.h"
+#include "dos/path.h"
 #include "dos/textfile.h"
 #include "main/echoday.h"
 #include "main/exit.h"
@@ -50,10 +56,31 @@ void init_host_locations() {
   if (!gt) error_exit(exit_code::NoGtPath);
   HostPaths& paths = host_paths();
   paths = make_host_paths(gt, {}, settings());  // GT_cnf names the file should it fail
-  std::optional<GtCnf> cnf = read_gt_cnf(paths.GT_cnf);
+  // A map that cannot be read is the wrong map: no host file is looked for through it.
+  std::optional<GtCnf> cnf;
+  if (dos::drive_map_problems().empty()) cnf = read_gt_cnf(paths.GT_cnf);
   if (!cnf) error_exit(exit_code::NoGtCnf);
   paths = make_host_paths(gt, *cnf, settings());
   EDayStrt = std::to_string(get_echo_day());
+}
+
+std::string gt_cnf_failure(const std::string& gt_cnf) {
+  const std::vector<std::string>& problems = dos::drive_map_problems();
+  if (!problems.empty()) {
+    std::string text = "The drive map ORVDRIVES cannot be read:";
+    for (const std::string& p : problems) text += "\n  " + p;
+    return text;
+  }
+  std::optional<std::string> linux_path = dos::resolve(gt_cnf);
+  if (!linux_path) {
+    dos::PathParts parts = dos::split_path(gt_cnf);
+    if (parts.drive.empty()) return "No drive of the drive map ORVDRIVES is current";
+    return "Drive " + parts.drive + " is not in the drive map ORVDRIVES";
+  }
+  const int fd = ::open(linux_path->c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string why = fd < 0 ? std::strerror(errno) : "it cannot be read";
+  if (fd >= 0) ::close(fd);
+  return "Tried " + *linux_path + ": " + why;
 }
 
 }  // namespace orv

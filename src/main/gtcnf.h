@@ -21,7 +21,13 @@ struct GtCnf {
 std::optional<GtCnf> read_gt_cnf(std::string_view path);
 
 // Start-up: host_paths() made from GTPATH (error_exit(4) when unset) and its GT.CNF
-// (error_exit(5) when it cannot be opened), and EDayStrt.
+// (error_exit(5) when it cannot be opened, or when the drive map it is found through could
+// not be read), and EDayStrt.
 void init_host_locations();
+
+// Why the host's configuration file `gt_cnf` (a DOS path) cannot be opened, in lines for
+// the exit text: the entries of ORVDRIVES that could not be read, or the path's drive that
+// is not in ORVDRIVES, or the Linux path tried and the system's reason.
+std::string gt_cnf_failure(const std::string& gt_cnf);
 
 }  // namespace orv

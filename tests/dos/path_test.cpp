@@ -65,6 +65,31 @@ TEST_F(PathTest, DriveMapFromSpecAndWorkingDirectory) {
   EXPECT_EQ(dos::drive_root(3), d);
 }
 
+TEST_F(PathTest, DriveMapEntriesThatCannotBeReadAreNamed) {
+  const std::string c = t.path("c");
+  struct Case {
+    std::string spec;
+    std::vector<std::string> problems;
+  };
+  const Case cases[] = {
+      {"C=" + c + ";D=" + t.path("d") + ";", {}},  // a closing ";" is no entry
+      {"C", {"entry 1 \"C\": no \"=\" between the drive letter and its directory"}},
+      {"C=", {"entry 1 \"C=\": no directory after \"=\""}},
+      {"=x", {"entry 1 \"=x\": no drive letter before \"=\""}},
+      {"C=" + c + ";;CD=/x; 1=/y",
+       {"entry 2 \"CD=/x\": the drive is one letter, A to Z",
+        "entry 3 \"1=/y\": the drive is one letter, A to Z"}},
+      {"C=srv/bbs/c",
+       {"entry 1 \"C=srv/bbs/c\": the directory is not a full Linux path (beginning with \"/\")"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.spec);
+    dos::init_drives(k.spec, c);
+    EXPECT_EQ(dos::drive_map_problems(), k.problems);
+    EXPECT_EQ(dos::drive_mapped(2), k.spec.starts_with("C=" + c));  // only good entries map
+  }
+}
+
 TEST_F(PathTest, DriveMapFromTheEnvironment) {
   dostest::EnvVar drives("ORVDRIVES", "D=" + t.path("d") + ";C=" + t.path("c"));
   char* old = ::getcwd(nullptr, 0);

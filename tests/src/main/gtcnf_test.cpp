@@ -123,4 +123,38 @@ TEST_F(GtCnfTest, StartUpFailuresExitWithTheirCodes) {
   unsetenv("GTPATH");
 }
 
+TEST_F(GtCnfTest, FailureToOpenSaysWhatWasTried) {
+  struct Case {
+    const char* name;
+    std::string map;
+    std::string gt_cnf;
+    std::string says;
+  };
+  const std::string c = drive_c.string();
+  const Case cases[] = {
+      {"a file that is not there", "C=" + c, "C:\\NOWHERE\\gt.cnf",
+       "Tried " + c + "/NOWHERE/gt.cnf: No such file or directory"},
+      {"a drive that is not mapped", "C=" + c, "Q:\\GT\\gt.cnf",
+       "Drive Q: is not in the drive map ORVDRIVES"},
+      {"a map that cannot be read", "C=" + c + ";M=", "C:\\GT\\gt.cnf",
+       "The drive map ORVDRIVES cannot be read:\n  entry 2 \"M=\": no directory after \"=\""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    dos::init_drives(k.map, c);
+    EXPECT_EQ(orv::gt_cnf_failure(k.gt_cnf), k.says);
+  }
+  // A map that cannot be read stops the start even where GT.CNF would open.
+  orvtest::write_file(drive_c / "GT" / "GT.CNF", "BB=C:\\BBS\r\n");
+  setenv("GTPATH", "C:\\GT", 1);
+  try {
+    orv::init_host_locations();
+    FAIL() << "no exit with a drive map that cannot be read";
+  } catch (const ExitCalled& e) {
+    EXPECT_EQ(e.code, 5);
+    EXPECT_NE(printed.find("entry 2 \"M=\""), std::string::npos) << printed;
+  }
+  unsetenv("GTPATH");
+}
+
 }  // namespace
