@@ -216,6 +216,21 @@ TEST_F(Spine, FatalExitsPrintTheirTextOnTheRestoredTerminal) {
        {{"TERM", "no-such-terminal"}},
        3,
        "Memory allocation error"},
+      {"the Linux path tried for GT.CNF",
+       {},
+       {{"GTPATH", empty.string()}},
+       5,
+       "Tried " + empty.string() + "/gt.cnf: No such file or directory"},
+      {"the drive of GTPATH not in the drive map",
+       {},
+       {{"GTPATH", "Q:\\GT"}},
+       5,
+       "Drive Q: is not in the drive map ORVDRIVES"},
+      {"a drive map that cannot be read",
+       {},
+       {{"ORVDRIVES", "C"}},
+       5,
+       "entry 1 \"C\": no \"=\" between the drive letter and its directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,6 +247,37 @@ TEST_F(Spine, FatalExitsPrintTheirTextOnTheRestoredTerminal) {
     };
     EXPECT_NE(lower(all).find(lower(c.text)), std::string::npos) << s.dump();
     EXPECT_EQ(all.find("Bulletins"), std::string::npos) << s.dump();
+  }
+}
+
+TEST_F(Spine, TerminalsThatCannotBeUsedAreRefusedWithTheirReason) {
+  struct Case {
+    const char* name;
+    const char* redirect;  // of ORV's standard input
+    const char* term;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"standard input from /dev/null", "</dev/null", "tmux-256color",
+       "standard input is not a terminal"},
+      {"standard input closed", "<&-", "tmux-256color", "standard input is not a terminal"},
+      {"a terminal that cannot place the cursor", "", "dumb",
+       "Cannot use the terminal (TERM=dumb)"},
+  };
+  const hosttree::Board b = make();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::Env env = b.env();
+    env.push_back({"LANG", "C.UTF-8"});
+    env.push_back({"TERM", c.term});
+    // A blank line first: the pane's last line, when it dies, pushes the top row away.
+    session_ = std::make_unique<e2e::TmuxSession>(
+        std::vector<std::string>{"/bin/sh", "-c", std::string("echo; exec \"$0\" ") + c.redirect,
+                                 ORV_EXE},
+        env, b.gt.string());
+    ASSERT_EQ(session_->wait_exit(15s), 3) << session_->dump();
+    EXPECT_NE(session_->text().find(c.text), std::string::npos) << session_->dump();
+    EXPECT_NE(session_->text().find("Memory allocation error"), std::string::npos);
   }
 }
 

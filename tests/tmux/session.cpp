@@ -181,6 +181,12 @@ std::optional<int> TmuxSession::wait_exit(std::chrono::milliseconds timeout) {
   return status;
 }
 
+std::string TmuxSession::pane_format(const std::string& format) const {
+  std::string out = tmux({"display-message", "-p", "-t", kSession, format}).second;
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
 bool TmuxSession::alive() const {
   const auto [status, out] = tmux({"display-message", "-p", "-t", kSession, "#{pane_dead}"});
   return status == 0 && out.rfind("1", 0) != 0;

@@ -89,6 +89,9 @@ class TmuxSession {
   std::optional<int> wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Whether the program is still running.
   bool alive() const;
+  // A tmux format of the pane ("#{alternate_on}", "#{mouse_any_flag}", "#{cursor_flag}"):
+  // the state the program has left the terminal in.
+  std::string pane_format(const std::string& format) const;
 
   // The screen once two captures in a row agree outside `ignore` (a window whose first text
   // has appeared may still be being drawn), or the last capture after `timeout`.
