@@ -276,8 +276,9 @@ TEST_F(Spine, TerminalsThatCannotBeUsedAreRefusedWithTheirReason) {
                                  ORV_EXE},
         env, b.gt.string());
     ASSERT_EQ(session_->wait_exit(15s), 3) << session_->dump();
-    EXPECT_NE(session_->text().find(c.text), std::string::npos) << session_->dump();
-    EXPECT_NE(session_->text().find("Memory allocation error"), std::string::npos);
+    // The pane may be marked dead before its last output is read.
+    EXPECT_TRUE(session_->wait_for(c.text)) << session_->dump();
+    EXPECT_TRUE(session_->wait_for("Memory allocation error")) << session_->dump();
   }
 }
 
