@@ -108,6 +108,8 @@ TEST_F(BullScrnE2E, DeleteAScreenPairAndViewAColourScreen) {
   ASSERT_TRUE(s.wait_for("Delete <C:\\GT\\gtwelcom.bbs>? N")) << s.dump();
   s.send_keys({"y"});
   ASSERT_TRUE(s.wait_gone("Delete <")) << s.dump();
+  // The plain file goes once its question has closed: wait until it reads as nothing.
+  EXPECT_EQ(e2e::bytes_once(board_.gt / "GTWELCOM.BBS", ""), "");
   EXPECT_FALSE(fs::exists(board_.gt / "GTWELCOM.CBS"));
   EXPECT_FALSE(fs::exists(board_.gt / "GTWELCOM.BBS"));
   EXPECT_TRUE(fs::exists(board_.gt / "GTSYSID.CBS"));
