@@ -247,6 +247,19 @@ ReplaceResult replace_text_file(std::string_view target,
   return finish(target, p);
 }
 
+std::string replace_refusal(std::string_view target) {
+  const std::string name = full_path(target);
+  auto linux_path = resolve(target);
+  if (!linux_path) return name + ": drive not present";
+  struct stat st {};
+  if (::stat(linux_path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return name + ": not found";
+  if (!(st.st_mode & S_IWUSR)) return name + ": the file is read-only";
+  size_t slash = linux_path->find_last_of('/');
+  std::string dir = slash == 0 ? "/" : linux_path->substr(0, slash);
+  if (::access(dir.c_str(), W_OK) != 0) return name + ": its directory cannot be written";
+  return {};
+}
+
 ReplaceResult replace_file_bytes(std::string_view target, std::string_view bytes) {
   return replace_with(target,
                       [&](int fd) { return write_fd(fd, bytes) ? Failure::None : Failure::Write; });

@@ -101,6 +101,10 @@ class ReplacePreview {
 // the replacement it stands for.
 ReplaceResult apply_change(const PendingChange& change);
 
+// Why `target` could not be replaced now, or an empty text when it could: its drive must be
+// mapped, the file there and not read-only, its directory writable. Touches nothing.
+std::string replace_refusal(std::string_view target);
+
 // Tests make writing fail for real: after `bytes` more bytes every write fails (of the
 // text writer and of the replacement functions). A negative value switches it off.
 void inject_write_failure_after(long bytes);

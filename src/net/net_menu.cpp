@@ -3,13 +3,12 @@
 
 #include "genrl/shell.h"
 #include "help/categories.h"
-#include "main/dialogs.h"
 
 namespace orv {
 
 std::vector<kit::MenuEntry> netmail_menu() {
-  return {{"Add echo", 'A', help::NetAddEcho, do_nothing},
-          {"Delete echo", 'D', help::NetDelEcho, do_nothing},
+  return {{"Add echo", 'A', help::NetAddEcho, add_echo},
+          {"Delete echo", 'D', help::NetDelEcho, del_echo},
           {"Tidy GCONSOL", 'T', help::NetTidyGconsol, tidy_gconsol},
           {"Edit GCONSOL", 'E', help::NetEditGconsol, edit_gconsol},
           {"Edit GTMDIR", 'G', help::EditHostFile, ed_gtmdir}};

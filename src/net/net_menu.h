@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/menu.h"
+#include "net/echo_commands.h"
 #include "net/gconsol_commands.h"
 
 namespace orv {

@@ -3,13 +3,11 @@
 #include "net/section_file.h"
 
 #include <array>
-#include <fstream>
 
 #include "dos/ascii.h"
 #include "dos/fileops.h"
 #include "dos/path.h"
 #include "dos/replace.h"
-#include "dos/textfile.h"
 #include "net/text_lines.h"
 
 namespace orv {
@@ -66,42 +64,26 @@ UpdateResult failed(UpdateResult::Status s, std::string error) {
   return r;
 }
 
-// Whether the file at the Linux path ends with something other than a line end (a Ctrl-Z
-// at the very end is dropped by the appending writer and does not count).
-bool needs_line_end(const std::string& linux_path) {
-  std::ifstream in(linux_path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  std::streamoff size = in.tellg();
-  if (size <= 0) return false;
-  std::streamoff back = std::min<std::streamoff>(size, 2);
-  in.seekg(size - back);
-  std::array<char, 2> tail{};
-  in.read(tail.data(), back);
-  char last = tail[static_cast<size_t>(back - 1)];
-  if (last == '\x1a') {
-    if (back < 2) return false;
-    last = tail[0];
+// Puts `out` in place of the file; a failure goes into the result.
+UpdateResult rewritten(std::string_view path, std::string_view out, UpdateResult result) {
+  if (dos::ReplaceResult r = dos::replace_file_bytes(path, out); !r) {
+    result.status = UpdateResult::Status::WriteFailed;
+    result.error = r.error();
   }
-  return last != '\n';
+  return result;
 }
 
+// Appending goes through safe replacement too, so that a failure never leaves half a line
+// at the end of a table. A missing file is made; a last line without a line end gets one.
 UpdateResult append_line(std::string_view path, std::string_view line) {
-  const std::string name = dos::full_path(path);
-  auto linux_path = dos::resolve(path);
-  if (!linux_path)
-    return failed(UpdateResult::Status::WriteFailed,
-                  "cannot write " + name + ": drive not present");
-  bool close_last = needs_line_end(*linux_path);
-  dos::TextWriter w(path, dos::TextWriter::Mode::Append);
-  if (!w.is_open())
-    return failed(UpdateResult::Status::WriteFailed, "cannot open " + name + " to add to it");
-  std::string text;
-  if (close_last) text += '\n';
-  text.append(line);
-  text += '\n';
-  if (!w.write(text) || !w.close())
-    return failed(UpdateResult::Status::WriteFailed, "cannot write " + name);
-  return {};
+  std::string bytes;
+  if (!dos::read_all(path, bytes) && dos::exists(path))
+    return failed(UpdateResult::Status::WriteFailed, "cannot read " + dos::full_path(path));
+  std::string out;
+  out.reserve(bytes.size() + line.size() + 4);
+  for (const TextLine& l : split_text_lines(bytes)) append_text_line(out, l.text);
+  append_text_line(out, line);
+  return rewritten(path, out, UpdateResult{});
 }
 
 }  // namespace
@@ -175,11 +157,25 @@ UpdateResult file_update(std::string_view path, UpdateMode mode,
   }
 
   if (mode == UpdateMode::Find || (mode == UpdateMode::Remove && !removed)) return result;
-  if (dos::ReplaceResult r = dos::replace_file_bytes(path, out); !r) {
-    result.status = UpdateResult::Status::WriteFailed;
-    result.error = r.error();
+  return rewritten(path, out, std::move(result));
+}
+
+UpdateResult file_remove_if(std::string_view path,
+                            const std::function<bool(std::string_view)>& drop) {
+  std::string bytes;
+  if (!dos::read_all(path, bytes))
+    return failed(UpdateResult::Status::NoFile, "cannot read " + dos::full_path(path));
+  UpdateResult result;
+  std::string out;
+  out.reserve(bytes.size());
+  for (const TextLine& l : split_text_lines(bytes)) {
+    if (drop(l.text))
+      result.match = std::string(l.text);
+    else
+      append_text_line(out, l.text, l.ended);
   }
-  return result;
+  if (!result.match) return result;
+  return rewritten(path, out, std::move(result));
 }
 
 std::vector<std::string_view> section_lines(std::string_view bytes, std::string_view section) {

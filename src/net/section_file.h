@@ -4,6 +4,7 @@
 // the nine end words); a section that reaches the end of the file has no end line. Data
 // lines begin with blanks. Lines are read whole, however long.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,15 +46,23 @@ struct UpdateResult {
 // Adds, removes or finds one line in `section` of the file at the DOS path `path`, or in
 // the whole file without a section.
 // - Add: `line` is the line to write (a closing "\n" is optional). Without a section it is
-//   appended (the file is made when missing); with one it goes just before the end line of
-//   every section of that name, or at the end of the file for a section that reaches it.
+//   appended (the file is made when missing; a last line without line end gets one); with
+//   one it goes just before the end line of every section of that name, or at the end of
+//   the file for a section that reaches it.
 // - Remove: every line of the section's body (end line included), or of the file, that
 //   contains `line` (without regard to case; an empty text matches every line) is left out.
 // - Find: the same test; the file is only read.
-// A rewrite goes through safe replacement beside the file, so a failure leaves the file
-// byte for byte as it was; a removal that matched nothing does not rewrite.
+// Every change (an append too) goes through safe replacement beside the file, so a failure
+// leaves the file byte for byte as it was; a removal that matched nothing does not rewrite.
+// Text after a Ctrl-Z end mark is dropped by a rewrite, as DOS text mode reads it.
 UpdateResult file_update(std::string_view path, UpdateMode mode,
                          std::optional<std::string_view> section, std::string_view line);
+
+// Removes from the file at `path` every line for which `drop(line)` holds (the line without
+// its line end); the last one removed is the match. Safe replacement, only when something
+// was removed.
+UpdateResult file_remove_if(std::string_view path,
+                            const std::function<bool(std::string_view)>& drop);
 
 // The body lines (without line ends, end lines left out) of every section `section` of
 // the file at `path`, in file order; nullopt when the file cannot be read.

@@ -22,6 +22,24 @@ bool update_shown(const UpdateResult& r) {
   return r.ok();
 }
 
+bool show_failed_update(kit::Window& w, const TablesOutcome& o) {
+  if (o.ok()) return false;
+  std::string done;
+  for (const std::string& t : o.updated) done += (done.empty() ? "" : ", ") + t;
+  w.printf("\n Updated: %s\n NOT updated: %s and after", done.empty() ? "none" : done.c_str(),
+           o.failed.c_str());
+  kit::Session::current().refresh();
+  error_msg("\n %s", o.error.c_str());
+  return true;
+}
+
+void say_notes(const TablesOutcome& o) {
+  for (const std::string& n : o.notes) {
+    kit::Window msg = orvMessage("\n %.240s", n.c_str());
+    message_and_wait("");
+  }
+}
+
 void message_and_wait(const std::string& text) {
   orvMessageC("%s\n Any key to continue ...", text.c_str());
   kit::clear_typeahead();

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/window.h"
+#include "net/echo_tables.h"
 #include "net/section_file.h"
 
 namespace orv {
@@ -20,6 +22,12 @@ std::optional<std::vector<std::string>> section_list(std::string_view section,
 // Shows a failed update (a file that could not be read or written, a missing section) in
 // an error box naming the file; true when the update went well.
 bool update_shown(const UpdateResult& r);
+
+// When a run of table updates failed: says in the progress window `w` which tables were
+// updated and which were not, and shows the error in an error box; false when all went well.
+bool show_failed_update(kit::Window& w, const TablesOutcome& o);
+// Shows each skipped step's note in the message window, waiting for a key.
+void say_notes(const TablesOutcome& o);
 
 // Writes a further line into the message window that is open, then waits for a key or
 // about ten seconds: for what the sysop must read before the window goes.

@@ -1,5 +1,8 @@
-// The GCONSOL commands of ORV in tmux on the test board: Edit GCONSOL with an editor that
-// adds a record, then Tidy GCONSOL, with GCONSOL.CTL checked byte by byte after each.
+// The Netmail commands of ORV in tmux on the test board: Edit GCONSOL with an editor that
+// adds a record, then Tidy GCONSOL, with GCONSOL.CTL checked byte by byte after each; Add
+// echo from the echo list with two hub offers (a lag message to the slower connected hub,
+// the new hub made OUTBOUND), then Delete echo with its directory: every table comes back
+// byte for byte, the requests wait in GMGQ.ORV and the exit sends them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -35,7 +39,7 @@ class NetTablesE2E : public e2e::BoardE2E {
     ASSERT_TRUE(s.wait_for("Bulletins")) << s.dump();
   }
   void TearDown() override {
-    if (session_) {
+    if (session_ && !exited_) {
       auto& s = *session_;
       s.send_keys({"M-x"});
       if (s.wait_for("Quit Orvane, are you sure?")) {
@@ -54,6 +58,16 @@ class NetTablesE2E : public e2e::BoardE2E {
       ASSERT_TRUE(s.wait_for("Edit GCONSOL")) << s.dump();
     }
     s.send_keys({letter});
+  }
+  // The test left ORV itself.
+  bool exited_ = false;
+  // The host's section files and GTMDIR.BBS, named.
+  std::string tables() const {
+    std::string all;
+    for (const char* t :
+         {"ROUTING.BBS", "DISTRIB.BBS", "CONSOL.BBS", "INBOUND.BBS", "OUTBOUND.BBS", "GTMDIR.BBS"})
+      all += std::string(t) + ":\n" + read_bytes(board_.host_file(t));
+    return all;
   }
   // Polls until the file holds `want`.
   bool file_becomes(const fs::path& p, const std::string& want) {
@@ -85,12 +99,80 @@ TEST_F(NetTablesE2E, EditThenTidyGconsol) {
 
   netmail("T");
   ASSERT_TRUE(s.wait_for("3 of 8 records dropped")) << s.dump();
-  EXPECT_THAT(s.text(), ::testing::HasSubstr("E01/009 from 250/401 ...  Dropped")) << s.dump();
-  EXPECT_THAT(s.text(), ::testing::HasSubstr("E01/001 from 250/402 ...  Dropped")) << s.dump();
-  EXPECT_THAT(s.text(), ::testing::HasSubstr("E02/005 from 250/402 ...  Dropped")) << s.dump();
+  EXPECT_THAT(s.text(), HasSubstr("E01/009 from 250/401 ...  Dropped")) << s.dump();
+  EXPECT_THAT(s.text(), HasSubstr("E01/001 from 250/402 ...  Dropped")) << s.dump();
+  EXPECT_THAT(s.text(), HasSubstr("E02/005 from 250/402 ...  Dropped")) << s.dump();
   EXPECT_EQ(read_bytes(ctl), kept + not_in_bags + added);
   s.send_keys({"Space"});
   ASSERT_TRUE(s.wait_gone("records dropped")) << s.dump();
+}
+
+TEST_F(NetTablesE2E, AddFromTheEchoListThenDeleteIt) {
+  auto& s = *session_;
+  const std::string before = tables();
+  const fs::path ctl = board_.netmail / "MESSAGE.CTL";
+  const size_t records = read_bytes(ctl).size() / 128;
+
+  netmail("A");
+  ASSERT_TRUE(s.wait_for("NOT IN ECHOLIST")) << s.dump();
+  ASSERT_TRUE(s.wait_for("E02/001  HARDWARE HELP")) << s.dump();
+  s.send_keys({"Down", "Down", "Down", "Down", "Enter"});
+  ASSERT_TRUE(s.wait_for("250/404 -> 2 days")) << s.dump();
+  EXPECT_THAT(s.text(), HasSubstr("250/403 -> 6 days"));
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for("[ New Echo Data ]")) << s.dump();
+  EXPECT_THAT(s.text(), HasSubstr("C:\\ECHO\\E02001")) << s.dump();
+  s.send_keys({"C-j"});
+  ASSERT_TRUE(s.wait_for("Is this information correct")) << s.dump();
+  s.send_keys({"y"});
+  ASSERT_TRUE(s.wait_for("Node 250/404 is not in either your INBOUND or")) << s.dump();
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_gone("[ New Echo Data ]")) << s.dump();
+
+  // The lag message went to 250/403, which feeds 4 days later than the chosen hub.
+  EXPECT_EQ(read_bytes(ctl).size() / 128, records + 1);
+  const std::string routing = read_bytes(board_.host_file("ROUTING.BBS"));
+  EXPECT_THAT(routing, HasSubstr("   ACCEPT     E02/001 -> 250/404\r\nEND\r\n"));
+  EXPECT_THAT(read_bytes(board_.host_file("DISTRIB.BBS")),
+              HasSubstr("   E02/001,7  -> C:\\ECHO\\E02001 , HARDWARE_HELP\r\nEND\r\n"));
+  EXPECT_THAT(read_bytes(board_.host_file("GTMDIR.BBS")),
+              ::testing::EndsWith("\r\n10 ^C:\\ECHO\\E02001 E02/001  HARDWARE HELP\r\n"));
+  EXPECT_EQ(read_bytes(board_.host_file("OUTBOUND.BBS")),
+            "OUTBOUND NODES\r\n    250/401\r\n    250/404\r\nEND\r\n");
+  EXPECT_THAT(read_bytes(board_.host_file("CONSOL.BBS")), HasSubstr("    250/404,ZQ\r\nEND\r\n"));
+  EXPECT_TRUE(fs::is_directory(board_.drive_c / "ECHO" / "E02001" / "gtmsgs"));
+  const std::string gmgq = read_bytes(board_.host_file("gmgq.orv"));
+  EXPECT_THAT(gmgq, HasSubstr("** 250/404\r\n"));
+  EXPECT_THAT(gmgq, HasSubstr("\r\n.GM E02/001,"));
+
+  netmail("D");
+  ASSERT_TRUE(s.wait_for("E02/001,7  -> C:\\ECHO\\E02001 , HARDWARE_HELP")) << s.dump();
+  s.send_keys({"End", "Enter"});
+  ASSERT_TRUE(s.wait_for("[ Delete Echo Data ]")) << s.dump();
+  s.send_keys({"C-j"});
+  ASSERT_TRUE(s.wait_for("Is this information correct")) << s.dump();
+  s.send_keys({"y"});
+  ASSERT_TRUE(s.wait_for("Delete associated directory")) << s.dump();
+  s.send_keys({"y"});
+  ASSERT_TRUE(s.wait_for("E01/001,7  -> C:\\ECHO\\E01001")) << s.dump();  // the list again
+  s.send_keys({"Escape"});
+  ASSERT_TRUE(s.wait_for("records dropped")) << s.dump();  // the tidy after the deletes
+  s.send_keys({"Space"});
+  ASSERT_TRUE(s.wait_gone("records dropped")) << s.dump();
+
+  EXPECT_EQ(tables(), before);
+  EXPECT_FALSE(fs::exists(board_.drive_c / "ECHO" / "E02001"));
+  EXPECT_THAT(read_bytes(board_.host_file("gmgq.orv")), HasSubstr("\r\n.GQ E02/001"));
+
+  // Leaving sends the batch: one more netmail message, and the batch file is gone.
+  s.send_keys({"M-x"});
+  ASSERT_TRUE(s.wait_for("Quit Orvane, are you sure?")) << s.dump();
+  s.send_keys({"y"});
+  EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+  exited_ = true;
+  EXPECT_EQ(read_bytes(ctl).size() / 128, records + 2);
+  EXPECT_FALSE(fs::exists(board_.host_file("gmgq.orv")) ||
+               fs::exists(board_.host_file("GMGQ.ORV")));
 }
 
 }  // namespace

@@ -371,7 +371,7 @@ void make_mail_drive(const fs::path& m) {
   make_data_file(in / fmt("F%04d001.E01", kBoardEchoDay), 600, {2026, 1, 10});
   make_data_file(in / fmt("F%04d005.E02", kBoardEchoDay - 3), 400, {2026, 1, 7});
   // The hubs' offers: day counts for E01/001 of 2, 9 and 12; E04/002 sponsored by 250/403;
-  // E05/010 offered by one hub only.
+  // E05/010 offered by one hub only; E02/001 by 250/404 (2 days) and 250/403 (6 days).
   const int16_t d = 4600;
   const EcoOffer h401[] = {{1, 1, d - 2}, {1, 3, d - 3}, {4, 2, d - 4}, {1, 2, d - 1}};
   const EcoOffer h402[] = {{1, 1, d - 9}, {1, 3, d - 10}, {2, 5, d - 1}, {5, 10, d - 5}};
@@ -379,6 +379,9 @@ void make_mail_drive(const fs::path& m) {
   write_file(filein / "250-401.ECO", eco_file(d, h401, 4));
   write_file(filein / "250-402.ECO", eco_file(d, h402, 4));
   write_file(filein / "250-403.ECO", eco_file(d, h403, 4));
+  // A hub the board has no node line for yet offers E02/001 sooner than 250/403 does.
+  const EcoOffer h404[] = {{2, 1, d - 2}};
+  write_file(filein / "250-404.ECO", eco_file(d, h404, 1));
   // Consolidation records: two of distributed echoes, one of an echo no longer distributed
   // (E01/009), two with the special values, and one of a distributed echo for a node that is
   // not in BAG CONSOLIDATION (250/403; the tidy keeps it).

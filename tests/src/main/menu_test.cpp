@@ -106,7 +106,6 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
     int erow, scol, ecol, width;
     std::vector<Item> items;
   };
-  const Fn none = orv::do_nothing;
   const std::vector<Case> cases = {
       {"Users",
        1,
@@ -148,8 +147,8 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
        22,
        37,
        12,
-       {{"Add echo", 'A', 23, none},
-        {"Delete echo", 'D', 24, none},
+       {{"Add echo", 'A', 23, orv::add_echo},
+        {"Delete echo", 'D', 24, orv::del_echo},
         {"Tidy GCONSOL", 'T', 25, orv::tidy_gconsol},
         {"Edit GCONSOL", 'E', 43, orv::edit_gconsol},
         {"Edit GTMDIR", 'G', 36, orv::ed_gtmdir}}},
@@ -334,14 +333,15 @@ TEST_F(MenuTest, HelpCategoryFollowsTheSelectionBar) {
 
 TEST_F(MenuTest, PulldownStaysOnTheEntryAfterItsCommand) {
   kit::Screen after;
-  term.key(kit::key_for_char('n')).key(kit::key_for_char('a'));  // Add echo: not in yet
-  term.key(keys::Enter);                                         // the error box
+  // Tidy GCONSOL without a GCONSOL.CTL: an error box, then back on the entry.
+  term.key(kit::key_for_char('n')).key(kit::key_for_char('t'));
+  term.key(keys::Enter);  // the error box
   snap(after);
   term.keys({keys::Esc, keys::Esc});
   run();
-  EXPECT_EQ(after.row_text(2, 24, 31), "Add echo");
-  EXPECT_EQ(after.get(2, 24).attr, 0x71);
-  EXPECT_FALSE(after.row_text(8).find("Sorry") != std::string::npos);
+  EXPECT_EQ(after.row_text(4, 24, 35), "Tidy GCONSOL");
+  EXPECT_EQ(after.get(4, 24).attr, 0x71);
+  EXPECT_FALSE(after.row_text(8).find("GCONSOL not found") != std::string::npos);
 }
 
 TEST_F(MenuTest, ExecutePulldownAlwaysOpensOnItsTopEntry) {

@@ -1,0 +1,250 @@
+// Add echo: the echo and its hub, the defaults, the "[ New Echo Data ]" form with its
+// sponsorship rules and checks of typed values, lag messages, then the table updates, the GM
+// request and the directories.
+#include <optional>
+
+#include "dos/ascii.h"
+#include "dos/fileops.h"
+#include "dos/path.h"
+#include "dos/textfile.h"
+#include "help/categories.h"
+#include "kit/form.h"
+#include "kit/input.h"
+#include "kit/session.h"
+#include "main/dialogs.h"
+#include "main/echoday.h"
+#include "main/exit.h"
+#include "main/glob.h"
+#include "main/paths.h"
+#include "main/settings.h"
+#include "main/validators.h"
+#include "net/echo_commands.h"
+#include "net/hub_choice.h"
+#include "net/netmail.h"
+#include "net/pick_echolist.h"
+#include "net/section_file.h"
+#include "net/section_ui.h"
+#include "net/table_lines.h"
+
+namespace orv {
+namespace {
+
+int refuse(const char* message) {
+  error_msg("%s", message);
+  return 1;
+}
+
+bool has_control(std::string_view t) {
+  for (unsigned char c : t)
+    if (c < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+int plain_text(const std::string& t) {
+  return has_control(t) ? refuse("\n No control characters, please") : 0;
+}
+
+int check_hub(const std::string& t) {
+  if (blank_fld(t)) return 1;
+  return netmail::is_node_address(dos::trim_right(t)) ? 0
+                                                      : refuse("\n Hub Reference must be NNN/NNN");
+}
+
+int check_dir(const std::string& t) {
+  if (blank_fld4(t)) return 1;
+  std::string_view d = dos::trim_right(t);
+  if (d == "SKIP") return 0;
+  bool path = d.size() >= 3 && dos::ascii_upper(d[0]) >= 'A' && dos::ascii_upper(d[0]) <= 'Z' &&
+              d[1] == ':' && (d[2] == '\\' || d[2] == '/') && !has_control(d) &&
+              d.find_first_of("*?;,=+<>|\"[]") == std::string_view::npos &&
+              dos::drive_mapped(dos::ascii_upper(d[0]) - 'A');
+  return path ? 0 : refuse("\n Echo Directory must be a full path\n on a mapped drive, or SKIP");
+}
+
+int check_desc(const std::string& t) { return blank_fld2(t) ? 1 : plain_text(t); }
+
+int check_start_day(const std::string& t) {
+  if (blank_fld2(t)) return 1;
+  std::string_view d = dos::trim(t);
+  if (d.empty()) return 0;
+  for (char c : d)
+    if (c < '0' || c > '9') return refuse("\n Starting Echoday must be digits");
+  if (std::stol(std::string(d)) > get_echo_day()) {
+    error_msg("\n Starting Echoday cannot be after today (%d)", int(get_echo_day()));
+    return 1;
+  }
+  return 0;
+}
+
+std::string default_dir(const std::string& root, const std::string& ref, const std::string& style,
+                        const std::string& now) {
+  static const char* kSep[] = {"", "-", "_", "\\"};
+  if (style.size() != 1 || style[0] < '0' || style[0] > '3') return now;
+  std::string r = ref;
+  r.resize(7, ' ');
+  return root + "\\" + r.substr(0, 3) + kSep[style[0] - '0'] + r.substr(4, 3);
+}
+
+// The form; Accepted once confirmed, or Esc.
+kit::FormResult new_echo_form(DataDialog& d) {
+  EchoFormValues& v = echo_form();
+  kit::Window& w = d.window();
+  const auto H = dialog_attr::Heading, L = dialog_attr::Label;
+  w.print_at(0, 1, H, "Echo Details:");
+  w.print_at(1, 3, L, "Echo Reference:");
+  w.print_at(1, 32, L, "Retain Bag Days:");
+  w.print_at(2, 3, L, "Hub Reference:");
+  w.print_at(2, 32, L, "       Echo CRC:");
+  w.print_at(3, 3, L, "Echo Directory:");
+  w.print_at(4, 1, H, "Textual Descriptions for:");
+  w.print_at(5, 3, L, "Gtmdir.bbs:");
+  w.print_at(6, 3, L, "Distrib Section:");
+  w.print_at(7, 3, L, "Password:");
+  w.print_at(8, 1, H, "Other Details:");
+  w.print_at(9, 3, L, "Starting Echoday:");
+  w.print_at(10, 3, L, "Access Level:");
+  using C = kit::Conversion;
+  const std::string forty(40, '*');
+  kit::Form f(w, dialog_attr::Field, dialog_attr::Edit);
+  f.add({1, 23, &v.EchoRef, "*******", C::Upper, 1,
+         [](const std::string& t) { return blank_fld(t) ? 1 : check_echo_ref(t); }, help::EchoRef});
+  f.add({1, 49, &v.EchoBag, "%%", C::None, 1, {}, help::RetainBagDays});
+  f.add({2, 23, &v.EchoSrc, "*******", C::Upper, 1, check_hub, help::EchoHub});
+  f.add({2, 49, &v.EchoCRC, "HHHH'-'HHHH", C::Upper, 1, blank_fld3, help::EchoHub});
+  f.add({3, 23, &v.EchoDir, forty, C::Upper, 1, check_dir, help::EchoDir});
+  f.add({5, 23, &v.MdirTxt, forty, C::None, 1, check_desc, help::EchoGtmdirDesc});
+  f.add({6, 23, &v.DistTxt, forty, C::Upper, 1, check_desc, help::EchoDistribDesc});
+  kit::FieldSpec pw{7,       23, &v.PassWrd, std::string(16, '*'),
+                    C::None, 1,  plain_text, help::EchoPassword};
+  pw.password = true;
+  f.add(pw);
+  f.add({9, 23, &EDayStrt, "%%%%%%", C::None, 1, check_start_day, help::EchoStartDay});
+  f.add({10, 23, &v.AccLvl, "**", C::None, 1, blank_fld2, help::EchoAccess});
+  kit::FormResult r = f.read_confirmed(info_correct);
+  if (r == kit::FormResult::Failure) error_exit(exit_code::Kit);
+  return r;
+}
+
+// The new-hub question: true for OUTBOUND (Enter), false for INBOUND.
+bool new_hub_outbound(const std::string& hub) {
+  kit::Window w = kit::Window::open({9, 13, 14, 67, kit::Border::Single, 0x3F, 0x3F}, add_shadow);
+  if (!w) error_exit(exit_code::Kit);
+  w.printf(
+      " Node %s is not in either your INBOUND or \n OUTBOUND section!\n Will this new Hub be an "
+      "OUTBOUND call? \x1b"
+      "A>Y\x08",
+      hub.c_str());
+  char a = 0;
+  while (a == 0) a = read_answer(w, "YyNn", 'Y');
+  w.close();
+  kit::Session::current().refresh();
+  return a == 'Y' || a == 'y';
+}
+
+// Lag messages to the other connected nodes whose offers lag behind the chosen one.
+void send_lag_messages(const HubChoice& choice, const EchoTablePaths& at) {
+  const EchoFormValues& v = echo_form();
+  if (!choice.picked || choice.offer < 0) return;
+  const HubOffer& chosen = choice.offers[static_cast<size_t>(choice.offer)];
+  if (v.EchoSrc != chosen.node) return;
+  auto connected = [&](const std::string& node) {
+    return file_update(at.windows, UpdateMode::Find, kWindowsSection, node).match ||
+           file_update(at.inbound, UpdateMode::Find, kInboundSection, node).match ||
+           file_update(at.outbound, UpdateMode::Find, kOutboundSection, node).match;
+  };
+  for (const HubOffer& o : choice.offers)
+    if (connected(o.node) && chosen.count + 1 < o.count && o.node != v.EchoSrc)
+      sendLagMsg(v.EchoRef, o.node, o.count - (chosen.count + 1));
+}
+
+void trim_values() {
+  EchoFormValues& v = echo_form();
+  for (std::string* s : {&v.EchoRef, &v.EchoSrc, &v.EchoBag, &v.EchoCRC, &v.EchoDir, &v.MdirTxt,
+                         &v.DistTxt, &v.AccLvl, &v.PassWrd, &EDayStrt})
+    *s = std::string(dos::trim_right(*s));
+}
+
+// The empty bag file of the starting day, so that the host counts the echo's days from it.
+void make_bag_file(const std::string& ref, int day) {
+  const std::string path =
+      std::string(1, settings().MailDrive.empty() ? '?' : settings().MailDrive[0]) + ":\\mailin\\" +
+      bag_file_name(day, ref);
+  if (!dos::exists(path)) dos::TextWriter(path).close();
+}
+
+// The updates once the form was confirmed (the form window stays open).
+void write_echo(const EchoTablePaths& at, bool sponsored) {
+  EchoFormValues& v = echo_form();
+  NewEcho e{v.EchoRef, v.EchoSrc, v.EchoBag, v.EchoCRC, v.EchoDir, v.MdirTxt,
+            v.DistTxt, v.PassWrd, v.AccLvl,  sponsored, false};
+  // Where the hub goes is settled, and every table checked, before anything is written.
+  HubPlace place = sponsored ? HubPlace::Windows : hub_place(at, e.hub);
+  bool outbound = place == HubPlace::New ? new_hub_outbound(e.hub) : place != HubPlace::Inbound;
+  std::vector<std::string> refusals = add_refusals(at, e, place, outbound);
+  if (!refusals.empty()) {
+    std::string all;
+    for (const std::string& r : refusals) all += "\n " + r;
+    error_msg("\n Nothing was changed:%.200s", all.c_str());
+    return;
+  }
+  if (file_update(at.distrib, UpdateMode::Find, kDistributionSection, e.ref).match) {
+    if (ask("\n This echo is already on the system.\n Update entries") != 'Y') return;
+    if (!do_delete(e.ref)) return;
+    if (!sponsored && place != HubPlace::Windows) place = hub_place(at, e.hub);
+  }
+  if (e.dir != "SKIP" && !at.mmr_gtmdir.empty())
+    e.to_mmr = ask("\n Add Echo to MMR's GTMDIR") == 'Y';
+
+  kit::Window w = kit::Window::open({6, 33, 11, 77, kit::Border::Single, 0x6F, 0x6F}, add_shadow);
+  if (!w) error_exit(exit_code::Kit);
+  auto progress = [&](std::string_view t) {
+    w.puts(t);
+    kit::Session::current().refresh();
+  };
+  progress("\n Updating Files - Please Wait ...");
+  TablesOutcome o = add_echo_entries(at, e, place, outbound, progress);
+  if (show_failed_update(w, o)) return;
+  say_notes(o);
+  const int today = get_echo_day();
+  int day = EDayStrt.empty() ? today : std::min<int>(std::stoi(EDayStrt), today);
+  if (!sponsored) queue_gm(e.hub, e.ref, std::to_string(day));
+  if (e.dir != "SKIP") {
+    progress("\n Creating Directory ...");
+    for (const std::string& err : make_echo_dirs(e.dir)) error_msg("\n %s", err.c_str());
+    make_bag_file(e.ref, day);
+  }
+}
+
+}  // namespace
+
+void add_echo() {
+  EchoFormValues& v = echo_form();
+  const HostPaths& h = host_paths();
+  const Settings& s = settings();
+  v.EchoRef = "   /   ";
+  HubChoice choice;
+  if (dos::exists(h.Epath) && pick_echolist(h.Epath, v.EchoRef, v.MdirTxt, v.DistTxt) < 0) return;
+  if (v.EchoRef != "   /   ")
+    choice = choose_hub(v.EchoRef, v.EchoSrc);
+  else if (v.EchoSrc.empty() || v.EchoSrc[0] == ' ')
+    v.EchoSrc = s.Hub;
+  v.EchoBag = s.defEchoBag;
+  v.AccLvl = s.DefAccLvl;
+  v.EchoDir =
+      default_dir(std::string(dos::trim_right(s.EchoRootDir)), v.EchoRef, s.DnStyle, v.EchoDir);
+  if (auto four = bag_file_day(s.MailDrive, v.EchoRef))
+    EDayStrt = std::to_string(day_from_bag(*four, get_echo_day()));
+
+  DataDialog d(8, 7, 20, 73, "[ New Echo Data ]", 53);
+  kit::FormResult r = new_echo_form(d);
+  trim_values();
+  const EchoTablePaths at = echo_table_paths();
+  send_lag_messages(choice, at);
+  const bool sponsored = !v.EchoCRC.empty() && v.EchoCRC[0] != ' ';
+  for (char& c : v.DistTxt)
+    if (c == ' ') c = '_';
+  if (r == kit::FormResult::Accepted) write_echo(at, sponsored);
+  d.close();
+}
+
+}  // namespace orv

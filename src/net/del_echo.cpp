@@ -1,0 +1,115 @@
+// Delete echo and do_delete.
+#include <cstdio>
+
+#include "dos/ascii.h"
+#include "dos/fileops.h"
+#include "help/categories.h"
+#include "kit/form.h"
+#include "kit/session.h"
+#include "main/dialogs.h"
+#include "main/echoday.h"
+#include "main/exit.h"
+#include "main/glob.h"
+#include "main/paths.h"
+#include "main/settings.h"
+#include "main/validators.h"
+#include "net/echo_commands.h"
+#include "net/gconsol_commands.h"
+#include "net/netmail.h"
+#include "net/pick_echodist.h"
+#include "net/section_ui.h"
+#include "net/table_lines.h"
+
+namespace orv {
+namespace {
+
+// The delete form: true with EchoRef set when it was confirmed.
+bool delete_form() {
+  EchoFormValues& v = echo_form();
+  DataDialog d(8, 7, 11, 73, "[ Delete Echo Data ]", 53);
+  kit::Window& w = d.window();
+  w.print_at(0, 1, dialog_attr::Heading, "Echo Details:");
+  w.print_at(1, 3, dialog_attr::Label, "Echo Reference:");
+  kit::Form form(w, dialog_attr::Field, dialog_attr::Edit);
+  form.add({1, 23, &v.EchoRef, "*******", kit::Conversion::Upper, 1,
+            [](const std::string& t) { return blank_fld(t) ? 1 : check_echo_ref(t); },
+            help::EchoRef});
+  kit::FormResult r = form.read_confirmed(info_correct);
+  d.close();
+  v.EchoRef = std::string(dos::trim_right(v.EchoRef));
+  if (r == kit::FormResult::Failure) error_exit(exit_code::Kit);
+  return r == kit::FormResult::Accepted;
+}
+
+}  // namespace
+
+EchoFormValues& echo_form() {
+  static EchoFormValues values;
+  return values;
+}
+
+EchoTablePaths echo_table_paths() {
+  const HostPaths& h = host_paths();
+  EchoTablePaths at{
+      h.Rpath, h.Dpath, h.Cpath, h.Ipath, h.Opath, h.Wpath, h.Mpath, "", settings().MailDrive};
+  const std::string mmr = h.GTPath + "\\mm\\gtmdir.bbs";
+  if (dos::exists(mmr)) at.mmr_gtmdir = mmr;
+  return at;
+}
+
+int check_echo_ref(const std::string& text) {
+  if (is_echo_ref(dos::trim_right(text))) return 0;
+  error_msg("\n Echo Reference must be E##/###");
+  return 1;
+}
+
+bool do_delete(std::string_view echoref) {
+  const std::string ref(echoref);
+  if (auto four = bag_file_day(settings().MailDrive, ref))
+    EDayStrt = std::to_string(day_from_bag(*four, get_echo_day()));
+
+  kit::Window w = kit::Window::open({6, 33, 10, 77, kit::Border::Single, 0x6F, 0x6F}, add_shadow);
+  if (!w) error_exit(exit_code::Kit);
+  w.puts("\n Updating Files - Please Wait ...");
+  kit::Session::current().refresh();
+  EchoRemoval r = remove_echo_entries(echo_table_paths(), ref, [&](std::string_view t) {
+    w.puts(t);
+    kit::Session::current().refresh();
+  });
+  if (show_failed_update(w, r)) return false;
+  say_notes(r);
+  if (r.hub) queue_gq(*r.hub, ref);
+
+  const std::string dir = r.dir.value_or("");
+  if (dir.size() > 1 && dir[1] == ':' && !dos::iequal(dir, "SKIP") &&
+      ask("\n Delete associated directory\n " + dir) == 'Y') {
+    const HostPaths& h = host_paths();
+    std::string refusal = dir_delete_refusal(dir, {h.GTPath, h.CbsBbs, h.DDbase});
+    std::string error;
+    if (!refusal.empty()) {
+      error_msg("\n Not deleted:\n %s", refusal.c_str());
+    } else {
+      w.puts("\n Removing Directory ...");
+      kit::Session::current().refresh();
+      if (!remove_echo_dir(dir, error))
+        error_msg("\n Unable to delete echo's base directory\n %s", dir.c_str());
+    }
+  }
+  return true;
+}
+
+void del_echo() {
+  int count = 0;
+  for (;;) {
+    if (dos::exists(host_paths().Dpath) &&
+        pick_echodist(host_paths().Dpath, echo_form().EchoRef) < 0)
+      break;
+    if (!delete_form()) break;
+    do_delete(echo_form().EchoRef);
+    ++count;
+  }
+  if (count) tidy_gconsol();
+  kit::Session::current().show_cursor(false);
+}
+
+}  // namespace orv

@@ -1,0 +1,297 @@
+// Adding and removing an echo's entries in the host's tables, its bag files and its
+// directories.
+#include "net/echo_tables.h"
+
+#include <filesystem>
+
+#include "areas/area_list.h"
+#include "dos/ascii.h"
+#include "dos/fileops.h"
+#include "dos/find.h"
+#include "dos/path.h"
+#include "dos/replace.h"
+#include "net/section_file.h"
+#include "net/table_lines.h"
+#include "net/text_lines.h"
+
+namespace orv {
+namespace {
+
+bool all_digits(std::string_view s) {
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return !s.empty();
+}
+
+std::string drive_part(std::string_view mail_drive) {
+  return std::string(1, mail_drive.empty() ? '?' : mail_drive[0]) + ":";
+}
+
+// Records one table's update in the outcome; false when it failed.
+bool record(TablesOutcome& out, const std::string& table, const UpdateResult& r) {
+  if (r.status == UpdateResult::Status::NoFile) {
+    out.notes.push_back(r.error + ": " + table + " skipped");
+    return true;
+  }
+  if (!r.ok()) {
+    out.failed = table;
+    out.error = r.error;
+    return false;
+  }
+  out.updated.push_back(table);
+  return true;
+}
+
+bool found_in(const std::string& path, std::string_view section, std::string_view text) {
+  return file_update(path, UpdateMode::Find, section, text).match.has_value();
+}
+
+// Why the section cannot be written in the file, or an empty text.
+std::string section_refusal(const std::string& path, std::string_view section) {
+  std::string bytes;
+  if (!dos::read_all(path, bytes)) return dos::full_path(path) + ": not found";
+  for (const TextLine& l : split_text_lines(bytes))
+    if (is_section_header(l.text, section)) return dos::replace_refusal(path);
+  return dos::full_path(path) + ": no " + std::string(section) + " section";
+}
+
+// The Linux directory of a DOS path, made absolute and without "." or "..".
+std::optional<std::filesystem::path> real_dir(std::string_view dos_path) {
+  auto p = dos::resolve(dos_path);
+  if (!p) return std::nullopt;
+  std::error_code ec;
+  std::filesystem::path r = std::filesystem::weakly_canonical(*p, ec);
+  if (ec) return std::nullopt;
+  return r;
+}
+
+// Whether `a` is `b` or a directory above it.
+bool is_at_or_above(const std::filesystem::path& a, const std::filesystem::path& b) {
+  auto ai = a.begin(), bi = b.begin();
+  for (; ai != a.end(); ++ai, ++bi) {
+    if (ai->empty()) continue;  // a trailing separator
+    if (bi == b.end() || *ai != *bi) return false;
+  }
+  return true;
+}
+
+// Deletes the ordinary files directly in the DOS directory `dir`.
+void remove_files_in(const std::string& dir) {
+  for (const dos::FindEntry& e : dos::find_files(dir + "\\*.*").entries)
+    dos::remove_file(dir + "\\" + e.name);
+}
+
+}  // namespace
+
+std::string bag_pattern(std::string_view mail_drive, std::string_view ref) {
+  return drive_part(mail_drive) + "\\mailin\\f????" + std::string(ref.substr(4, 3)) + "." +
+         std::string(ref.substr(0, 3));
+}
+
+std::optional<std::string> bag_file_day(std::string_view mail_drive, std::string_view ref) {
+  if (ref.size() < 7) return std::nullopt;
+  for (const dos::FindEntry& e : dos::find_files(bag_pattern(mail_drive, ref)).entries) {
+    std::string four = e.name.substr(1, 4);
+    if (all_digits(four)) return four;
+  }
+  return std::nullopt;
+}
+
+int day_from_bag(std::string_view four, int today) {
+  int n = all_digits(four) ? std::stoi(std::string(four)) : today;
+  int back = ((today - n) % 10000 + 10000) % 10000;
+  return today - back >= 0 ? today - back : today;
+}
+
+std::string bag_file_name(int day, std::string_view ref) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%04d", (day % 10000 + 10000) % 10000);
+  return "f" + std::string(digits) + std::string(ref.substr(4, 3)) + "." +
+         std::string(ref.substr(0, 3));
+}
+
+std::string gtmdir_line(std::string_view acc_lvl, std::string_view dir, std::string_view desc) {
+  return std::string(acc_lvl) + " ^" + std::string(dir) + " " + std::string(desc);
+}
+
+bool gtmdir_line_names(std::string_view line, std::string_view dir) {
+  std::string field, name;
+  return !dir.empty() && parse_area_line(line, field, name) && dos::iequal(field, dir);
+}
+
+bool hub_in_use(std::string_view routing_path, std::string_view hub) {
+  UpdateResult r = file_update(routing_path, UpdateMode::Find, kRoutingSection, hub);
+  return r.match && r.match->find(" E") != std::string::npos;
+}
+
+EchoRemoval remove_echo_entries(const EchoTablePaths& at, std::string_view ref,
+                                const Progress& progress) {
+  EchoRemoval out;
+  if (ref.empty()) {
+    out.failed = "ROUTING";
+    out.error = "no echo reference";
+    return out;
+  }
+  progress("\n ROUTING ...");
+  UpdateResult r = file_update(at.routing, UpdateMode::Remove, kRoutingSection, ref);
+  if (!record(out, "ROUTING", r)) return out;
+  if (r.match) {
+    std::optional<std::string> hub = arrow_field(*r.match);
+    if (hub && netmail::is_node_address(*hub))
+      out.hub = hub;
+    else if (hub)
+      out.notes.push_back("hub \"" + *hub + "\" is no node address: node tables left");
+  }
+
+  progress(" DISTRIB ...");
+  r = file_update(at.distrib, UpdateMode::Remove, kDistributionSection, ref);
+  if (!record(out, "DISTRIB", r)) return out;
+  if (r.match) out.dir = arrow_field(*r.match);
+
+  const bool stored = out.dir && !out.dir->empty() && !dos::iequal(*out.dir, "SKIP");
+  if (stored) {
+    progress(" GTMDIR ...");
+    auto names = [&](std::string_view line) { return gtmdir_line_names(line, *out.dir); };
+    if (!record(out, "GTMDIR", file_remove_if(at.gtmdir, names))) return out;
+    if (!at.mmr_gtmdir.empty() && !record(out, "MMR GTMDIR", file_remove_if(at.mmr_gtmdir, names)))
+      return out;
+  } else if (!out.dir || out.dir->empty()) {
+    out.notes.push_back("no directory in its distribution line: GTMDIR.BBS left");
+  }
+
+  if (out.hub) {
+    progress("\n IN/OUTBOUND ...");
+    if (!hub_in_use(at.routing, *out.hub)) {
+      out.hub_dropped = true;
+      if (!record(out, "OUTBOUND",
+                  file_update(at.outbound, UpdateMode::Remove, kOutboundSection, *out.hub)) ||
+          !record(out, "INBOUND",
+                  file_update(at.inbound, UpdateMode::Remove, kInboundSection, *out.hub)))
+        return out;
+      progress(" CONSOLIDATION ...");
+      if (!record(out, "CONSOLIDATION",
+                  file_update(at.consol, UpdateMode::Remove, kConsolidationSection, *out.hub)))
+        return out;
+    }
+  }
+  return out;
+}
+
+HubPlace hub_place(const EchoTablePaths& at, std::string_view hub) {
+  if (found_in(at.windows, kWindowsSection, hub)) return HubPlace::Windows;
+  if (found_in(at.inbound, kInboundSection, hub)) return HubPlace::Inbound;
+  if (found_in(at.outbound, kOutboundSection, hub)) return HubPlace::Outbound;
+  return HubPlace::New;
+}
+
+std::vector<std::string> add_refusals(const EchoTablePaths& at, const NewEcho& e, HubPlace place,
+                                      bool new_hub_outbound) {
+  std::vector<std::string> out;
+  auto need = [&](const std::string& why) {
+    if (!why.empty()) out.push_back(why);
+  };
+  need(section_refusal(at.routing, kRoutingSection));
+  need(section_refusal(at.distrib, kDistributionSection));
+  if (e.dir != "SKIP") {
+    need(dos::replace_refusal(at.gtmdir));
+    if (e.to_mmr && !at.mmr_gtmdir.empty()) need(dos::replace_refusal(at.mmr_gtmdir));
+  }
+  if (!e.sponsored) {
+    need(section_refusal(at.consol, kConsolidationSection));
+    if (place == HubPlace::New)
+      need(new_hub_outbound ? section_refusal(at.outbound, kOutboundSection)
+                            : section_refusal(at.inbound, kInboundSection));
+  }
+  return out;
+}
+
+TablesOutcome add_echo_entries(const EchoTablePaths& at, const NewEcho& e, HubPlace place,
+                               bool new_hub_outbound, const Progress& progress) {
+  TablesOutcome out;
+  auto add = [&](const char* table, const std::string& path, std::string_view section,
+                 const std::string& line) {
+    return record(out, table, file_update(path, UpdateMode::Add, section, line));
+  };
+  progress("\n ROUTING ...");
+  if (!add("ROUTING", at.routing, kRoutingSection,
+           e.sponsored ? sponsored_routing_line(e.ref, e.crc) : routing_line(e.ref, e.hub)))
+    return out;
+  progress(" DISTRIB ...");
+  if (!add("DISTRIB", at.distrib, kDistributionSection,
+           distribution_line(e.ref, bag_field(e.bag), e.dir, e.dist_txt, e.password)))
+    return out;
+  if (e.dir != "SKIP") {
+    progress(" GTMDIR ...");
+    const std::string line = gtmdir_line(e.acc_lvl, e.dir, e.mdir_txt);
+    if (!record(out, "GTMDIR", file_update(at.gtmdir, UpdateMode::Add, std::nullopt, line)))
+      return out;
+    if (e.to_mmr && !at.mmr_gtmdir.empty() &&
+        !record(out, "MMR GTMDIR", file_update(at.mmr_gtmdir, UpdateMode::Add, std::nullopt, line)))
+      return out;
+  }
+  if (e.sponsored) return out;
+  progress("\n WINDOWS ...");
+  if (place == HubPlace::Inbound) progress(" INBOUND ...");
+  if (place == HubPlace::Outbound) progress(" OUTBOUND ...");
+  if (place == HubPlace::New) {
+    progress(new_hub_outbound ? " OUTBOUND ..." : " INBOUND ...");
+    bool done = new_hub_outbound ? add("OUTBOUND", at.outbound, kOutboundSection, node_line(e.hub))
+                                 : add("INBOUND", at.inbound, kInboundSection, node_line(e.hub));
+    if (!done) return out;
+  }
+  progress(" CONSOL ...");
+  if (!found_in(at.consol, kConsolidationSection, e.hub))
+    add("CONSOLIDATION", at.consol, kConsolidationSection, consolidation_line(e.hub));
+  return out;
+}
+
+std::string dir_delete_refusal(std::string_view dir,
+                               const std::vector<std::string>& protected_dirs) {
+  const std::string name(dir);
+  std::optional<std::filesystem::path> d = real_dir(dir);
+  if (!d) return name + ": drive not present";
+  int drive =
+      dir.size() >= 2 && dir[1] == ':' ? dos::ascii_upper(dir[0]) - 'A' : dos::current_drive();
+  if (auto root = dos::drive_root(drive)) {
+    if (auto r = real_dir(*root); r && is_at_or_above(*d, *r)) return name + " is a drive's root";
+  }
+  if (*d == d->root_path()) return name + " is a drive's root";
+  for (const std::string& p : protected_dirs) {
+    if (p.empty()) continue;
+    std::optional<std::filesystem::path> q = real_dir(p);
+    if (q && is_at_or_above(*d, *q)) return name + " holds the host's directory " + p;
+  }
+  return {};
+}
+
+bool remove_echo_dir(std::string_view dir, std::string& error) {
+  const std::string d(dir);
+  const std::string msgs = d + "\\gtmsgs";
+  if (!dos::remove_file(msgs) && dos::is_directory(msgs)) {  // a link or file goes at once
+    remove_files_in(msgs);
+    dos::remove_dir(msgs);
+  }
+  remove_files_in(d);
+  if (dos::remove_dir(d) || !dos::exists(d)) return true;
+  error = d + " still holds files or directories";
+  return false;
+}
+
+std::vector<std::string> make_echo_dirs(std::string_view dir) {
+  std::vector<std::string> errors;
+  std::string d(dir);
+  for (char& c : d)
+    if (c == '/') c = '\\';
+  for (size_t at = d.find('\\'); at != std::string::npos; at = d.find('\\', at + 1)) {
+    std::string upper = d.substr(0, at);
+    if (!upper.empty() && upper.back() != ':' && !dos::is_directory(upper)) dos::make_dir(upper);
+  }
+  if (!dos::is_directory(d) && !dos::make_dir(d))
+    errors.push_back("Unable to create echo's base directory\n " + d);
+  const std::string msgs = d + "\\gtmsgs";
+  if (!dos::is_directory(msgs) && !dos::make_dir(msgs))
+    errors.push_back("Unable to create echo's message directory\n " + msgs);
+  return errors;
+}
+
+}  // namespace orv

@@ -1,0 +1,108 @@
+// An echo's entries across the host's tables, as the add and delete commands write and
+// remove them: routing, distribution, GTMDIR.BBS (and MMR's copy), inbound or outbound and
+// bag consolidation; the bag files of the mail drive that give an echo's starting day; the
+// echo's directories. Progress texts go to a callback, so the screens can show them.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+// Where the tables are (DOS paths).
+struct EchoTablePaths {
+  std::string routing, distrib, consol, inbound, outbound, windows;  // section files
+  std::string gtmdir;                                                // GTMDIR.BBS
+  std::string mmr_gtmdir;  // MMR's copy of GTMDIR.BBS; empty when there is none
+  std::string mail_drive;  // the mail drive's letter
+};
+
+using Progress = std::function<void(std::string_view text)>;
+
+// How a run of table updates went: the tables updated, in order, and the first failure
+// (the steps after it were not run).
+struct TablesOutcome {
+  std::vector<std::string> updated;  // "ROUTING", "DISTRIB", "GTMDIR", ...
+  std::string failed;                // the table whose update failed, empty when none did
+  std::string error;                 // why, naming the file
+  std::vector<std::string> notes;    // steps skipped, and why, for the sysop
+  bool ok() const { return failed.empty(); }
+};
+
+// ---- Bag files and echo days ----------------------------------------------------------
+
+// The bag files of an echo in the mail drive's mailin: "f", four digits of the echo day,
+// the reference's last three characters, ".", its first three (f2650001.E01).
+std::string bag_pattern(std::string_view mail_drive, std::string_view ref);
+// The four day digits of the first bag file of the echo found, if any.
+std::optional<std::string> bag_file_day(std::string_view mail_drive, std::string_view ref);
+// The echo day a bag file's four digits stand for: the latest day, not after `today`,
+// whose last four digits they are (echo days have five digits since 2014).
+int day_from_bag(std::string_view four, int today);
+// The name of the bag file of `day` (its last four digits): "f" %04d last3 "." first3.
+std::string bag_file_name(int day, std::string_view ref);
+
+// ---- GTMDIR.BBS -----------------------------------------------------------------------
+
+// "%s ^%s %s": access level, directory, description.
+std::string gtmdir_line(std::string_view acc_lvl, std::string_view dir, std::string_view desc);
+// Whether an area line names the directory `dir` (its directory field without the marker
+// characters equals it, without regard to case).
+bool gtmdir_line_names(std::string_view line, std::string_view dir);
+
+// ---- Deleting --------------------------------------------------------------------------
+
+struct EchoRemoval : TablesOutcome {
+  std::optional<std::string> hub;  // from the echo's routing line; none for a sponsored echo
+  std::optional<std::string> dir;  // from its distribution line (a path or SKIP)
+  bool hub_dropped = false;        // no other echo used the hub: its node lines went
+};
+// Removes the echo `ref` from routing, distribution and GTMDIR.BBS (and MMR's copy), and its
+// hub from the node tables when no other echo comes from it. The GTMDIR.BBS step is skipped,
+// and said, when the echo has no directory.
+EchoRemoval remove_echo_entries(const EchoTablePaths& at, std::string_view ref,
+                                const Progress& progress);
+// Whether another ROUTING INSTRUCTIONS line still names the hub: the last one that contains
+// it also contains " E" (an ACCEPT line before an echo reference).
+bool hub_in_use(std::string_view routing_path, std::string_view hub);
+
+// ---- Adding ------------------------------------------------------------------------------
+
+struct NewEcho {
+  std::string ref, hub, bag, crc, dir, mdir_txt, dist_txt, password, acc_lvl;
+  bool sponsored = false;  // it has a CRC: routed with it, no hub steps
+  bool to_mmr = false;     // the GTMDIR.BBS line goes into MMR's copy too
+};
+
+// Where the hub already stands.
+enum class HubPlace { Windows, Inbound, Outbound, New };
+HubPlace hub_place(const EchoTablePaths& at, std::string_view hub);
+
+// What stops the add before it writes: each section it will write must exist in its file,
+// and each file it will write must be writable. `new_hub_outbound` says where a new hub
+// goes. Empty when all is there.
+std::vector<std::string> add_refusals(const EchoTablePaths& at, const NewEcho& e, HubPlace place,
+                                      bool new_hub_outbound);
+
+// Writes the echo's lines: routing, distribution, GTMDIR.BBS (and MMR's copy) unless SKIP;
+// unless sponsored, a new hub into OUTBOUND or INBOUND NODES and the hub into BAG
+// CONSOLIDATION when no line there holds it. Stops at the first failure.
+TablesOutcome add_echo_entries(const EchoTablePaths& at, const NewEcho& e, HubPlace place,
+                               bool new_hub_outbound, const Progress& progress);
+
+// ---- Directories -------------------------------------------------------------------------
+
+// Why the echo directory `dir` must not be deleted, or an empty text: a drive's root, or
+// one of `protected_dirs` (the host's own directories) or a directory above one of them.
+std::string dir_delete_refusal(std::string_view dir,
+                               const std::vector<std::string>& protected_dirs);
+// Deletes the ordinary files directly in `dir` and its gtmsgs (a symbolic link is removed,
+// never followed), then the directory, by path. False with the reason when it is not gone.
+bool remove_echo_dir(std::string_view dir, std::string& error);
+// Makes the echo directory (and every level above it) and its gtmsgs; a directory that
+// exists is used as it is. The texts of what could not be made.
+std::vector<std::string> make_echo_dirs(std::string_view dir);
+
+}  // namespace orv

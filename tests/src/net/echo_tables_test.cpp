@@ -1,0 +1,297 @@
+// Adding and deleting echoes across the tables of the test board: the hub kept while another
+// echo uses it, sponsored and pass-through echoes, GTMDIR.BBS by directory field, the check
+// before writing, a failure part way, updating an echo, bag days, and the echo directories.
+#include "net/echo_tables.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "dos/path.h"
+#include "dos/replace.h"
+#include "hosttree.h"
+#include "main/orv_fixture.h"
+#include "net/table_lines.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+using orvtest::read_file;
+using orvtest::write_file;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class EchoTables : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    board = hosttree::make_board(scratch.path() / "board");
+    dos::init_drives(board.orvdrives, board.gt.string());
+    at = {"C:\\GT\\ROUTING.BBS",
+          "C:\\GT\\DISTRIB.BBS",
+          "C:\\GT\\CONSOL.BBS",
+          "C:\\GT\\INBOUND.BBS",
+          "C:\\GT\\OUTBOUND.BBS",
+          "C:\\GT\\BBS\\WINDOWS.BBS",
+          "C:\\GT\\GTMDIR.BBS",
+          "",
+          "M"};
+  }
+  void TearDown() override { dos::inject_write_failure_after(-1); }
+  std::string gt(const std::string& name) const { return read_file(board.gt / name); }
+  orvtest::ScratchDir scratch;
+  hosttree::Board board;
+  EchoTablePaths at;
+  std::string said;
+  Progress progress = [this](std::string_view t) { said += t; };
+};
+
+TEST_F(EchoTables, HubStaysWhileAnotherEchoUsesIt) {
+  EchoRemoval r = remove_echo_entries(at, "E01/001", progress);
+  EXPECT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.hub, "250/401");
+  EXPECT_EQ(r.dir, "C:\\ECHO\\E01001");
+  EXPECT_FALSE(r.hub_dropped);
+  EXPECT_THAT(r.updated, ElementsAre("ROUTING", "DISTRIB", "GTMDIR"));
+  EXPECT_EQ(said, "\n ROUTING ... DISTRIB ... GTMDIR ...\n IN/OUTBOUND ...");
+  EXPECT_THAT(gt("ROUTING.BBS"), Not(HasSubstr("E01/001")));
+  EXPECT_THAT(gt("DISTRIB.BBS"), Not(HasSubstr("E01/001")));
+  EXPECT_THAT(gt("GTMDIR.BBS"), Not(HasSubstr("E01001")));
+  EXPECT_EQ(gt("OUTBOUND.BBS"), "OUTBOUND NODES\r\n    250/401\r\nEND\r\n");
+  EXPECT_THAT(gt("CONSOL.BBS"), HasSubstr("    250/401,ZQ\r\n"));
+
+  // The second echo of the hub (a pass-through one) takes the hub with it.
+  const std::string gtmdir = gt("GTMDIR.BBS");
+  said.clear();
+  r = remove_echo_entries(at, "E01/002", progress);
+  EXPECT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.dir, "SKIP");
+  EXPECT_TRUE(r.hub_dropped);
+  EXPECT_THAT(r.updated, ElementsAre("ROUTING", "DISTRIB", "OUTBOUND", "INBOUND", "CONSOLIDATION"));
+  EXPECT_EQ(said, "\n ROUTING ... DISTRIB ...\n IN/OUTBOUND ... CONSOLIDATION ...");
+  EXPECT_EQ(gt("GTMDIR.BBS"), gtmdir);
+  EXPECT_EQ(gt("OUTBOUND.BBS"), "OUTBOUND NODES\r\nEND\r\n");
+  EXPECT_EQ(gt("CONSOL.BBS"), "BAG CONSOLIDATION\r\n    250/402,ZQ\r\nEND\r\n");
+}
+
+TEST_F(EchoTables, SponsoredEchoTouchesNoNodeTables) {
+  const std::string in = gt("INBOUND.BBS"), out = gt("OUTBOUND.BBS"), consol = gt("CONSOL.BBS");
+  EchoRemoval r = remove_echo_entries(at, "E03/001", progress);
+  EXPECT_TRUE(r.ok());
+  EXPECT_FALSE(r.hub);
+  EXPECT_THAT(r.updated, ElementsAre("ROUTING", "DISTRIB", "GTMDIR"));
+  EXPECT_THAT(gt("GTMDIR.BBS"), Not(HasSubstr("E03001")));
+  EXPECT_EQ(gt("INBOUND.BBS") + gt("OUTBOUND.BBS") + gt("CONSOL.BBS"), in + out + consol);
+}
+
+TEST_F(EchoTables, GtmdirLinesGoByTheirDirectoryField) {
+  write_file(board.gt / "GTMDIR.BBS",
+             gt("GTMDIR.BBS") +
+                 "10 ^c:\\echo\\e01001OLD Pascal archive\r\n"
+                 "10 C:\\GT\\MSGS\\X C:\\ECHO\\E01001 named in the text\r\n");
+  fs::create_directories(board.gt / "MM");
+  write_file(board.gt / "MM" / "GTMDIR.BBS",
+             "10 ^C:\\ECHO\\e01001 Pascal\r\n20 ^C:\\ECHO\\E0100 X\r\n");
+  at.mmr_gtmdir = "C:\\GT\\MM\\GTMDIR.BBS";
+  EchoRemoval r = remove_echo_entries(at, "E01/001", progress);
+  EXPECT_THAT(r.updated, ElementsAre("ROUTING", "DISTRIB", "GTMDIR", "MMR GTMDIR"));
+  const std::string g = gt("GTMDIR.BBS");
+  EXPECT_THAT(g, Not(HasSubstr("^C:\\ECHO\\E01001 ")));
+  EXPECT_THAT(g, HasSubstr("e01001OLD Pascal archive"));
+  EXPECT_THAT(g, HasSubstr("C:\\ECHO\\E01001 named in the text"));
+  EXPECT_EQ(gt("MM/GTMDIR.BBS"), "20 ^C:\\ECHO\\E0100 X\r\n");
+
+  struct Case {
+    const char* line;
+    bool names;
+  } cases[] = {{"10 ^C:\\ECHO\\E01001 Pascal", true},
+               {"10 ~$<C:\\echo\\E01001", true},
+               {"10 C:\\ECHO\\E01001X Pascal", false},
+               {" 10 ^C:\\ECHO\\E01001 Indented", false},
+               {"", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(gtmdir_line_names(c.line, "C:\\ECHO\\E01001"), c.names) << c.line;
+  EXPECT_FALSE(gtmdir_line_names("10 ^C:\\ECHO Pascal", ""));
+}
+
+TEST_F(EchoTables, EchoWithoutDistributionLineNeverEmptiesGtmdir) {
+  write_file(board.gt / "ROUTING.BBS", gt("ROUTING.BBS") + "");
+  const std::string gtmdir = gt("GTMDIR.BBS");
+  write_file(board.gt / "DISTRIB.BBS", "MESSAGE DISTRIBUTION\r\n   E01/001 ->\r\nEND\r\n");
+  EchoRemoval r = remove_echo_entries(at, "E01/001", progress);
+  EXPECT_EQ(gt("GTMDIR.BBS"), gtmdir);
+  EXPECT_THAT(r.notes, ElementsAre(HasSubstr("GTMDIR.BBS left")));
+  EXPECT_THAT(said, Not(HasSubstr("GTMDIR")));
+}
+
+NewEcho weather() {
+  NewEcho e;
+  e.ref = "E05/010";
+  e.hub = "250/404";
+  e.bag = "7";
+  e.dir = "C:\\ECHO\\E05010";
+  e.mdir_txt = "Weather Watch";
+  e.dist_txt = "WEATHER WATCH";
+  e.acc_lvl = "10";
+  return e;
+}
+
+TEST_F(EchoTables, AddWritesEveryTableInOrder) {
+  NewEcho e = weather();
+  ASSERT_EQ(hub_place(at, e.hub), HubPlace::New);
+  EXPECT_THAT(add_refusals(at, e, HubPlace::New, true), ElementsAre());
+  TablesOutcome o = add_echo_entries(at, e, HubPlace::New, true, progress);
+  EXPECT_TRUE(o.ok()) << o.error;
+  EXPECT_THAT(o.updated, ElementsAre("ROUTING", "DISTRIB", "GTMDIR", "OUTBOUND", "CONSOLIDATION"));
+  EXPECT_EQ(said, "\n ROUTING ... DISTRIB ... GTMDIR ...\n WINDOWS ... OUTBOUND ... CONSOL ...");
+  EXPECT_THAT(gt("ROUTING.BBS"), HasSubstr("   ACCEPT     E05/010 -> 250/404\r\nEND\r\n"));
+  EXPECT_THAT(gt("DISTRIB.BBS"),
+              HasSubstr("   E05/010,7  -> C:\\ECHO\\E05010 , WEATHER_WATCH\r\nEND\r\n"));
+  EXPECT_THAT(gt("GTMDIR.BBS"), ::testing::EndsWith("\r\n10 ^C:\\ECHO\\E05010 Weather Watch\r\n"));
+  EXPECT_EQ(gt("OUTBOUND.BBS"), "OUTBOUND NODES\r\n    250/401\r\n    250/404\r\nEND\r\n");
+  EXPECT_EQ(gt("CONSOL.BBS"),
+            "BAG CONSOLIDATION\r\n    250/401,ZQ\r\n    250/402,ZQ\r\n    250/404,ZQ\r\nEND\r\n");
+
+  // Updating it: the old lines go first, so one set is left.
+  remove_echo_entries(at, e.ref, progress);
+  add_echo_entries(at, e, hub_place(at, e.hub), true, progress);
+  for (const char* t : {"ROUTING.BBS", "DISTRIB.BBS", "GTMDIR.BBS", "OUTBOUND.BBS", "CONSOL.BBS"}) {
+    const std::string b = gt(t);
+    const std::string key = std::string(t) == "GTMDIR.BBS" ? "E05010"
+                            : (std::string(t) == "ROUTING.BBS" || std::string(t) == "DISTRIB.BBS")
+                                ? "E05/010"
+                                : "250/404";
+    EXPECT_EQ(b.find(key), b.rfind(key)) << t;
+    EXPECT_NE(b.find(key), std::string::npos) << t;
+  }
+}
+
+TEST_F(EchoTables, SponsoredSkipAndCallWindowHubs) {
+  const std::string in = gt("INBOUND.BBS"), out = gt("OUTBOUND.BBS"), consol = gt("CONSOL.BBS"),
+                    gtmdir = gt("GTMDIR.BBS");
+  NewEcho s = weather();
+  s.hub = "250/400";
+  s.crc = "1234ABCD";
+  s.sponsored = true;
+  TablesOutcome o = add_echo_entries(at, s, HubPlace::New, true, progress);
+  EXPECT_THAT(o.updated, ElementsAre("ROUTING", "DISTRIB", "GTMDIR"));
+  EXPECT_THAT(gt("ROUTING.BBS"), HasSubstr("   ACCEPT     E05/010    $1234-ABCD\r\n"));
+  EXPECT_EQ(gt("INBOUND.BBS") + gt("OUTBOUND.BBS") + gt("CONSOL.BBS"), in + out + consol);
+
+  // Pass-through from a hub in CALL WINDOWS: no GTMDIR line, no node line, a bag line.
+  NewEcho p = weather();
+  p.ref = "E05/011";
+  p.dir = "SKIP";
+  p.bag = "";
+  p.hub = "250/403";
+  ASSERT_EQ(hub_place(at, p.hub), HubPlace::Windows);
+  said.clear();
+  o = add_echo_entries(at, p, HubPlace::Windows, true, progress);
+  EXPECT_THAT(o.updated, ElementsAre("ROUTING", "DISTRIB", "CONSOLIDATION"));
+  EXPECT_EQ(said, "\n ROUTING ... DISTRIB ...\n WINDOWS ... CONSOL ...");
+  EXPECT_THAT(gt("DISTRIB.BBS"), HasSubstr("   E05/011     -> SKIP\r\n"));
+  EXPECT_THAT(gt("GTMDIR.BBS"), HasSubstr("E05010"));
+  EXPECT_THAT(gt("GTMDIR.BBS"), Not(HasSubstr("E05011")));
+  EXPECT_EQ(gt("INBOUND.BBS") + gt("OUTBOUND.BBS"), in + out);
+  EXPECT_THAT(gt("CONSOL.BBS"), HasSubstr("    250/403,ZQ\r\n"));
+  EXPECT_EQ(hub_place(at, "250/402"), HubPlace::Inbound);
+  EXPECT_EQ(hub_place(at, "250/401"), HubPlace::Windows);  // in CALL WINDOWS first
+}
+
+TEST_F(EchoTables, RefusedBeforeAnythingIsWritten) {
+  write_file(board.gt / "CONSOL.BBS", "; no section here\r\n");
+  fs::permissions(board.gt / "GTMDIR.BBS", fs::perms::owner_read);
+  NewEcho e = weather();
+  EXPECT_THAT(add_refusals(at, e, HubPlace::New, false),
+              ElementsAre(HasSubstr("GTMDIR.BBS: the file is read-only"),
+                          HasSubstr("CONSOL.BBS: no BAG CONSOLIDATION section")));
+  write_file(board.gt / "INBOUND.BBS", "");
+  EXPECT_THAT(add_refusals(at, e, HubPlace::New, false),
+              ::testing::Contains(HasSubstr("INBOUND.BBS: no INBOUND NODES section")));
+  EXPECT_THAT(add_refusals(at, e, HubPlace::New, true),
+              Not(::testing::Contains(HasSubstr("INBOUND"))));
+  e.sponsored = true;
+  e.dir = "SKIP";
+  EXPECT_THAT(add_refusals(at, e, HubPlace::New, false), ElementsAre());
+}
+
+TEST_F(EchoTables, FailurePartWayStopsAndSaysWhatWasDone) {
+  // Routing and distribution go through; the GTMDIR.BBS append fails after a few bytes.
+  NewEcho e = weather();
+  const size_t first_two =
+      gt("ROUTING.BBS").size() + routing_line(e.ref, e.hub).size() + 2 + gt("DISTRIB.BBS").size() +
+      distribution_line(e.ref, bag_field(e.bag), e.dir, e.dist_txt, "").size() + 2;
+  const std::string gtmdir = gt("GTMDIR.BBS");
+  dos::inject_write_failure_after(static_cast<long>(first_two + 10));
+  TablesOutcome o = add_echo_entries(at, e, HubPlace::New, true, progress);
+  dos::inject_write_failure_after(-1);
+  EXPECT_THAT(o.updated, ElementsAre("ROUTING", "DISTRIB"));
+  EXPECT_EQ(o.failed, "GTMDIR");
+  EXPECT_THAT(o.error, HasSubstr("GTMDIR.BBS"));
+  EXPECT_EQ(gt("GTMDIR.BBS"), gtmdir);
+  EXPECT_THAT(gt("OUTBOUND.BBS"), Not(HasSubstr("250/404")));
+  EXPECT_THAT(gt("DISTRIB.BBS"), HasSubstr("E05/010"));
+}
+
+TEST_F(EchoTables, BagDays) {
+  EXPECT_EQ(bag_file_day("M", "E01/001"), "4593");
+  EXPECT_EQ(bag_file_day("M", "E07/007"), std::nullopt);
+  EXPECT_EQ(bag_pattern("M", "E01/001"), "M:\\mailin\\f????001.E01");
+  struct Case {
+    const char* four;
+    int today, day;
+  } cases[] = {
+      {"2650", 2700, 2650},  {"2650", 2650, 2650},           {"4593", 14600, 14593},
+      {"9999", 10005, 9999}, {"0003", 20001, 20003 - 10000}, {"4700", 4600, 4600},  // never ahead
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(day_from_bag(c.four, c.today), c.day) << c.four << " " << c.today;
+  EXPECT_EQ(bag_file_name(14593, "E01/001"), "f4593001.E01");
+  EXPECT_EQ(bag_file_name(2650, "E05/010"), "f2650010.E05");
+}
+
+TEST_F(EchoTables, EchoDirectories) {
+  const std::vector<std::string> host = {"C:\\GT", "C:\\GT\\BBS", "C:\\GT\\DD"};
+  struct Case {
+    const char* dir;
+    bool refused;
+  } cases[] = {{"C:\\", true},
+               {"C:", true},
+               {"C:\\GT", true},
+               {"c:\\gt\\bbs", true},
+               {"C:\\GT\\..", true},
+               {"C:\\ECHO\\E01001", false},
+               {"C:\\GT\\FILES\\X", false},
+               {"Q:\\ECHO", true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(!dir_delete_refusal(c.dir, host).empty(), c.refused) << c.dir;
+
+  // The directory goes with its files and gtmsgs; a gtmsgs that is a link is removed, and
+  // what it points to stays.
+  const fs::path e = board.drive_c / "ECHO" / "E01001";
+  write_file(e / "A.TXT", "a");
+  fs::create_directories(board.root / "elsewhere");
+  write_file(board.root / "elsewhere" / "KEEP.MSG", "k");
+  fs::remove_all(e / "GTMSGS");
+  fs::create_directory_symlink(board.root / "elsewhere", e / "gtmsgs");
+  std::string error;
+  EXPECT_TRUE(remove_echo_dir("C:\\ECHO\\E01001", error)) << error;
+  EXPECT_FALSE(fs::exists(e));
+  EXPECT_TRUE(fs::exists(board.root / "elsewhere" / "KEEP.MSG"));
+  // A subdirectory keeps it, and says so.
+  const fs::path f = board.drive_c / "ECHO" / "E02005";
+  fs::create_directories(f / "SUB");
+  EXPECT_FALSE(remove_echo_dir("C:\\ECHO\\E02005", error));
+  EXPECT_THAT(error, HasSubstr("E02005"));
+
+  // Made level by level; one that exists is used as it is.
+  EXPECT_THAT(make_echo_dirs("C:\\ECHO\\NEW\\E05/010"), ElementsAre());
+  EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "NEW" / "E05" / "010" / "gtmsgs"));
+  EXPECT_THAT(make_echo_dirs("C:\\ECHO\\NEW\\E05\\010"), ElementsAre());
+  EXPECT_THAT(make_echo_dirs("Q:\\ECHO\\E05010"),
+              ElementsAre(HasSubstr("Unable to create echo's base directory"),
+                          HasSubstr("Unable to create echo's message directory")));
+}
+
+}  // namespace
+}  // namespace orv
