@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "dos/backup.h"
+#include "dos/board_lock.h"
 #include "dos/fileops.h"
 #include "dos/handles.h"
 #include "dos/path.h"
@@ -151,10 +152,15 @@ ReplaceResult preview(std::string_view target, const Plan& p) {
   return r;
 }
 
-// Puts the finished temporary file in place.
-// The temporary file goes with the plan unless it was put in place.
+// Puts the finished temporary file in place, under the board lock: a command that holds it
+// already only counts; one that does not cannot replace a file while another ORV changes
+// the board. The temporary file goes with the plan unless it was put in place.
 ReplaceResult finish(std::string_view target, Plan& p) {
   if (active_preview) return preview(target, p);
+  BoardChange change;
+  if (!change)
+    return ReplaceResult(Failure::Busy,
+                         "cannot write " + full_path(target) + ": " + change.error());
   const std::string& temp = p.temp->path();
   std::string before, after;
   const bool same = read_all(p.target, before) && read_all(temp, after) && before == after;

@@ -37,6 +37,7 @@ class ReplaceResult {
     Rename,      // it could not be put in place of the target
     ReadOnly,    // the target is read-only (its owner may not write it): left alone
     Backup,      // the backup copy of the present content could not be made
+    Busy,        // another ORV holds the board lock (dos/board_lock.h)
   };
   ReplaceResult() = default;  // success
   ReplaceResult(Failure failure, std::string error) : failure_(failure), error_(std::move(error)) {}

@@ -22,6 +22,7 @@
 #include "kit/help.h"
 #include "kit/session.h"
 #include "main/background.h"
+#include "main/board_lock.h"
 #include "main/cmdline.h"
 #include "main/dialogs.h"
 #include "main/exit.h"
@@ -52,6 +53,7 @@ std::unique_ptr<term::CursesTerminal> terminal;
   kit::help_install(help);
 
   init_host_locations();
+  show_board_lock_waits();
   // Both exits send the GM/GQ batch waiting in the host directory before the screen goes.
   add_exit_hook(send_gmgq_at_exit);
   session.show_cursor(false);

@@ -2,16 +2,17 @@
 #include "bull/bull_menu.h"
 
 #include "help/categories.h"
+#include "main/board_lock.h"
 
 namespace orv {
 
 std::vector<kit::MenuEntry> bulletins_menu() {
-  return {{"Add to GTBULLET", 'G', help::BullAdd, add_bull},
-          {"Colourise", 'C', help::BullColourise, colour_bull},
-          {"Delete", 'D', help::BullDelete, del_bull},
+  return {{"Add to GTBULLET", 'G', help::BullAdd, changing_board(add_bull)},
+          {"Colourise", 'C', help::BullColourise, changing_board(colour_bull)},
+          {"Delete", 'D', help::BullDelete, changing_board(del_bull)},
           {"View", 'V', help::BullView, view_bull},
-          {"Edit", 'E', help::BullEdit, edit_bull},
-          {"ANSI Edit", 'A', help::BullAnsiEdit, ansi_edit_bull}};
+          {"Edit", 'E', help::BullEdit, changing_board(edit_bull)},
+          {"ANSI Edit", 'A', help::BullAnsiEdit, changing_board(ansi_edit_bull)}};
 }
 
 }  // namespace orv

@@ -2,14 +2,15 @@
 #include "files/files_menu.h"
 
 #include "help/categories.h"
+#include "main/board_lock.h"
 
 namespace orv {
 
 std::vector<kit::MenuEntry> files_menu() {
-  return {{"Validate", 'V', help::FilesValidate, validate},
-          {"Colourise", 'C', help::FilesColourise, colourise},
-          {"Edit FILES.BBS", 'F', help::EditHostFile, ed_files_bbs},
-          {"Edit GTDIR.BBS", 'G', help::EditHostFile, ed_gtdir}};
+  return {{"Validate", 'V', help::FilesValidate, changing_board(validate)},
+          {"Colourise", 'C', help::FilesColourise, changing_board(colourise)},
+          {"Edit FILES.BBS", 'F', help::EditHostFile, changing_board(ed_files_bbs)},
+          {"Edit GTDIR.BBS", 'G', help::EditHostFile, changing_board(ed_gtdir)}};
 }
 
 }  // namespace orv

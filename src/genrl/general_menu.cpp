@@ -4,20 +4,21 @@
 #include "genrl/configure.h"
 #include "genrl/shell.h"
 #include "help/categories.h"
+#include "main/board_lock.h"
 
 namespace orv {
 
 std::vector<kit::MenuEntry> general_menu() {
-  return {{"Configure", 'f', help::GenConfigure, configure},
+  return {{"Configure", 'f', help::GenConfigure, changing_board(configure)},
           {"Dos Shell", 'S', help::GenDosShell, os_shell},
-          {"Edit any File", 'E', help::GenEditAnyFile, ed_file},
-          {"Edit ROUTING", 'R', help::EditHostFile, ed_routing},
-          {"Edit CONSOL", 'C', help::EditHostFile, ed_consol},
-          {"Edit DISTRIB", 'D', help::EditHostFile, ed_distrib},
-          {"Edit INBOUND", 'I', help::EditHostFile, ed_inbound},
-          {"Edit OUTBOUND", 'O', help::EditHostFile, ed_outbound},
-          {"Edit WINDOWS", 'W', help::EditHostFile, ed_windows},
-          {"Edit SCHEDULE", 'H', help::EditHostFile, ed_schedule}};
+          {"Edit any File", 'E', help::GenEditAnyFile, changing_board(ed_file)},
+          {"Edit ROUTING", 'R', help::EditHostFile, changing_board(ed_routing)},
+          {"Edit CONSOL", 'C', help::EditHostFile, changing_board(ed_consol)},
+          {"Edit DISTRIB", 'D', help::EditHostFile, changing_board(ed_distrib)},
+          {"Edit INBOUND", 'I', help::EditHostFile, changing_board(ed_inbound)},
+          {"Edit OUTBOUND", 'O', help::EditHostFile, changing_board(ed_outbound)},
+          {"Edit WINDOWS", 'W', help::EditHostFile, changing_board(ed_windows)},
+          {"Edit SCHEDULE", 'H', help::EditHostFile, changing_board(ed_schedule)}};
 }
 
 }  // namespace orv

@@ -11,6 +11,7 @@
 #include "dos/ascii.h"
 #include "dos/path.h"
 #include "dos/textfile.h"
+#include "main/board_lock.h"
 #include "main/echoday.h"
 #include "main/exit.h"
 #include "main/glob.h"
@@ -62,6 +63,7 @@ void init_host_locations() {
   if (!cnf) error_exit(exit_code::NoGtCnf);
   paths = make_host_paths(gt, *cnf, settings());
   EDayStrt = std::to_string(get_echo_day());
+  init_board_lock();
 }
 
 std::string gt_cnf_failure(const std::string& gt_cnf) {

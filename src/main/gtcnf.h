@@ -22,7 +22,7 @@ std::optional<GtCnf> read_gt_cnf(std::string_view path);
 
 // Start-up: host_paths() made from GTPATH (error_exit(4) when unset) and its GT.CNF
 // (error_exit(5) when it cannot be opened, or when the drive map it is found through could
-// not be read), and EDayStrt.
+// not be read), EDayStrt, and the board lock's file in GTPATH.
 void init_host_locations();
 
 // Why the host's configuration file `gt_cnf` (a DOS path) cannot be opened, in lines for

@@ -3,15 +3,16 @@
 
 #include "genrl/shell.h"
 #include "help/categories.h"
+#include "main/board_lock.h"
 
 namespace orv {
 
 std::vector<kit::MenuEntry> netmail_menu() {
-  return {{"Add echo", 'A', help::NetAddEcho, add_echo},
-          {"Delete echo", 'D', help::NetDelEcho, del_echo},
-          {"Tidy GCONSOL", 'T', help::NetTidyGconsol, tidy_gconsol},
-          {"Edit GCONSOL", 'E', help::NetEditGconsol, edit_gconsol},
-          {"Edit GTMDIR", 'G', help::EditHostFile, ed_gtmdir}};
+  return {{"Add echo", 'A', help::NetAddEcho, changing_board(add_echo)},
+          {"Delete echo", 'D', help::NetDelEcho, changing_board(del_echo)},
+          {"Tidy GCONSOL", 'T', help::NetTidyGconsol, changing_board(tidy_gconsol)},
+          {"Edit GCONSOL", 'E', help::NetEditGconsol, changing_board(edit_gconsol)},
+          {"Edit GTMDIR", 'G', help::EditHostFile, changing_board(ed_gtmdir)}};
 }
 
 }  // namespace orv

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "dos/board_lock.h"
+#include "dos/fileops.h"
 #include "kit/session.h"
 #include "kit/window.h"
 #include "main/dialogs.h"
@@ -97,6 +99,13 @@ bool sendLagMsg(std::string_view echoref, std::string_view node, int days) {
 void send_gmgq_at_exit() {
   if (host_paths().GTPath.empty()) return;
   const std::string path = gmgq_path();
+  // The batch becomes a netmail message: MESSAGE.CTL and the message file change. With no
+  // batch there is nothing to write, and nothing to wait for.
+  if (!dos::exists(path)) return;
+  dos::BoardChange change;
+  if (!change)
+    throw std::runtime_error("The GM/GQ requests were NOT sent: " + change.error() +
+                             "\n They stay in " + path + " and go out on the next run.");
   netmail::SendResult r = netmail::send_gmgq(env(false), path);
   if (!r.ok())
     throw std::runtime_error("The GM/GQ requests were NOT sent: " + r.error + "\n They stay in " +

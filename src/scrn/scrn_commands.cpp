@@ -5,6 +5,7 @@
 #include "dos/fileops.h"
 #include "genrl/shell.h"
 #include "help/categories.h"
+#include "main/board_lock.h"
 #include "main/dialogs.h"
 #include "main/dir_list.h"
 #include "main/settings.h"
@@ -46,10 +47,10 @@ void edit_scr() { edit_chosen(screen_list(), "bbs", settings().EditPath); }
 void ansi_edit_scr() { edit_chosen(screen_list(), "cbs", settings().AnsiiEdit); }
 
 std::vector<kit::MenuEntry> screens_menu() {
-  return {{"Delete", 'D', help::ScrDelete, del_scr},
+  return {{"Delete", 'D', help::ScrDelete, changing_board(del_scr)},
           {"View", 'V', help::ScrView, view_scr},
-          {"Edit", 'E', help::ScrEdit, edit_scr},
-          {"ANSI Edit", 'A', help::ScrAnsiEdit, ansi_edit_scr}};
+          {"Edit", 'E', help::ScrEdit, changing_board(edit_scr)},
+          {"ANSI Edit", 'A', help::ScrAnsiEdit, changing_board(ansi_edit_scr)}};
 }
 
 }  // namespace orv

@@ -11,6 +11,7 @@
 #include "genrl/configure.h"
 #include "genrl/shell.h"
 #include "kit/keys.h"
+#include "main/board_lock.h"
 #include "main/dialogs.h"
 #include "main/orv_fixture.h"
 #include "msg/msg_menu.h"
@@ -231,9 +232,17 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
       EXPECT_EQ(it.row, static_cast<int>(i)) << it.label;
       ASSERT_TRUE(it.command) << it.label;
       if (c.items[i].command) {
+        // Commands that may rewrite host files run under the board lock; reading ones not.
+        const bool reads = it.label == "View" || it.label == "Dos Shell";
         const Fn* fn = it.command.target<Fn>();
-        ASSERT_NE(fn, nullptr) << it.label;
-        EXPECT_EQ(*fn, c.items[i].command) << it.label;
+        const orv::BoardCommand* locked = it.command.target<orv::BoardCommand>();
+        if (reads) {
+          ASSERT_NE(fn, nullptr) << it.label;
+          EXPECT_EQ(*fn, c.items[i].command) << it.label;
+        } else {
+          ASSERT_NE(locked, nullptr) << it.label;
+          EXPECT_EQ(locked->command, c.items[i].command) << it.label;
+        }
       }
     }
   }

@@ -1,0 +1,80 @@
+// Two ORVs on one board, each in its own tmux session: while the first runs Validate (its
+// area picker open), the second's Validate waits with a message, is refused with "Another
+// Orvane is changing this board" and changes nothing; once the first is done, it runs.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "board_e2e.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class BoardLockE2E : public e2e::BoardE2E {
+ protected:
+  void SetUp() override {
+    E2E_REQUIRE_TMUX();
+    start("board_lock_e2e");
+    to_main_menu();
+    e2e::Env env = board_.env();
+    env.push_back({"LANG", "C.UTF-8"});
+    env.push_back({"ORVLOCKWAIT", "1"});
+    second_ = std::make_unique<e2e::TmuxSession>(std::vector<std::string>{ORV_EXE}, env,
+                                                 board_.gt.string());
+    ASSERT_TRUE(second_->wait_for("Any key to continue", 15s)) << second_->dump();
+    second_->send_keys({"Space"});
+    ASSERT_TRUE(second_->wait_for("Bulletins")) << second_->dump();
+  }
+  void TearDown() override {
+    second_.reset();
+    BoardE2E::TearDown();
+  }
+  // Files, Validate, no sort, new files at the end, no preview: the area picker is up. The
+  // pull-down stays open after a command, so it is opened from the bar only when it is not shown.
+  static ::testing::AssertionResult to_validate_picker(e2e::TmuxSession& s) {
+    if (s.text().find("Edit GTDIR.BBS") == std::string::npos) s.send_keys({"F"});
+    if (!s.wait_for("Edit GTDIR.BBS")) return ::testing::AssertionFailure() << s.dump();
+    s.send_keys({"V"});
+    if (!s.wait_for("Do Not Sort")) return ::testing::AssertionFailure() << s.dump();
+    s.send_keys({"N"});
+    if (!s.wait_for("(F/L/E)?")) return ::testing::AssertionFailure() << s.dump();
+    s.send_keys({"E"});
+    if (!s.wait_for("Preview changes first")) return ::testing::AssertionFailure() << s.dump();
+    s.send_keys({"n"});
+    if (!s.wait_for("ALL FILE AREAS")) return ::testing::AssertionFailure() << s.dump();
+    return ::testing::AssertionSuccess();
+  }
+  std::unique_ptr<e2e::TmuxSession> second_;
+};
+
+TEST_F(BoardLockE2E, SecondOrvWaitsThenRefusesUntilTheFirstIsDone) {
+  e2e::TmuxSession& first = *session_;
+  e2e::TmuxSession& second = *second_;
+  const std::filesystem::path listing = board_.file_areas.at(0).dir / "FILES.BBS";
+  const std::string before = e2e::read_bytes(listing);
+  ASSERT_TRUE(to_validate_picker(first));
+
+  second.send_keys({"F"});
+  ASSERT_TRUE(second.wait_for("Edit GTDIR.BBS")) << second.dump();
+  second.send_keys({"V"});
+  ASSERT_TRUE(second.wait_for("waiting for it to finish")) << second.dump();
+  ASSERT_TRUE(second.wait_for("[ Error ]")) << second.dump();
+  EXPECT_THAT(second.text(), ::testing::HasSubstr("Another Orvane is changing this board"));
+  EXPECT_THAT(second.text(), ::testing::Not(::testing::HasSubstr("Do Not Sort")));
+  second.send_keys({"Space"});
+  ASSERT_TRUE(second.wait_gone("Another Orvane is changing this board")) << second.dump();
+  EXPECT_EQ(e2e::read_bytes(listing), before);
+
+  // The first validates the area and leaves the command: the lock is free again.
+  first.send_keys({"Down", "Enter", "Escape"});
+  ASSERT_TRUE(first.wait_gone("ALL FILE AREAS")) << first.dump();
+  const std::string validated = e2e::read_bytes(listing);
+  EXPECT_NE(validated, before);
+  ASSERT_TRUE(to_validate_picker(second));
+  EXPECT_THAT(second.text(), ::testing::Not(::testing::HasSubstr("waiting for it to finish")));
+  second.send_keys({"Escape"});
+  ASSERT_TRUE(second.wait_gone("ALL FILE AREAS")) << second.dump();
+  EXPECT_EQ(e2e::read_bytes(listing), validated);
+}
+
+}  // namespace
