@@ -55,8 +55,8 @@ int check_dir(const std::string& t) {
   std::string_view d = dos::trim_right(t);
   if (d == "SKIP") return 0;
   bool path = d.size() >= 3 && dos::ascii_upper(d[0]) >= 'A' && dos::ascii_upper(d[0]) <= 'Z' &&
-              d[1] == ':' && (d[2] == '\\' || d[2] == '/') && !has_control(d) &&
-              d.find_first_of("*?;,=+<>|\"[]") == std::string_view::npos &&
+              d[1] == ':' && (d[2] == '\\' || d[2] == '/') && d.back() != '\\' && d.back() != '/' &&
+              !has_control(d) && d.find_first_of("*?;,=+<>|\"[]") == std::string_view::npos &&
               dos::drive_mapped(dos::ascii_upper(d[0]) - 'A');
   return path ? 0 : refuse("\n Echo Directory must be a full path\n on a mapped drive, or SKIP");
 }

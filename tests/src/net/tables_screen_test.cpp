@@ -15,6 +15,7 @@
 #include "net/hub_choice.h"
 #include "net/pick_echodist.h"
 #include "net/pick_echolist.h"
+#include "net_screen.h"
 #include "records.h"
 
 namespace {
@@ -25,7 +26,8 @@ using orvtest::read_file;
 using orvtest::write_file;
 using ::testing::HasSubstr;
 
-kit::Key ch(char c) { return kit::key_for_char(static_cast<uint8_t>(c)); }
+using nettest::ch;
+using nettest::shows;
 
 std::string echo_line(const std::string& ref, std::string desc) {
   desc.resize(29, ' ');
@@ -64,11 +66,6 @@ class TablesScreen : public orvtest::OrvTest {
   }
   static std::string text(const kit::Screen& s, int row, int scol, int ecol) {
     return s.row_text(row, scol, ecol);
-  }
-  static bool shows(const kit::Screen& s, const std::string& t) {
-    for (int r = 0; r < kit::kRows; ++r)
-      if (s.row_text(r, 0, kit::kCols - 1).find(t) != std::string::npos) return true;
-    return false;
   }
   fs::path drive_m;
 };

@@ -1,0 +1,247 @@
+// Add echo and Delete echo on the memory terminal over the test board: the form's
+// sponsorship rules and checks of typed values, the CRC shown with its dash and stored
+// without, SKIP taking empty fields, the password shown as blanks, the distribution text's
+// underscores, a pass-through echo not offered for directory deletion, refused directories.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "dos/path.h"
+#include "hosttree.h"
+#include "kit/keys.h"
+#include "main/glob.h"
+#include "main/orv_fixture.h"
+#include "main/paths.h"
+#include "main/settings.h"
+#include "net/echo_commands.h"
+#include "net/netmail.h"
+#include "net_screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace keys = kit::keys;
+using orvtest::read_file;
+using orvtest::write_file;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+using nettest::ch;
+using nettest::shows;
+
+class EchoCommands : public orvtest::OrvTest {
+ protected:
+  void SetUp() override {
+    OrvTest::SetUp();
+    board = hosttree::make_board(scratch.path() / "board");
+    dos::init_drives(board.orvdrives, board.gt.string());
+    fs::remove(board.gt / "ECHOLIST.BBS");  // typed by hand
+    orv::Settings& s = orv::settings();
+    s.Routing = "ROUTING.BBS";
+    s.Consol = "CONSOL.BBS";
+    s.Distrib = "DISTRIB.BBS";
+    s.Inbound = "INBOUND.BBS";
+    s.Outbound = "OUTBOUND.BBS";
+    s.Windows = "WINDOWS.BBS";
+    s.MailDrive = "M";
+    s.Hub = "250/402";
+    s.myNetNode = "250/401";
+    s.defEchoBag = "7";
+    s.DefAccLvl = "10";
+    s.EchoRootDir = "C:\\ECHO   ";
+    s.DnStyle = "0";
+    orv::host_paths() = orv::make_host_paths("C:\\GT", {"C:\\GT\\BBS", "C:\\GT\\DD"}, s);
+    orv::EDayStrt = "4593";
+    orv::echo_form() = {};
+    orv::echo_form().MdirTxt = "Test echo";
+    orv::echo_form().DistTxt = "TEST_ECHO";
+    orv::reset_gmgq_batch();
+  }
+  std::string gt(const std::string& name) const { return read_file(board.gt / name); }
+  void capture(kit::Screen& into) {
+    term.action([&into, this] { into = term.screen(); });
+  }
+  // Types into the field the cursor is in, after clearing it with Delete.
+  void retype(int width, const std::string& text) {
+    for (int i = 0; i < width; ++i) term.key(keys::Delete);
+    term.text(text);
+  }
+  hosttree::Board board;
+};
+
+TEST_F(EchoCommands, SponsorshipRulesOfTheForm) {
+  // E06/001 from our own node 250/401: no CRC is refused, SKIP is refused; then a CRC and a
+  // directory go through, and the echo is routed with its CRC.
+  term.text("E06/001").key(keys::Tab).key(keys::Tab);  // to the hub
+  retype(7, "250/401");
+  term.key(keys::Tab);  // the CRC, empty
+  term.key(keys::Tab);  // the directory
+  retype(40, "SKIP");
+  kit::Screen need_crc, no_skip, shown;
+  term.key(keys::CtrlEnter);
+  capture(need_crc);
+  term.key(keys::Enter);  // the error box; the cursor is in the CRC field
+  term.text("1234abcd");
+  term.key(keys::CtrlEnter);
+  capture(no_skip);
+  term.key(keys::Enter);
+  retype(40, "C:\\ECHO\\E06001");
+  capture(shown);
+  term.key(keys::CtrlEnter);
+  term.key(ch('y'));  // Is this information correct
+  orv::add_echo();
+  EXPECT_TRUE(shows(need_crc, "Echo sponsored here - need CRC"));
+  EXPECT_TRUE(shows(no_skip, "Echo sponsored here - cannot SKIP"));
+  EXPECT_TRUE(shows(shown, "1234-ABCD"));
+  EXPECT_EQ(orv::echo_form().EchoCRC, "1234ABCD");
+  EXPECT_THAT(gt("ROUTING.BBS"), HasSubstr("   ACCEPT     E06/001    $1234-ABCD\r\n"));
+  EXPECT_THAT(gt("OUTBOUND.BBS") + gt("CONSOL.BBS"), Not(HasSubstr("E06")));
+}
+
+TEST_F(EchoCommands, CrcRefusedForAnEchoNotSponsored) {
+  term.text("E06/002").key(keys::Tab).key(keys::Tab);
+  retype(7, "250/400");
+  term.key(keys::Tab);
+  term.text("1234ABCD");
+  kit::Screen box;
+  term.key(keys::CtrlEnter);
+  capture(box);
+  term.keys({keys::Enter, keys::Esc});
+  orv::add_echo();
+  EXPECT_TRUE(shows(box, "Echo NOT sponsored here - Cannot include CRC"));
+  EXPECT_THAT(gt("ROUTING.BBS"), Not(HasSubstr("E06/002")));
+}
+
+TEST_F(EchoCommands, TypedValuesAreChecked) {
+  struct Case {
+    const char* name;
+    std::function<void()> type;
+    const char* message;
+  } cases[] = {
+      {"reference", [&] { term.text("X06/001"); }, "Echo Reference must be E##/###"},
+      {"hub",
+       [&] {
+         term.text("E06/001").key(keys::Tab).key(keys::Tab);
+         retype(7, "250-400");
+       },
+       "Hub Reference must be NNN/NNN"},
+      {"directory",
+       [&] {
+         term.text("E06/001");
+         for (int i = 0; i < 4; ++i) term.key(keys::Tab);
+         retype(40, "ECHO\\E06001");
+       },
+       "Echo Directory must be a full path"},
+      {"directory not overwritten", [&] { term.text("E06/001"); },
+       "Echo Directory must be a full path"},
+      {"unmapped drive",
+       [&] {
+         term.text("E06/001");
+         for (int i = 0; i < 4; ++i) term.key(keys::Tab);
+         retype(40, "Q:\\ECHO\\E06001");
+       },
+       "Echo Directory must be a full path"},
+      {"day after today",
+       [&] {
+         term.text("E06/001");
+         for (int i = 0; i < 4; ++i) term.key(keys::Tab);
+         retype(40, "C:\\ECHO\\E06001");
+         for (int i = 0; i < 4; ++i) term.key(keys::Tab);
+         retype(6, "32000");
+       },
+       "Starting Echoday cannot be after today"},
+  };
+  const std::string routing = gt("ROUTING.BBS");
+  for (const auto& c : cases) {
+    orv::echo_form().EchoSrc.clear();
+    orv::EDayStrt = "4593";
+    c.type();
+    kit::Screen box;
+    term.key(keys::CtrlEnter);
+    capture(box);
+    term.keys({keys::Enter, keys::Esc});
+    orv::add_echo();
+    EXPECT_TRUE(shows(box, c.message)) << c.name;
+    EXPECT_EQ(gt("ROUTING.BBS"), routing) << c.name;
+  }
+}
+
+TEST_F(EchoCommands, SkipTakesEmptyFieldsAndTheTextGetsUnderscores) {
+  // A pass-through echo from the default hub 250/402 (INBOUND): descriptions, day and access
+  // level emptied; then a second echo whose two-word text is joined by an underscore and
+  // whose password shows as blanks.
+  const std::string inbound = gt("INBOUND.BBS");
+  term.text("E06/003");
+  for (int i = 0; i < 4; ++i) term.key(keys::Tab);
+  retype(40, "SKIP");
+  for (int f : {40, 40}) {
+    term.key(keys::Tab);
+    retype(f, "");
+  }
+  term.key(keys::Tab).key(keys::Tab);
+  retype(6, "");
+  term.key(keys::Tab);
+  retype(2, "");
+  term.key(keys::CtrlEnter).key(ch('y'));
+  orv::add_echo();
+  EXPECT_THAT(gt("DISTRIB.BBS"), HasSubstr("   E06/003,7  -> SKIP\r\nEND\r\n"));
+  EXPECT_THAT(gt("GTMDIR.BBS"), Not(HasSubstr("E06")));
+  EXPECT_FALSE(fs::exists(board.drive_c / "ECHO" / "E06003"));
+  EXPECT_EQ(gt("INBOUND.BBS"), inbound);
+
+  orv::EDayStrt = "4593";
+  term.text("E06/004");
+  for (int i = 0; i < 4; ++i) term.key(keys::Tab);
+  retype(40, "C:\\ECHO\\E06004");
+  term.key(keys::Tab);
+  retype(40, "Tech Talk");
+  term.key(keys::Tab);
+  retype(40, "tech talk");
+  term.key(keys::Tab);
+  term.text("PW");
+  kit::Screen form;
+  capture(form);
+  term.key(keys::CtrlEnter).key(ch('y'));
+  orv::add_echo();
+  EXPECT_THAT(gt("DISTRIB.BBS"),
+              HasSubstr("   E06/004,7  -> C:\\ECHO\\E06004 , TECH_TALK(PW)\r\nEND\r\n"));
+  EXPECT_THAT(gt("GTMDIR.BBS"), HasSubstr("10 ^C:\\ECHO\\E06004 Tech Talk\r\n"));
+  EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "E06004" / "gtmsgs"));
+  EXPECT_TRUE(fs::exists(board.drive_m / "MAILIN" / "f4593004.E06"));
+  EXPECT_FALSE(shows(form, "PW"));  // the password field shows blanks
+  EXPECT_THAT(gt("gmgq.orv"), HasSubstr(".GM E06/004,4593"));
+}
+
+TEST_F(EchoCommands, DeletePassThroughAndRefusedDirectories) {
+  // E01/002 (SKIP) is not offered for directory deletion; the hub stays for E01/001.
+  kit::Screen list;
+  capture(list);
+  term.keys({keys::Down, keys::Enter});  // E01/002 in the distribution list
+  term.key(keys::CtrlEnter).key(ch('y'));
+  term.key(keys::Esc);  // leave the list
+  term.key(ch(' '));    // the tidy's last line
+  orv::del_echo();
+  EXPECT_THAT(gt("DISTRIB.BBS"), Not(HasSubstr("E01/002")));
+  EXPECT_THAT(gt("OUTBOUND.BBS"), HasSubstr("250/401"));
+  EXPECT_THAT(gt("gmgq.orv"), HasSubstr(".GQ E01/002"));
+  EXPECT_TRUE(term.script_done());
+
+  // A distribution line pointing at the host directory: asked, refused with a box.
+  write_file(board.gt / "DISTRIB.BBS",
+             "MESSAGE DISTRIBUTION\r\n   E07/007    -> C:\\GT , BAD\r\nEND\r\n");
+  kit::Screen refused;
+  term.keys({keys::Enter});                // the one line
+  term.key(keys::CtrlEnter).key(ch('y'));  // the form
+  term.key(ch('y'));                       // Delete associated directory
+  capture(refused);
+  term.key(keys::Enter);  // the error box
+  term.key(keys::Enter);  // the list is empty now: its error box
+  try {
+    orv::del_echo();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  EXPECT_TRUE(shows(refused, "holds the host's directory C:\\GT")) << refused.row_text(8);
+  EXPECT_TRUE(fs::is_directory(board.gt));
+}
+
+}  // namespace
