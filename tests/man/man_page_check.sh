@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Checks of the manual page: `man_page_check.sh renders <build dir> <source dir>` installs the
+# build into a scratch prefix and renders the installed page with man's warnings on (any
+# warning fails); `man_page_check.sh environment <source dir>` checks that every environment
+# variable the program reads is described in its ENVIRONMENT section.
+set -euo pipefail
+mode=$1
+case "$mode" in
+  renders)
+    build=$2 src=$3
+    prefix=$(mktemp -d)
+    trap 'rm -rf "$prefix"' EXIT
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+    page=$prefix/share/man/man1/ORV.1
+    [ -f "$page" ] || { echo "not installed: $page" >&2; exit 1; }
+    cmp "$page" "$src/man/ORV.1"
+    warnings=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+    if [ -n "$warnings" ]; then
+      echo "$warnings" >&2
+      exit 1
+    fi
+    text=$(MANWIDTH=80 LC_ALL=C.UTF-8 man -E UTF-8 -l "$page" 2>/dev/null)
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT "EXIT STATUS" FILES; do
+      grep -q "^$section\$" <<<"$text" || { echo "no section $section" >&2; exit 1; }
+    done
+    ;;
+  environment)
+    src=$2
+    # The variables read by name anywhere in the program's layers.
+    vars=$(grep -rhoE '(getenv|env|dir_from_env)\("[A-Z_]+"\)|\{"COMSPEC", "SHELL"\}' \
+             "$src/src" "$src/dos" "$src/kit" "$src/term" --include='*.cpp' |
+           grep -oE '"[A-Z_]+"' | tr -d '"' | sort -u)
+    [ -n "$vars" ] || { echo "no variables found in the sources" >&2; exit 1; }
+    # The tags of the ENVIRONMENT section (.TP, then the tag line).
+    tags=$(awk '/^\.SH ENVIRONMENT/{on=1; next} /^\.SH/{on=0} on && prev==".TP" {print} {prev=$0}' \
+             "$src/man/ORV.1")
+    missing=0
+    for v in $vars; do
+      if ! grep -qE "(^|[ \"])$v([ \",]|\$)" <<<"$tags"; then
+        echo "ORV.1 does not describe $v" >&2
+        missing=1
+      fi
+    done
+    exit $missing
+    ;;
+  *)
+    echo "man_page_check.sh: unknown mode $mode" >&2
+    exit 2
+    ;;
+esac
