@@ -87,9 +87,9 @@ ConfDialog fpath_dialog() {
       field(4, 20, s.Inbound, f12, Conversion::Upper, help::Inbound),
       field(5, 20, s.Outbound, f12, Conversion::Upper, help::Outbound),
       field(6, 20, s.Windows, f12, Conversion::Upper, help::Windows),
-      field(9, 15, s.EditPath, any24, Conversion::Upper, help::EditPath),
-      field(10, 15, s.AnsiiEdit, any24, Conversion::Upper, help::AnsiiEdit),
-      field(11, 15, s.MMRPath, any24, Conversion::Upper, help::MMRPath),
+      field(9, 15, s.EditPath, any24, Conversion::None, help::EditPath),
+      field(10, 15, s.AnsiiEdit, any24, Conversion::None, help::AnsiiEdit),
+      field(11, 15, s.MMRPath, any24, Conversion::None, help::MMRPath),
       field(12, 15, s.MailDrive, "A':'", Conversion::Upper, help::MailDrive),
       field(13, 30, s.Hub, "*******", Conversion::None, help::Hub),
   };
@@ -176,7 +176,11 @@ ConfDialog exec_dialog() {
   d.texts = {heading(0, 1, "Item    Key Command")};
   for (int n = 0; n < kUserExecCount; ++n) {
     UserExecRec& rec = s.UserExec[static_cast<size_t>(n)];
-    d.fields.push_back(field(n + 1, 1, rec.name, k9Any.c_str(), Conversion::None, help::ExecName));
+    kit::FieldSpec name =
+        field(n + 1, 1, rec.name, k9Any.c_str(), Conversion::None, help::ExecName);
+    // A free entry's placeholder name goes as soon as a name is typed over it.
+    if (!exec_in_use(rec)) name.mode = 2;
+    d.fields.push_back(name);
     d.fields.push_back(field(n + 1, 11, rec.key, "*", Conversion::None, help::ExecKey));
     d.fields.push_back(
         field(n + 1, 13, rec.command, k64Any.c_str(), Conversion::None, help::ExecCommand));

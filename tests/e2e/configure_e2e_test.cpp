@@ -202,7 +202,7 @@ TEST_F(ConfigureE2E, FirstRunStartsInTheMenuAndGoesOnOnceSaved) {
   };
   const Expect expected[] = {
       {"RRS", "ROUTING.BBS "},                  // capitals, blank-padded to the 12 columns
-      {"REP", "VI -N" + std::string(19, ' ')},  // padded to the 24 columns of its field
+      {"REP", "vi -n" + std::string(19, ' ')},  // as typed, padded to the 24 columns
       {"RCS", ""},                              // a blank field is written as key and "="
       {"RHB", ""},
       {"CNF", "3"},  // untouched defaults without their leading blanks

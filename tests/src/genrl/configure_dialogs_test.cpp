@@ -338,8 +338,13 @@ TEST_F(ConfDialogsTest, TypingThroughTemplatesAndConversions) {
        "ABC         ", 2},
       {"inbound refuses : and =", orv::conf_fpath, 3, "in:b=x", &orv::settings().Inbound,
        "INBX        ", 2},
-      {"editor takes any text", orv::conf_fpath, 6, "vi -n *.x", &orv::settings().EditPath,
-       "VI -N *.X" + std::string(15, ' '), 0},
+      // A Linux command is case-sensitive: the command fields keep what is typed.
+      {"editor takes any text as typed", orv::conf_fpath, 6, "vi -n *.x", &orv::settings().EditPath,
+       "vi -n *.x" + std::string(15, ' '), 0},
+      {"ANSI editor as typed", orv::conf_fpath, 7, "emacs -nw", &orv::settings().AnsiiEdit,
+       "emacs -nw" + std::string(15, ' '), 0},
+      {"MMR command as typed", orv::conf_fpath, 8, "Mmr -X", &orv::settings().MMRPath,
+       "Mmr -X" + std::string(18, ' '), 0},
       {"mail drive takes a letter only", orv::conf_fpath, 9, "1e", &orv::settings().MailDrive, "E",
        1},
       {"hub keeps lower case", orv::conf_fpath, 10, "ab/c", &orv::settings().Hub, "ab/c   ", 0},
@@ -356,6 +361,11 @@ TEST_F(ConfDialogsTest, TypingThroughTemplatesAndConversions) {
        "D:\\ECHO" + std::string(25, ' '), 0},
       {"issue GL", orv::conf_options, 1, "n", &orv::settings().IssueGL, "N", 0},
       {"FILE_ID.DIZ Y or N", orv::conf_options, 5, "xy", &orv::settings().DizDesc, "Y", 1},
+      // The first character typed into a free entry's name clears "EMPTYITEM".
+      {"a free Execute entry's name", orv::conf_exec, 0, "Shell", &orv::settings().UserExec[0].name,
+       "Shell    ", 0},
+      {"an Execute command as typed", orv::conf_exec, 2, "emacs -nw",
+       &orv::settings().UserExec[0].command, "emacs -nw" + std::string(55, ' '), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
