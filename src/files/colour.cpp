@@ -84,8 +84,8 @@ std::string colourise_text(std::string_view bbs_bytes, const ColourSet& c) {
 ColouriseResult colourise_area(std::string_view dir, const ColourSet& c) {
   ColouriseResult result;
   std::string bbs(dir), cbs(dir);
-  bbs += "\\files.bbs";
-  cbs += "\\files.cbs";
+  bbs += "\\FILES.BBS";
+  cbs += "\\FILES.CBS";
   std::string bytes;
   if (!dos::read_all(bbs, bytes)) {
     result.found = false;

@@ -11,7 +11,7 @@
 namespace orv {
 
 int files_bbs_edit(const std::string& dir, const std::string& name) {
-  do_edit(settings().EditPath, std::string(dos::trim(dir)) + "\\files.bbs");
+  do_edit(settings().EditPath, std::string(dos::trim(dir)) + "\\FILES.BBS");
   do_colourise(dir, name);
   return 0;
 }

@@ -182,7 +182,7 @@ FbbsListing parse_fbbs(std::string_view bytes) {
 
 FbbsListing read_fbbs(std::string_view dir) {
   std::string path(dir);
-  path += "\\files.bbs";
+  path += "\\FILES.BBS";
   std::string bytes;
   if (!dos::read_all(path, bytes)) return {};
   FbbsListing model = parse_fbbs(bytes);

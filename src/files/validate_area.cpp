@@ -225,7 +225,7 @@ AreaResult validate_scanned_area(std::string_view dir, DirTable table, const Val
   result.no_files = table.rows.empty();
   result.skipped = table.skipped;
   std::string target(dir);
-  target += "\\files.bbs";
+  target += "\\FILES.BBS";
   FbbsListing listing = read_fbbs(dir);
   if (!listing.existed && dos::exists(target)) {
     // A listing that is there but cannot be read is not replaced by a new one.

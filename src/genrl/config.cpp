@@ -101,7 +101,7 @@ const std::array<KeyRow, kKeyRows> ORV = {{
 
 #undef ORV_EXEC_ROWS
 
-std::string config_file() { return dos_join(host_paths().GTPath, "orv.cnf"); }
+std::string config_file() { return dos_join(host_paths().GTPath, "ORV.CNF"); }
 
 void apply_setting_line(std::string_view line, Settings& s) {
   std::string key, value;

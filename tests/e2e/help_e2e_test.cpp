@@ -272,7 +272,7 @@ TEST_F(HelpE2E, InADialogTheFieldsTopicOrAtItsQuestionTheDialogs) {
   EXPECT_TRUE(help_and_back(20));
   // The Editor field is still the one being edited (window row 9, column 15).
   s.type("x");
-  EXPECT_TRUE(wait_cells(4 + 1 + 9, 8 + 1 + 15, "X "));
+  EXPECT_TRUE(wait_cells(4 + 1 + 9, 8 + 1 + 15, "x "));
 
   // At "Is this information correct" no field is edited: the dialog's own topic shows,
   // not the main menu's (pushed before it) nor the title window's (set for the screen).

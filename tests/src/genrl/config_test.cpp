@@ -24,7 +24,7 @@ class ConfigTest : public orvtest::OrvTest {
     dos::inject_write_failure_after(-1);
     OrvTest::TearDown();
   }
-  std::filesystem::path cnf() const { return drive_c / "GT" / "orv.cnf"; }
+  std::filesystem::path cnf() const { return drive_c / "GT" / "ORV.CNF"; }
   static std::vector<std::string> lines_of(const std::string& bytes) {
     std::vector<std::string> out;
     size_t i = 0;
@@ -206,13 +206,13 @@ TEST_F(ConfigTest, SaveWritesEveryRowAndReadsBack) {
 }
 
 TEST_F(ConfigTest, SaveReplacesTheFileUnderTheNameItHas) {
-  orvtest::write_file(drive_c / "GT" / "ORV.CNF", "RRS=OLD.BBS\r\n");
+  orvtest::write_file(drive_c / "GT" / "orv.cnf", "RRS=OLD.BBS\r\n");
   ASSERT_TRUE(orv::read_settings(orv::config_file()));
   EXPECT_EQ(orv::settings().Routing, "OLD.BBS");
   orv::settings().Routing = "NEW.BBS";
   ASSERT_TRUE(orv::write_settings(orv::config_file()));
-  EXPECT_EQ(lines_of(orvtest::read_file(drive_c / "GT" / "ORV.CNF")).front(), "RRS=NEW.BBS");
-  EXPECT_FALSE(std::filesystem::exists(cnf()));  // no second file in lower case
+  EXPECT_EQ(lines_of(orvtest::read_file(drive_c / "GT" / "orv.cnf")).front(), "RRS=NEW.BBS");
+  EXPECT_FALSE(std::filesystem::exists(cnf()));  // no second file in upper case
 }
 
 TEST_F(ConfigTest, FailedSaveLeavesOldFileWhole) {
@@ -250,7 +250,7 @@ TEST_F(ConfigTest, SaveDataReportsAFileItCannotWrite) {
       .action([&] { box = term.row_text(8, 23, 76); })
       .key(kit::keys::Enter);
   orv::conf_save();
-  EXPECT_NE(box.find("Settings NOT saved: C:\\GT\\orv.cnf"), std::string::npos) << box;
+  EXPECT_NE(box.find("Settings NOT saved: C:\\GT\\ORV.CNF"), std::string::npos) << box;
   EXPECT_EQ(orvtest::read_file(cnf()), old);
 }
 
