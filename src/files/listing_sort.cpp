@@ -39,6 +39,7 @@ int32_t julian(std::string_view date) {
   if (!read_number(date, pos, month) || !read_separator(date, pos) ||
       !read_number(date, pos, day) || !read_separator(date, pos) || !read_number(date, pos, year))
     return 0;
+  if (year < 100) year += year < 80 ? 2000 : 1900;
   return year * 10000 + month * 100 + day;
 }
 

@@ -13,8 +13,10 @@ constexpr int kSortNone = 0, kSortAlpha = 1, kSortUlDate = 2, kSortFileDate = 3;
 constexpr int kSortDescending = 0x80;
 
 // year * 10000 + month * 100 + day of a date text "MM-DD-YY" (three decimal numbers
-// separated by "-" or "/", blanks before each allowed). A text that does not hold three
-// such numbers has day number 0 and so orders before every real date.
+// separated by "-" or "/", blanks before each allowed). A two-digit year is windowed, 00-79
+// as 20xx and 80-99 as 19xx, so that an upload of 12-24-26 is newer than one of 01-16-95.
+// A text that does not hold three such numbers has day number 0 and so orders before
+// every real date.
 int32_t julian(std::string_view date);
 
 // Comparators: negative, zero or positive. Names compare as they stand with A-Z folded to

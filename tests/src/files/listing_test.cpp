@@ -144,9 +144,12 @@ TEST(ListingSort, JulianTest) {
     std::string date;
     int32_t day;
   } cases[] = {
-      {"03-05-93", 930305},
-      {"12/31/99", 991231},
-      {" 1-02-05", 50102},
+      // Two-digit years are windowed: 00-79 are 20xx, 80-99 are 19xx.
+      {"03-05-93", 19930305},
+      {"12/31/99", 19991231},
+      {" 1-02-05", 20050102},
+      {"12-24-79", 20791224},
+      {"01-01-80", 19800101},
       {"03-05-1993", 19930305},
       {"", 0},
       {"        ", 0},
@@ -156,8 +159,9 @@ TEST(ListingSort, JulianTest) {
       {"123456-1-1", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(julian(c.date), c.day) << c.date;
-  // Two-digit years: 2000 on orders before the 1990s.
-  EXPECT_LT(julian("01-01-00"), julian("12-31-99"));
+  // An upload of 2026 is newer than one of 1995.
+  EXPECT_GT(julian("12-24-26"), julian("01-16-95"));
+  EXPECT_GT(julian("01-01-00"), julian("12-31-99"));
 }
 
 TEST(ListingSort, ComparatorsTest) {
