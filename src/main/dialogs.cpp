@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "help/categories.h"
 #include "kit/input.h"
@@ -93,19 +95,70 @@ char ask(std::string_view question) {
   return answer == 'y' ? 'Y' : answer == 'n' ? 'N' : answer;
 }
 
-void verror_msg(const char* fmt, va_list ap) {
-  int last_error = errno;
-  std::string text = format256(fmt, ap);
+std::string wrap_words(std::string_view text, int width) {
+  std::string out;
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
+    for (;;) {
+      // Find where the line runs past `width` visible characters.
+      int shown = 0;
+      size_t i = 0, last_blank = std::string::npos;
+      for (; i < line.size(); ++i) {
+        if (line[i] == '\x1b') {
+          i += 2;
+          continue;
+        }
+        if (line[i] == '\x07') continue;
+        if (line[i] == ' ' && shown > 0) last_blank = i;
+        if (shown == width) break;
+        ++shown;
+      }
+      if (i >= line.size()) break;
+      const size_t cut = last_blank != std::string::npos && last_blank > 0 ? last_blank : i;
+      out.append(line, 0, cut);
+      out += '\n';
+      size_t rest = cut;
+      while (rest < line.size() && line[rest] == ' ') ++rest;
+      line = " " + line.substr(rest);
+    }
+    out += line;
+    if (end == text.size()) break;
+    out += '\n';
+    start = end + 1;
+  }
+  return out;
+}
+
+namespace {
+
+// The error box's interior is 54 columns; a full row would move the cursor to the next.
+constexpr int kErrorBoxText = 53;
+
+void show_error_box(const std::string& text) {
   kit::Window w = open_or_die({6, 22, 12, 77, kit::Border::Single, 0x4F, 0x4F});
   w.title("[ Error ]", kit::TitlePos::Left, 0x4F);
-  w.puts(text);
-  w.printf("\n Error %d", last_error);
+  w.puts(wrap_words(text, kErrorBoxText));
   w.puts("\n Any key to continue ...\x07");
   kit::Session::current().refresh();
   kit::clear_typeahead();
   kit::wait_key(182);
   w.close();
   kit::Session::current().refresh();
+}
+
+}  // namespace
+
+void verror_msg(const char* fmt, va_list ap) { show_error_box(format256(fmt, ap)); }
+
+void sys_error_msg(int err, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string text = format256(fmt, ap);
+  va_end(ap);
+  show_error_box(text + "\n " + std::strerror(err));
 }
 
 void error_msg(const char* fmt, ...) {
@@ -117,7 +170,7 @@ void error_msg(const char* fmt, ...) {
 
 void file_notice(std::string_view text) {
   kit::Window w = open_or_die({9, 10, 13, 70, kit::Border::Single, 0x3F, 0x3F});
-  w.puts(text);
+  w.puts(wrap_words(text, 58));
   kit::Session::current().refresh();
   kit::wait_key(91);
   w.close();

@@ -33,10 +33,19 @@ char read_answer(kit::Window& w, std::string_view letters, char on_enter);
 // "\n " by convention and are at most 75 characters long.
 char ask(std::string_view question);
 
-// The error box (rows 6-12, columns 22-77, 0x4F, "[ Error ]"): the text, the last errno,
-// "Any key to continue ..." and the bell; returns on a key or after about ten seconds.
+// The error box (rows 6-12, columns 22-77, 0x4F, "[ Error ]"): the text wrapped at word
+// boundaries, "Any key to continue ..." and the bell; returns on a key or after about ten
+// seconds.
 void error_msg(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void verror_msg(const char* fmt, va_list ap);
+// The same for a system call that failed with `err`: the system's reason follows the text,
+// in words ("No such file or directory").
+void sys_error_msg(int err, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// Breaks the lines of a box text that are longer than `width` at their last blank within
+// it (a word longer than the line is cut); a continued line starts with one blank, as the
+// box texts do. Control codes (ESC and the two bytes after it, the bell) take no room.
+std::string wrap_words(std::string_view text, int width);
 
 // The notice window (rows 9-13, columns 10-70, single line, 0x3F, shadow) holding `text`
 // until a key or 91 ticks (about five seconds).

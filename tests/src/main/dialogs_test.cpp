@@ -67,30 +67,54 @@ TEST_F(DialogsTest, AskIgnoresTypeAhead) {
   EXPECT_EQ(orv::ask("\n Delete it"), 'N');
 }
 
-TEST_F(DialogsTest, ErrorBoxShowsTextErrnoAndPrompt) {
+TEST_F(DialogsTest, ErrorBoxShowsTextAndPrompt) {
   capture();
   term.key(keys::Enter);
-  errno = 2;
-  orv::error_msg("\n Cannot open %s", "C:\\GT\\X.BBS");
+  errno = 2;  // left over from an earlier call: not the box's business
+  orv::error_msg("\n Sorry - Function not implemented yet!");
   EXPECT_EQ(seen.get(6, 22).ch, 0xDA);
   EXPECT_EQ(seen.get(12, 77).ch, 0xD9);
   EXPECT_EQ(seen.get(8, 30).attr, 0x4F);
   EXPECT_EQ(seen_row(6, 23, 31), "[ Error ]");
-  EXPECT_EQ(seen_row(8, 23, 46), " Cannot open C:\\GT\\X.BBS");
-  EXPECT_EQ(seen_row(9, 23, 31), " Error 2 ");
-  EXPECT_EQ(seen_row(10, 23, 47), " Any key to continue ... ");
+  EXPECT_EQ(seen_row(8, 23, 60), " Sorry - Function not implemented yet!");
+  EXPECT_EQ(seen_row(9, 23, 47), " Any key to continue ... ");
   EXPECT_EQ(term.bells(), 1);
   EXPECT_EQ(seen.get(7, 79).attr, 0x07);  // the shadow
+}
+
+TEST_F(DialogsTest, ErrorBoxOfAFailedSystemCallGivesTheReasonInWords) {
+  capture();
+  term.key(keys::Enter);
+  orv::sys_error_msg(ENOENT, "\n Cannot open %s", "C:\\GT\\X.BBS");
+  EXPECT_EQ(seen_row(8, 23, 46), " Cannot open C:\\GT\\X.BBS");
+  EXPECT_EQ(seen_row(9, 23, 49), " No such file or directory ");
+  EXPECT_EQ(seen_row(10, 23, 47), " Any key to continue ... ");
 }
 
 TEST_F(DialogsTest, ErrorBoxScrollsLongTextAndEndsWithPrompt) {
   capture();
   term.key(keys::Enter);
-  errno = 0;
-  orv::error_msg("\n one\n two\n three\n four\n five\n six");
-  EXPECT_EQ(seen_row(10, 23, 30), " Error 0");
+  orv::error_msg("\n one\n two\n three\n four\n five\n six\n seven");
   EXPECT_EQ(seen_row(11, 23, 46), " Any key to continue ...");
-  EXPECT_EQ(seen_row(9, 23, 27), " six ");
+  EXPECT_EQ(seen_row(10, 23, 29), " seven ");
+}
+
+TEST(WrapWords, BoxTextsBreakBetweenWords) {
+  struct Case {
+    std::string text;
+    int width;
+    std::string wrapped;
+  };
+  const Case cases[] = {
+      {"\n short", 20, "\n short"},
+      {"\n cannot write C:\\GT\\X: Is a directory", 20,
+       "\n cannot write\n C:\\GT\\X: Is a\n directory"},
+      {" exactly ten", 12, " exactly ten"},
+      {" abcdefghijklmnop", 8, " abcdefg\n hijklmn\n op"},  // a word longer than the line
+      {" bell\x07 at the end of it", 12, " bell\x07 at the\n end of it"},
+      {"\n one\n two words here", 9, "\n one\n two\n words\n here"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(orv::wrap_words(c.text, c.width), c.wrapped) << c.text;
 }
 
 TEST_F(DialogsTest, ErrorBoxGoesAwayAfterTenSecondsWithoutKey) {
