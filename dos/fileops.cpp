@@ -30,6 +30,12 @@ bool is_directory(std::string_view path) {
   return stat_path(path, st) && S_ISDIR(st.st_mode);
 }
 
+bool is_link(std::string_view path) {
+  auto p = resolve(path);
+  struct stat st {};
+  return p && ::lstat(p->c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool remove_file(std::string_view path) {
   auto p = resolve(path);
   struct stat st {};

@@ -7,6 +7,8 @@ namespace dos {
 
 bool exists(std::string_view path);  // a file or directory
 bool is_directory(std::string_view path);
+// Whether the path itself is a symbolic link (not followed).
+bool is_link(std::string_view path);
 bool remove_file(std::string_view path);
 bool make_dir(std::string_view path);
 bool remove_dir(std::string_view path);

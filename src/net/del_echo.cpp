@@ -101,11 +101,13 @@ bool do_delete(std::string_view echoref) {
 void del_echo() {
   int count = 0;
   for (;;) {
-    if (dos::exists(host_paths().Dpath) &&
-        pick_echodist(host_paths().Dpath, echo_form().EchoRef) < 0)
-      break;
+    std::string& ref = echo_form().EchoRef;
+    if (dos::exists(host_paths().Dpath)) {
+      if (pick_echodist(host_paths().Dpath, ref) < 0) break;
+      ref = dos::ascii_upper(ref);  // the host reads references in any case; the form in one
+    }
     if (!delete_form()) break;
-    do_delete(echo_form().EchoRef);
+    do_delete(ref);
     ++count;
   }
   if (count) tidy_gconsol();

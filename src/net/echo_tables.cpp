@@ -75,9 +75,10 @@ bool is_at_or_above(const std::filesystem::path& a, const std::filesystem::path&
   return true;
 }
 
-// Deletes the ordinary files directly in the DOS directory `dir`.
+// Deletes the ordinary files directly in the DOS directory `dir`, and its symbolic links
+// (to a directory too) as links; subdirectories stay.
 void remove_files_in(const std::string& dir) {
-  for (const dos::FindEntry& e : dos::find_files(dir + "\\*.*").entries)
+  for (const dos::FindEntry& e : dos::find_files(dir + "\\*.*", dos::attr::Directory).entries)
     dos::remove_file(dir + "\\" + e.name);
 }
 
@@ -266,6 +267,11 @@ std::string dir_delete_refusal(std::string_view dir,
 
 bool remove_echo_dir(std::string_view dir, std::string& error) {
   const std::string d(dir);
+  if (dos::is_link(d)) {  // the link goes; what it names is never entered
+    if (dos::remove_file(d)) return true;
+    error = d + " is a link that cannot be removed";
+    return false;
+  }
   const std::string msgs = d + "\\gtmsgs";
   if (!dos::remove_file(msgs) && dos::is_directory(msgs)) {  // a link or file goes at once
     remove_files_in(msgs);

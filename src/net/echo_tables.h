@@ -98,8 +98,9 @@ TablesOutcome add_echo_entries(const EchoTablePaths& at, const NewEcho& e, HubPl
 // one of `protected_dirs` (the host's own directories) or a directory above one of them.
 std::string dir_delete_refusal(std::string_view dir,
                                const std::vector<std::string>& protected_dirs);
-// Deletes the ordinary files directly in `dir` and its gtmsgs (a symbolic link is removed,
-// never followed), then the directory, by path. False with the reason when it is not gone.
+// Deletes the ordinary files directly in `dir` and its gtmsgs, then the directory, by path.
+// A symbolic link (`dir` itself, gtmsgs or an entry) is removed as a link, never followed.
+// False with the reason when it is not gone.
 bool remove_echo_dir(std::string_view dir, std::string& error);
 // Makes the echo directory (and every level above it) and its gtmsgs; a directory that
 // exists is used as it is. The texts of what could not be made.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "dos/path.h"
 #include "tree.h"
 
@@ -31,7 +33,16 @@ TEST_F(FileOpsTest, ExistenceAndKinds) {
   for (const Case& k : cases) {
     EXPECT_EQ(dos::exists(k.path), k.exists) << k.path;
     EXPECT_EQ(dos::is_directory(k.path), k.dir) << k.path;
+    EXPECT_FALSE(dos::is_link(k.path)) << k.path;
   }
+  // A link is one whether or not what it names exists, and is seen through by the others.
+  std::filesystem::create_directory_symlink(t.path("c/Gt"), t.path("c/ToGt"));
+  std::filesystem::create_symlink(t.path("c/none"), t.path("c/Dangling"));
+  EXPECT_TRUE(dos::is_link("C:\\TOGT"));
+  EXPECT_TRUE(dos::is_directory("C:\\TOGT"));
+  EXPECT_TRUE(dos::is_link("c:\\dangling"));
+  EXPECT_FALSE(dos::exists("C:\\DANGLING"));
+  EXPECT_FALSE(dos::is_link("C:\\TOGT\\FILES.BBS"));  // a file reached through a link
 }
 
 TEST_F(FileOpsTest, DirectoriesFilesAndRenames) {

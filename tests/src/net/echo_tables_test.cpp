@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "dos/path.h"
 #include "dos/replace.h"
 #include "hosttree.h"
@@ -291,6 +293,45 @@ TEST_F(EchoTables, EchoDirectories) {
   EXPECT_THAT(make_echo_dirs("Q:\\ECHO\\E05010"),
               ElementsAre(HasSubstr("Unable to create echo's base directory"),
                           HasSubstr("Unable to create echo's message directory")));
+}
+
+TEST_F(EchoTables, EchoDirectoryLinksGoAsLinks) {
+  // Whatever a link in the echo directory (or the directory itself) names stays whole.
+  const fs::path echo = board.drive_c / "ECHO" / "E09009";
+  const fs::path target = board.root / "target";
+  struct Case {
+    const char* name;
+    std::function<void()> make;  // builds the echo directory
+    bool removed;
+  } cases[] = {
+      {"the directory is a link", [&] { fs::create_directory_symlink(target, echo); }, true},
+      {"a link to a file",
+       [&] {
+         write_file(echo / "A.TXT", "a");
+         fs::create_symlink(target / "KEEP.MSG", echo / "LINK.MSG");
+       },
+       true},
+      {"a link to a directory",
+       [&] {
+         fs::create_directories(echo / "gtmsgs");
+         fs::create_directory_symlink(target, echo / "gtmsgs" / "LINKDIR");
+         fs::create_directory_symlink(target, echo / "OTHER");
+       },
+       true},
+      {"a hidden file stays, and so does the directory", [&] { write_file(echo / ".hidden", "h"); },
+       false},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(target);
+    write_file(target / "KEEP.MSG", "k");
+    fs::remove_all(echo);
+    fs::create_directories(echo.parent_path());
+    c.make();
+    std::string error;
+    EXPECT_EQ(remove_echo_dir("C:\\ECHO\\E09009", error), c.removed) << c.name << ": " << error;
+    EXPECT_EQ(fs::exists(fs::symlink_status(echo)), !c.removed) << c.name;
+    EXPECT_EQ(read_file(target / "KEEP.MSG"), "k") << c.name;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+// Delete echo on the memory terminal over the test board: the progress window and its texts,
+// the directory question with its path, the hub's node lines going with its last echo, the
+// GQ request, the whole directory going, the starting echoday from the bag file, the tidy of
+// GCONSOL.CTL only after a delete, the form without a distribution file, and references
+// picked in lower case or typed wrong.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "dos/clock.h"
+#include "dos/path.h"
+#include "genrl/config.h"
+#include "hosttree.h"
+#include "kit/keys.h"
+#include "main/glob.h"
+#include "main/orv_fixture.h"
+#include "main/paths.h"
+#include "main/settings.h"
+#include "net/echo_commands.h"
+#include "net/netmail.h"
+#include "net_screen.h"
+#include "records.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace keys = kit::keys;
+using hosttree::gconsol_record;
+using hosttree::kBoardEchoDay;
+using nettest::ch;
+using nettest::shows;
+using orvtest::read_file;
+using orvtest::write_file;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Noon of the echo day `day` (days from 1 January 1987), local time.
+std::time_t at_echo_day(int day) {
+  std::tm t{};
+  t.tm_year = 87;
+  t.tm_mday = 1 + day;
+  t.tm_hour = 12;
+  t.tm_isdst = -1;
+  return std::mktime(&t);
+}
+
+class DelEcho : public orvtest::OrvTest {
+ protected:
+  void SetUp() override {
+    OrvTest::SetUp();
+    board = hosttree::make_board(scratch.path() / "board");
+    dos::init_drives(board.orvdrives, board.gt.string());
+    ASSERT_TRUE(orv::read_settings("C:\\GT\\ORV.CNF"));  // the board's own settings
+    orv::host_paths() =
+        orv::make_host_paths("C:\\GT", {"C:\\GT\\BBS", "C:\\GT\\DD"}, orv::settings());
+    orv::EDayStrt = "14600";
+    orv::echo_form() = {};
+    orv::reset_gmgq_batch();
+    dos::set_now([] { return at_echo_day(10000 + kBoardEchoDay + 7); });
+    gconsol_before = read_file(gconsol());
+  }
+  void TearDown() override {
+    dos::set_now(nullptr);
+    OrvTest::TearDown();
+  }
+  std::string gt(const std::string& name) const { return read_file(board.gt / name); }
+  fs::path gconsol() const { return board.drive_m / "MAILOUT" / "GCONSOL.CTL"; }
+  void capture(kit::Screen& into) {
+    term.action([&into, this] { into = term.screen(); });
+  }
+  // Chooses the line `down` rows below the first of the distribution list and confirms
+  // the form with it.
+  void choose(int down) {
+    for (int i = 0; i < down; ++i) term.key(keys::Down);
+    term.key(keys::Enter);
+    term.key(keys::CtrlEnter).key(ch('y'));
+  }
+  hosttree::Board board;
+  std::string gconsol_before;
+};
+
+TEST_F(DelEcho, LastEchoOfAHubTakesItsNodeLinesAndItsDirectory) {
+  const fs::path dir = board.drive_c / "ECHO" / "E02005";
+  write_file(dir / "README.TXT", "r");
+  kit::Screen question;
+  choose(2);  // E02/005, the only echo from 250/402 (INBOUND)
+  capture(question);
+  term.key(ch('y'));    // Delete associated directory
+  term.key(keys::Esc);  // leave the list
+  term.key(ch(' '));    // the tidy's last line
+  orv::del_echo();
+  EXPECT_TRUE(term.script_done());
+
+  // The progress window, rows 6-10, columns 33-77, under the question.
+  EXPECT_EQ(question.get(10, 33).ch, 0xC0);
+  EXPECT_EQ(question.get(10, 77).ch, 0xD9);
+  EXPECT_EQ(question.get(10, 33).attr, 0x6F);
+  EXPECT_EQ(question.row_text(7, 34, 76), " Updating Files - Please Wait ...          ");
+  EXPECT_EQ(question.row_text(8, 34, 76), " ROUTING ... DISTRIB ... GTMDIR ...        ");
+  EXPECT_EQ(question.row_text(9, 34, 76), " IN/OUTBOUND ... CONSOLIDATION ...         ");
+  // The question names the directory on its second line.
+  EXPECT_EQ(question.row_text(4, 16, 63), " Delete associated directory                    ");
+  EXPECT_EQ(question.row_text(5, 16, 63), " C:\\ECHO\\E02005? N                              ");
+
+  EXPECT_EQ(gt("INBOUND.BBS"), "INBOUND NODES\r\nEND\r\n");
+  EXPECT_EQ(gt("CONSOL.BBS"), "BAG CONSOLIDATION\r\n    250/401,ZQ\r\nEND\r\n");
+  EXPECT_EQ(gt("OUTBOUND.BBS"), "OUTBOUND NODES\r\n    250/401\r\nEND\r\n");
+  EXPECT_THAT(gt("ROUTING.BBS"), Not(HasSubstr("E02/005")));
+  EXPECT_THAT(gt("ROUTING.BBS"), HasSubstr("E01/001 -> 250/401"));
+  EXPECT_THAT(gt("DISTRIB.BBS"), Not(HasSubstr("E02/005")));
+  EXPECT_THAT(gt("GTMDIR.BBS"), Not(HasSubstr("E02005")));
+  EXPECT_THAT(gt("GTMDIR.BBS"), HasSubstr("^C:\\ECHO\\E01001 "));
+  EXPECT_THAT(gt("gmgq.orv"), HasSubstr("** 250/402\r\n** GM and GQ Requests\r\n\r\n.GQ E02/005"));
+  EXPECT_FALSE(fs::exists(dir));
+  EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "E01001"));
+  // The bag file f4590005.E02 gives the day that ends in 4590 and is not in the future.
+  EXPECT_EQ(orv::EDayStrt, std::to_string(10000 + kBoardEchoDay - 3));
+  // The tidy after the delete: the echo's records have gone with the others it drops.
+  EXPECT_EQ(read_file(gconsol()), gconsol_record(250, 401, 1, 1, kBoardEchoDay) +
+                                      gconsol_record(250, 401, 1, 2, kBoardEchoDay) +
+                                      gconsol_record(250, 403, 1, 2, kBoardEchoDay));
+}
+
+TEST_F(DelEcho, SponsoredEchoQueuesNoRequestAndKeepsItsDirectoryOnN) {
+  const std::string inbound = gt("INBOUND.BBS"), outbound = gt("OUTBOUND.BBS"),
+                    consol = gt("CONSOL.BBS");
+  choose(3);            // E03/001, sponsored here
+  term.key(ch('n'));    // keep the directory
+  term.key(keys::Esc);  // leave the list
+  term.key(ch(' '));    // the tidy
+  orv::del_echo();
+  EXPECT_TRUE(term.script_done());
+  EXPECT_THAT(gt("ROUTING.BBS"), Not(HasSubstr("E03/001")));
+  EXPECT_THAT(gt("GTMDIR.BBS"), Not(HasSubstr("E03001")));
+  EXPECT_EQ(gt("INBOUND.BBS"), inbound);
+  EXPECT_EQ(gt("OUTBOUND.BBS"), outbound);
+  EXPECT_EQ(gt("CONSOL.BBS"), consol);
+  EXPECT_FALSE(fs::exists(board.gt / "gmgq.orv"));
+  EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "E03001"));
+  EXPECT_NE(read_file(gconsol()), gconsol_before);  // the tidy ran
+}
+
+TEST_F(DelEcho, LeavingAtOnceChangesNothing) {
+  const std::string routing = gt("ROUTING.BBS"), distrib = gt("DISTRIB.BBS");
+  struct Case {
+    const char* name;
+    std::vector<kit::Key> keys;
+  } cases[] = {
+      {"Esc at the list", {keys::Esc}},
+      {"Esc at the form", {keys::Enter, keys::Esc}},
+  };
+  for (const auto& c : cases) {
+    for (kit::Key k : c.keys) term.key(k);
+    orv::del_echo();
+    EXPECT_TRUE(term.script_done()) << c.name;
+    EXPECT_EQ(read_file(gconsol()), gconsol_before) << c.name << ": no tidy";
+    EXPECT_EQ(gt("ROUTING.BBS"), routing) << c.name;
+    EXPECT_EQ(gt("DISTRIB.BBS"), distrib) << c.name;
+    EXPECT_FALSE(shows(term.screen(), "Delete Echo Data")) << c.name;
+  }
+}
+
+TEST_F(DelEcho, WithoutDistributionFileTheFormHoldsThePreviousReference) {
+  fs::remove(board.gt / "DISTRIB.BBS");
+  orv::echo_form().EchoRef = "E01/001";
+  kit::Screen form, refused;
+  capture(form);
+  // A typed text that is no echo reference is refused: as a search text it would take
+  // every ACCEPT line with it.
+  for (int i = 0; i < 7; ++i) term.key(keys::Delete);
+  term.text("ACCEPT");
+  term.key(keys::CtrlEnter);
+  capture(refused);
+  term.key(ch(' '));  // the error box
+  term.key(keys::Esc);
+  const std::string routing = gt("ROUTING.BBS");
+  orv::del_echo();
+  EXPECT_TRUE(term.script_done());
+  // The form: rows 8-11, columns 7-73, the reference at row 10, column 31.
+  EXPECT_EQ(form.get(8, 7).ch, 0xC9);
+  EXPECT_EQ(form.get(11, 73).ch, 0xBC);
+  EXPECT_TRUE(shows(form, "[ Delete Echo Data ]"));
+  EXPECT_EQ(form.row_text(9, 8, 21), " Echo Details:");
+  EXPECT_EQ(form.row_text(10, 8, 38), "   Echo Reference:     E01/001 ");
+  EXPECT_EQ(form.get(10, 31).attr, 0x7F);  // the field being edited
+  EXPECT_TRUE(shows(refused, "Echo Reference must be E##/###"));
+  EXPECT_EQ(gt("ROUTING.BBS"), routing);
+  EXPECT_EQ(read_file(gconsol()), gconsol_before);
+}
+
+TEST_F(DelEcho, ReferencePickedInLowerCase) {
+  write_file(board.gt / "DISTRIB.BBS",
+             "MESSAGE DISTRIBUTION\r\n   e01/001,7  -> C:\\ECHO\\E01001 , PASCAL\r\nEND\r\n");
+  choose(0);
+  term.key(ch('n'));      // keep the directory
+  term.key(keys::Enter);  // the list is empty now: its error box (the tidy has nothing to do)
+  orv::del_echo();
+  EXPECT_TRUE(term.script_done());
+  EXPECT_EQ(orv::echo_form().EchoRef, "E01/001");
+  EXPECT_EQ(gt("DISTRIB.BBS"), "MESSAGE DISTRIBUTION\r\nEND\r\n");
+  EXPECT_THAT(gt("ROUTING.BBS"), Not(HasSubstr("E01/001")));
+  EXPECT_THAT(gt("gmgq.orv"), HasSubstr(".GQ E01/001"));
+}
+
+}  // namespace
