@@ -156,12 +156,12 @@ BackupResult back_up(const std::string& linux_path) {
   struct stat st {};
   if (::stat(linux_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return r;
   if (!p.error.empty()) {
-    r.error = "cannot back up " + linux_path + ": " + p.error;
+    r.error = "no backup copy can be made: " + p.error;
     return r;
   }
   std::string present;
   if (!read_all(linux_path, present)) {
-    r.error = why("cannot back up " + linux_path, errno);
+    r.error = why("no backup copy: cannot read " + linux_path, errno);
     return r;
   }
 
@@ -170,19 +170,19 @@ BackupResult back_up(const std::string& linux_path) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) {
-    r.error = "cannot back up " + linux_path + " into " + p.dir + ": " + ec.message();
+    r.error = "no backup copy can be made in " + p.dir + ": " + ec.message();
     return r;
   }
   // Copies may hold the user file: only their owner reads them.
   ::chmod(p.dir.c_str(), 0700);
   auto temp = make_temp_file_in(dir.string());
   if (!temp) {
-    r.error = why("cannot back up " + linux_path + " into " + dir.string(), errno);
+    r.error = why("no backup copy can be made in " + dir.string(), errno);
     return r;
   }
   auto fail = [&](int e) {
     ::unlink(temp->c_str());
-    r.error = why("cannot back up " + linux_path + " into " + dir.string(), e);
+    r.error = why("no backup copy can be made in " + dir.string(), e);
     return r;
   };
   {
@@ -195,7 +195,15 @@ BackupResult back_up(const std::string& linux_path) {
   }
   const std::string base = original.filename().string() + "~";
   const std::time_t when = now();
-  for (int seq = 0; seq < 100; ++seq) {
+  // After the copies already made in this second, even where older ones were pruned, so
+  // that the newest copy always sorts last.
+  int first = 0;
+  const std::string second = backup_stamp(when, 0);
+  for (const BackupCopy& c : copies_of(p, original)) {
+    int seq = 0;
+    if (c.stamp.compare(0, 15, second) == 0 && parse_stamp(c.stamp, seq)) first = seq + 1;
+  }
+  for (int seq = first; seq < 100; ++seq) {
     fs::path name = dir / (base + backup_stamp(when, seq));
     if (::link(temp->c_str(), name.c_str()) == 0) {
       ::unlink(temp->c_str());

@@ -165,9 +165,7 @@ ReplaceResult finish(std::string_view target, Plan& p) {
   std::string before, after;
   const bool same = read_all(p.target, before) && read_all(temp, after) && before == after;
   if (BackupResult b = same ? BackupResult{} : back_up(p.target); !b.ok()) {
-    return ReplaceResult(Failure::Backup,
-                         "cannot write " + full_path(target) +
-                             ": the old content could not be kept first: " + b.error);
+    return ReplaceResult(Failure::Backup, "cannot write " + full_path(target) + ": " + b.error);
   }
   // The owner can be kept only with the right to give files away (root); otherwise the
   // new file is the user's own, as any file the user writes.

@@ -1,6 +1,7 @@
-// ORV: start-up in the order the program needs it (terminal and screen, Alt-X and F1, the
-// host's locations, the switches, background, settings, title), then the main menu, which
-// never returns. Every way out goes through normal_exit or error_exit.
+// ORV: a batch run when a command word is given; otherwise start-up in the order the program
+// needs it (terminal and screen, Alt-X and F1, the host's locations, the switches, background,
+// settings, title), then the main menu, which never returns. Every way out goes through
+// normal_exit or error_exit.
 #include <unistd.h>
 
 #include <csignal>
@@ -10,7 +11,10 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "app/batch.h"
 #include "app/main_menu.h"
 #include "app/startup.h"
 #include "app/tty_wait.h"
@@ -69,13 +73,17 @@ std::unique_ptr<term::CursesTerminal> terminal;
 [[noreturn]] void run(int argc, char** argv) {
   using namespace orv;
   MyPath = argc > 0 && argv[0] ? argv[0] : "ORV";
+  dos::init_drives_from_env();
+  dos::init_backup_from_env();
+
+  // A command word runs that command without the screen (for cron); no terminal is taken.
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (is_batch_command_line(args)) std::exit(run_batch(args));
 
   // Ctrl-C and Ctrl-\ must not end the program with the screen half drawn, nor while a
   // child program has the terminal (the child gets them, in the same process group).
   std::signal(SIGINT, SIG_IGN);
 
-  dos::init_drives_from_env();
-  dos::init_backup_from_env();
   try {
     // Keys come from standard input: without a terminal there, none would ever come.
     if (!::isatty(STDIN_FILENO))

@@ -52,7 +52,7 @@ char placement_question() {
 
 std::string validate_summary(const AreaResult& r) {
   const ValidateCounts& c = r.counts;
-  std::string s = std::to_string(c.matched) + " listed";
+  std::string s = std::to_string(c.matched) + " matched";
   if (c.added) s += ", " + std::to_string(c.added) + " new";
   if (c.offline) s += ", " + std::to_string(c.offline) + " offline";
   if (c.returned) s += ", " + std::to_string(c.returned) + " back";

@@ -12,6 +12,7 @@
 #include "kit/session.h"
 #include "main/dialogs.h"
 #include "main/exit.h"
+#include "main/paths.h"
 #include "main/settings.h"
 #include "net/gconsol.h"
 #include "net/section_file.h"
@@ -90,46 +91,110 @@ void edit_gconsol() {
   }
 }
 
-void tidy_gconsol() {
-  const std::string path = gconsol_path();
+namespace {
+
+// Tidy GCONSOL's window (rows 8-17, columns 15-65): each record's line as it is checked, a
+// dropped one left standing, and the count at the end until a key is pressed.
+class TidyScreenReport : public CommandReport {
+ public:
+  void begin(std::string_view title, const std::string&, const std::string&) override {
+    w_ = kit::Window::open({8, 15, 17, 65, kit::Border::Double, 0x7F, 0x7F}, add_shadow);
+    if (!w_) error_exit(exit_code::Kit);
+    w_.title(title, kit::TitlePos::Left, 0x7F);
+    kit::Session::current().refresh();
+  }
+  void note(std::string_view text) override {
+    w_.puts(std::string(text));
+    kit::Session::current().refresh();
+  }
+
+ protected:
+  void show_end(const ItemResult& r) override {
+    if (r.failed()) {
+      // Without its window (no file to tidy) the box is the one Edit GCONSOL shows.
+      if (!w_)
+        gconsol_not_found();
+      else
+        error_msg("\n %s", r.error.c_str());
+      return;
+    }
+    if (r.summary.empty()) return;  // a table without entries: nothing was checked
+    // The dropped records stay on the screen until the sysop has read them.
+    w_.clear_eol();
+    w_.printf(" %s\n Any key to continue ...", r.summary.c_str());
+    kit::Session::current().refresh();
+    kit::clear_typeahead();
+    kit::wait_key(182);
+  }
+
+ private:
+  kit::Window w_;
+};
+
+}  // namespace
+
+ItemResult tidy_gconsol_with(CommandReport& report) {
+  ItemResult item;
+  item.file = gconsol_path();
+  item.name = "GCONSOL.CTL";
   std::string bytes;
-  if (!dos::read_all(path, bytes)) return gconsol_not_found();
-
-  kit::Window w = kit::Window::open({8, 15, 17, 65, kit::Border::Double, 0x7F, 0x7F}, add_shadow);
-  if (!w) error_exit(exit_code::Kit);
-  w.title("[ Tidy GCONSOL ]", kit::TitlePos::Left, 0x7F);
-  kit::Session& s = kit::Session::current();
-  w.puts(" Building BAG CONSOLIDATION entries\n");
-  s.refresh();
+  if (!dos::read_all(item.file, bytes)) {
+    item.status = ItemResult::Status::Failed;
+    item.error = "GCONSOL not found\n Check MailDrive in Configuration";
+    report.end(item);
+    return item;
+  }
+  report.begin("[ Tidy GCONSOL ]", item.name, "");
+  report.note(" Building BAG CONSOLIDATION entries\n");
   std::optional<std::vector<std::string>> consol =
-      section_list(kConsolidationSection, settings().Consol);
-  w.puts(" Building MESSAGE DISTRIBUTION entries\n");
-  s.refresh();
+      build_list(host_file(settings().Consol), kConsolidationSection);
+  report.note(" Building MESSAGE DISTRIBUTION entries\n");
   std::optional<std::vector<std::string>> dist =
-      section_list(kDistributionSection, settings().Distrib);
-  if (!consol || consol->empty() || !dist || dist->empty()) return;
+      build_list(host_file(settings().Distrib), kDistributionSection);
+  for (auto [list, section] :
+       {std::pair{&consol, kConsolidationSection}, std::pair{&dist, kDistributionSection}}) {
+    if (!*list) {
+      item.status = ItemResult::Status::Failed;
+      item.error = "Cannot locate file for " + std::string(section);
+      report.end(item);
+      return item;
+    }
+  }
+  if (consol->empty() || dist->empty()) {
+    // Without entries in either section nothing can be told apart: the file stays.
+    item.notes.push_back("no entries in the consolidation or distribution section");
+    report.end(item);
+    return item;
+  }
 
-  w.puts(" Verifying GCONSOL\n");
+  report.note(" Verifying GCONSOL\n");
   const std::vector<GconsolRecord> records = parse_gconsol(bytes);
   std::vector<GconsolRecord> kept;
   for (const GconsolRecord& r : records) {
-    w.printf("%s from %s ... ", gconsol_echo(r).c_str(), gconsol_node(r).c_str());
+    std::string line = gconsol_echo(r) + " from " + gconsol_node(r) + " ... ";
     if (tidy_drops(r, *dist)) {
-      w.puts(" Dropped\n");
+      report.note(line + " Dropped\n");
+      item.notes.push_back(gconsol_echo(r) + " from " + gconsol_node(r) + " dropped");
     } else {
-      w.puts("\r");
+      report.note(line + "\r");
       kept.push_back(r);
     }
-    s.refresh();
   }
-  if (!replaced(path, kept)) return;
-  // The dropped records stay on the screen until the sysop has read them.
-  w.clear_eol();
-  w.printf(" %zu of %zu records dropped\n Any key to continue ...", records.size() - kept.size(),
-           records.size());
-  s.refresh();
-  kit::clear_typeahead();
-  kit::wait_key(182);
+  dos::ReplaceResult r = dos::replace_file_bytes(item.file, gconsol_bytes(kept));
+  if (!r) {
+    item.status = ItemResult::Status::Failed;
+    item.error = "GCONSOL.CTL left as it was:\n " + r.error();
+  }
+  item.changed = r.ok() && r.changed();
+  item.summary = std::to_string(records.size() - kept.size()) + " of " +
+                 std::to_string(records.size()) + " records dropped";
+  report.end(item);
+  return item;
+}
+
+void tidy_gconsol() {
+  TidyScreenReport report;
+  tidy_gconsol_with(report);
 }
 
 }  // namespace orv

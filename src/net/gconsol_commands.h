@@ -5,10 +5,15 @@
 #pragma once
 #include <string>
 
+#include "main/command_report.h"
+
 namespace orv {
 
 void edit_gconsol();
 void tidy_gconsol();
+// Tidy GCONSOL told through `report` (the screen's window, or a batch run's lines): the
+// records checked one by one as remarks, the count of dropped ones as the summary.
+ItemResult tidy_gconsol_with(CommandReport& report);
 
 // "<MailDrive>:\mailout\gconsol.ctl".
 std::string gconsol_path();

@@ -12,6 +12,19 @@
 namespace e2e {
 
 ProcessResult run_program(const std::vector<std::string>& argv, const std::string& err_file) {
+  RunOptions o;
+  o.err_file = err_file;
+  return run_program(argv, o);
+}
+
+ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions& options) {
+  const std::string& err_file = options.err_file;
+  const bool own_env = !options.env.empty();
+  std::vector<std::string> env_strings;
+  for (const auto& [name, value] : options.env) env_strings.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (auto& e : env_strings) envp.push_back(e.data());
+  envp.push_back(nullptr);
   ProcessResult result;
   if (argv.empty()) return result;
   int fds[2];
@@ -36,6 +49,11 @@ ProcessResult run_program(const std::vector<std::string>& argv, const std::strin
     if (err >= 0) ::dup2(err, 2);
     const int in = ::open("/dev/null", O_RDONLY);
     if (in >= 0) ::dup2(in, 0);
+    if (options.new_session) ::setsid();
+    if (own_env) {
+      ::execve(args[0], args.data(), envp.data());
+      ::_exit(127);
+    }
     ::unsetenv("TMUX");  // also when the tests themselves run inside tmux
     ::execvp(args[0], args.data());
     ::_exit(127);

@@ -2,6 +2,7 @@
 // standard output back.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -16,5 +17,14 @@ struct ProcessResult {
 // it. A program that leaves a daemon behind must close its standard output in the daemon, as
 // the tmux server does.
 ProcessResult run_program(const std::vector<std::string>& argv, const std::string& err_file = "");
+
+// How else the program is run.
+struct RunOptions {
+  std::string err_file;  // where standard error goes (empty: /dev/null)
+  // The whole environment (NAME, value); the test's own is not passed on.
+  std::vector<std::pair<std::string, std::string>> env;
+  bool new_session = false;  // a session of its own: no controlling terminal, as under cron
+};
+ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions& options);
 
 }  // namespace e2e

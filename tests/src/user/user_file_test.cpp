@@ -120,7 +120,7 @@ TEST_F(UserFile, ARecordWriteKeepsTheWholeFileFirstTest) {
   r.fill(0xDD);
   orv::UserIo io = orv::write_record(r, 1, kPath);
   dos::set_backup_policy({});
-  EXPECT_NE(io.error.find("cannot back up"), std::string::npos) << io.error;
+  EXPECT_NE(io.error.find("no backup copy can be made"), std::string::npos) << io.error;
   EXPECT_EQ(file_bytes().substr(176, 176), std::string(176, '\xEE'));
 }
 

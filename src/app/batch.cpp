@@ -1,0 +1,244 @@
+// The batch commands over the same code as the menu commands.
+#include "app/batch.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+#include "app/batch_report.h"
+#include "app/restore.h"
+#include "areas/area_list.h"
+#include "dos/ascii.h"
+#include "dos/board_lock.h"
+#include "dos/cp437.h"
+#include "dos/path.h"
+#include "dos/replace.h"
+#include "files/colourise.h"
+#include "files/validate.h"
+#include "genrl/config.h"
+#include "main/exit.h"
+#include "main/glob.h"
+#include "main/gtcnf.h"
+#include "main/paths.h"
+#include "main/settings.h"
+#include "main/text_diff.h"
+#include "net/gconsol.h"
+#include "net/gconsol_commands.h"
+#include "net/gmgq.h"
+#include "net/netmail.h"
+
+namespace orv {
+namespace {
+
+BatchOutput output_for(const BatchArgs& a, std::FILE* out, std::FILE* err) {
+  BatchOutput o;
+  o.out = out;
+  o.err = err;
+  o.quiet = a.quiet;
+  o.dry_run = a.dry_run;
+  o.progress_bar = ::isatty(::fileno(err)) == 1;
+  return o;
+}
+
+// The file areas named by the operands, in GTDIR.BBS order and each once; nullopt after
+// an error (an area list that cannot be read, or an operand that names no area).
+std::optional<std::vector<size_t>> chosen_areas(const AreaTable& t,
+                                                const std::vector<std::string>& operands,
+                                                std::FILE* err, int& status) {
+  std::vector<bool> chosen(t.size(), false);
+  for (const std::string& op : operands) {
+    std::string_view word = dos::trim(op);
+    if (dos::iequal(word, "ALL")) {
+      chosen.assign(t.size(), true);
+      continue;
+    }
+    bool digits = !word.empty() && std::all_of(word.begin(), word.end(),
+                                               [](char c) { return c >= '0' && c <= '9'; });
+    if (digits) {
+      long n = std::strtol(std::string(word).c_str(), nullptr, 10);
+      if (n >= 1 && static_cast<size_t>(n) <= t.size()) {
+        chosen[static_cast<size_t>(n - 1)] = true;
+        continue;
+      }
+    } else {
+      // The directory as GTDIR.BBS gives it, or any path that leads to the same place.
+      std::optional<std::string> where = dos::resolve(word);
+      bool found = false;
+      for (size_t i = 0; i < t.size(); ++i) {
+        std::string_view dir = dos::trim(t.dirs[i]);
+        if (dos::iequal(dir, word) || (where && dos::resolve(dir) == where)) {
+          chosen[i] = true;
+          found = true;
+        }
+      }
+      if (found) continue;
+    }
+    print_error(err, "no file area " + op + " in GTDIR.BBS: give ALL, a number from 1 to " +
+                         std::to_string(t.size()) + " or an area's directory");
+    status = batch_status::Usage;
+    return std::nullopt;
+  }
+  std::vector<size_t> out;
+  for (size_t i = 0; i < chosen.size(); ++i)
+    if (chosen[i]) out.push_back(i);
+  return out;
+}
+
+// Runs `work` for the command, inside a preview on a dry run; then prints the diff of what
+// would change, each change first put in the form it is read in (`readable`, for a record
+// file). Returns the work's status.
+int with_dry_run(const BatchArgs& a, std::FILE* out, const std::function<int()>& work,
+                 const std::function<std::string(const std::string&)>& readable = {}) {
+  if (!a.dry_run) return work();
+  std::vector<dos::PendingChange> changes;
+  int status = 0;
+  {
+    dos::ReplacePreview preview;
+    status = work();
+    changes = preview.differing();
+  }
+  if (readable)
+    for (dos::PendingChange& c : changes) {
+      if (c.before) c.before = readable(*c.before);
+      c.after = readable(c.after);
+    }
+  std::string diff = dos::cp437_to_utf8(diff_of_changes(changes));
+  std::fputs(diff.c_str(), out);
+  std::fflush(out);
+  return status;
+}
+
+using AreaRun =
+    std::function<void(const std::string& dir, const std::string& name, CommandReport& report)>;
+
+int area_command(const BatchArgs& a, std::FILE* out, std::FILE* err, const AreaRun& run) {
+  std::optional<AreaTable> t = read_area_list(host_file("gtdir.bbs"), false, false);
+  if (!t) {
+    print_error(err, a.command + ": GTDIR.BBS cannot be found");
+    return batch_status::SomeFailed;
+  }
+  int status = batch_status::Done;
+  std::optional<std::vector<size_t>> areas = chosen_areas(*t, a.operands, err, status);
+  if (!areas) return status;
+  return with_dry_run(a, out, [&] {
+    BatchReport report(output_for(a, out, err), a.command, areas->size());
+    for (size_t i : *areas) run(t->dirs[i], t->names[i], report);
+    return report.any_failed() ? batch_status::SomeFailed : batch_status::Done;
+  });
+}
+
+int validate_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
+  ValidateChoice choice;
+  choice.vSort = a.vSort;
+  choice.NewFiles = a.NewFiles;
+  return area_command(a, out, err,
+                      [&](const std::string& dir, const std::string& name, CommandReport& r) {
+                        validate_one(dir, name, choice, r);
+                      });
+}
+
+int colourise_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
+  const ColourSet colours = colour_set_from_settings();
+  return area_command(a, out, err,
+                      [&](const std::string& dir, const std::string& name, CommandReport& r) {
+                        colourise_one(dir, name, colours, r);
+                      });
+}
+
+int tidy_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
+  return with_dry_run(
+      a, out,
+      [&] {
+        BatchReport report(output_for(a, out, err), a.command, 1);
+        tidy_gconsol_with(report);
+        return report.any_failed() ? batch_status::SomeFailed : batch_status::Done;
+      },
+      // The records are shown in the text form Edit GCONSOL gives them.
+      [](const std::string& bytes) { return gconsol_edit_text(parse_gconsol(bytes)); });
+}
+
+int send_requests_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
+  const std::string path = gmgq_path();
+  netmail::NetmailHost host{host_paths().GTPath, host_paths().CbsBbs, Version, {}};
+  netmail::BatchEnv env{netmail::plain_sender(host), Version, settings().IssueGL == "Y"};
+  std::optional<netmail::MsgSource> seen;
+  if (a.dry_run) {
+    // The message is made as for sending, then held back: the batch stays where it is.
+    env.send = [&seen](const netmail::MsgSource& s) {
+      seen = s;
+      netmail::SendResult held;
+      held.error = "held back by the dry run";
+      return held;
+    };
+  }
+  netmail::SendResult r = netmail::send_gmgq(env, path);
+  if (seen) {
+    std::string text;
+    for (const std::string& line : seen->text) text += line + "\r\n";
+    std::string name = "netmail to " + seen->to_name + " " + seen->address + ": " + seen->subject;
+    std::fputs(dos::cp437_to_utf8(unified_diff(name, std::nullopt, text)).c_str(), out);
+    std::fflush(out);
+    return batch_status::Done;
+  }
+  if (!r.ok()) {
+    print_error(err, a.command + ": " + r.error);
+    return batch_status::SomeFailed;
+  }
+  if (r.sent && !a.quiet)
+    std::fprintf(out, "%s: sent as message %u (%s)\n", dos::cp437_to_utf8(path).c_str(),
+                 static_cast<unsigned>(r.number), dos::cp437_to_utf8(r.text_file).c_str());
+  return batch_status::Done;
+}
+
+}  // namespace
+
+int run_batch_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
+  // One ORV at a time changes a board: a command that writes holds the lock from before it
+  // reads the tables it rewrites; a dry run and the listing of copies change nothing.
+  const bool writes = !a.dry_run && !(a.command == "restore" && a.operands.size() < 2);
+  std::optional<dos::BoardChange> change;
+  if (writes) {
+    change.emplace();
+    if (!*change) {
+      print_error(err, a.command + ": " + change->error());
+      return batch_status::SomeFailed;
+    }
+  }
+  if (a.command == "validate") return validate_command(a, out, err);
+  if (a.command == "colourise") return colourise_command(a, out, err);
+  if (a.command == "tidy-gconsol") return tidy_command(a, out, err);
+  if (a.command == "send-requests") return send_requests_command(a, out, err);
+  if (a.command == "restore") return restore_command(a, out, err);
+  print_error(err, "unknown command " + a.command);
+  return batch_status::Usage;
+}
+
+int run_batch(const std::vector<std::string>& args) {
+  std::string error;
+  std::optional<BatchArgs> a = parse_batch_args(args, error);
+  if (!a) {
+    print_error(stderr, error);
+    // A word that is no command may be a mistyped switch: the switches' syntax, then the hint.
+    std::fprintf(stderr, "\n%s\n\n%s\n", error_text(exit_code::Syntax).c_str(), kUsageHint);
+    return batch_status::Usage;
+  }
+  if (a->help) {
+    std::fputs(batch_usage().c_str(), stdout);
+    return batch_status::Done;
+  }
+  if (a->version) {
+    std::printf("Orvane %s\n", dos::cp437_to_utf8(Version).c_str());
+    return batch_status::Done;
+  }
+  // Start-up failures (4, 5) are told on standard error; there is no screen to give back.
+  set_exit_printer([](const std::string& text) { print_error(stderr, text); });
+  init_host_locations();
+  if (!read_settings(config_file()))
+    print_error(stderr, "no settings file " + config_file() + ": the start values are used");
+  getPaths();
+  return run_batch_command(*a, stdout, stderr);
+}
+
+}  // namespace orv

@@ -1,0 +1,28 @@
+// A batch run: one command of the program without the screen, for cron and scripts. The
+// commands run the same code as their menu entries, with a report that prints instead of
+// drawing and the questions answered by the options. Nothing needs a terminal.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/batch_args.h"
+
+namespace orv {
+
+// Exit statuses of a batch run besides the start-up's (4 GTPATH not set, 5 GT.CNF).
+namespace batch_status {
+constexpr int Done = 0;
+constexpr int SomeFailed = 1;
+constexpr int Usage = 2;
+}  // namespace batch_status
+
+// Runs the command line (without the program name) and returns the exit status. The host's
+// locations and settings are read as the screen program reads them; a start-up failure ends
+// the process with its status.
+int run_batch(const std::vector<std::string>& args);
+
+// The command itself, once the host's locations and settings are there (tests call it).
+int run_batch_command(const BatchArgs& args, std::FILE* out, std::FILE* err);
+
+}  // namespace orv

@@ -1,0 +1,102 @@
+// Listing and putting back backup copies.
+#include "app/restore.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "app/batch.h"
+#include "app/batch_report.h"
+#include "dos/backup.h"
+#include "dos/cp437.h"
+#include "dos/fileops.h"
+#include "dos/path.h"
+#include "dos/replace.h"
+#include "main/text_diff.h"
+
+namespace orv {
+namespace {
+
+void list(std::FILE* out, const std::vector<dos::BackupCopy>& copies) {
+  std::string shown;
+  int n = 0;
+  for (const dos::BackupCopy& c : copies) {
+    if (c.original != shown) {
+      std::fprintf(out, "%s\n", c.original.c_str());
+      shown = c.original;
+      n = 0;
+    }
+    std::fprintf(out, "  %2d  %s  %llu bytes\n", ++n, c.stamp.c_str(),
+                 static_cast<unsigned long long>(c.size));
+  }
+}
+
+}  // namespace
+
+int restore_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
+  const dos::BackupPolicy& policy = dos::backup_policy();
+  if (!policy.enabled) {
+    print_error(err, "restore: backups are off (ORVBACKUP=off)");
+    return batch_status::SomeFailed;
+  }
+  if (!policy.error.empty()) {
+    print_error(err, "restore: " + policy.error);
+    return batch_status::SomeFailed;
+  }
+  if (a.operands.empty()) {
+    std::vector<dos::BackupCopy> all = dos::list_backups(policy);
+    if (all.empty())
+      std::fprintf(out, "No backup copies in %s\n", policy.dir.c_str());
+    else
+      list(out, all);
+    return batch_status::Done;
+  }
+  const std::string& file = a.operands[0];
+  std::optional<std::string> linux_path = dos::resolve(file);
+  if (!linux_path) {
+    print_error(err, "restore: " + file + ": its drive is not mapped (ORVDRIVES)");
+    return batch_status::SomeFailed;
+  }
+  std::vector<dos::BackupCopy> copies = dos::list_backups(policy, *linux_path);
+  if (copies.empty()) {
+    print_error(err, "restore: no backup copies of " + *linux_path + " in " + policy.dir);
+    return batch_status::SomeFailed;
+  }
+  if (a.operands.size() == 1) {
+    list(out, copies);
+    return batch_status::Done;
+  }
+  const std::string& which = a.operands[1];
+  const dos::BackupCopy* copy = nullptr;
+  char* end = nullptr;
+  long n = std::strtol(which.c_str(), &end, 10);
+  if (*end == '\0' && n >= 1 && static_cast<size_t>(n) <= copies.size() && which.size() < 6)
+    copy = &copies[static_cast<size_t>(n - 1)];
+  for (const dos::BackupCopy& c : copies)
+    if (c.stamp == which) copy = &c;
+  if (!copy) {
+    print_error(err, "restore: " + *linux_path + " has no copy " + which + " (see ORV restore " +
+                         file + ")");
+    return batch_status::Usage;
+  }
+  if (a.dry_run) {
+    std::string now, then;
+    std::optional<std::string> before;
+    if (dos::read_all(*linux_path, now)) before = now;
+    if (!dos::read_all(copy->copy, then)) {
+      print_error(err, "restore: cannot read " + copy->copy);
+      return batch_status::SomeFailed;
+    }
+    std::fputs(dos::cp437_to_utf8(unified_diff(*linux_path, before, then)).c_str(), out);
+    return batch_status::Done;
+  }
+  dos::ReplaceResult r = dos::replace_from_file(*linux_path, copy->copy);
+  if (!r) {
+    print_error(err, "restore: " + r.error());
+    return batch_status::SomeFailed;
+  }
+  if (!a.quiet)
+    std::fprintf(out, "%s: put back the copy of %s\n", linux_path->c_str(), copy->stamp.c_str());
+  return batch_status::Done;
+}
+
+}  // namespace orv

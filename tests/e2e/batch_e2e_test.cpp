@@ -1,0 +1,153 @@
+// The built ORV as cron runs it: no terminal (a session of its own), TERM unset, only the
+// board's environment. Batch commands, their exit statuses and output streams, backups made,
+// pruned, listed and put back, and a backup directory that cannot be written.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "board_e2e.h"
+#include "hosttree.h"
+#include "tmux/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+struct Ran {
+  int status;
+  std::string out, err;
+};
+
+class BatchE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (fs::path(::testing::TempDir()) / "batch_e2e_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    dir_ = templ;
+    board_ = hosttree::make_board(dir_ / "board");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // ORV with `args` and the board's environment changed by `env` (an empty value unsets).
+  Ran orv(const std::vector<std::string>& args,
+          const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    std::vector<std::pair<std::string, std::string>> e = board_.env();
+    for (const auto& [name, value] : env) {
+      std::erase_if(e, [&](const auto& p) { return p.first == name; });
+      if (!value.empty()) e.emplace_back(name, value);
+    }
+    std::vector<std::string> argv = {ORV_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    e2e::RunOptions o;
+    o.env = e;  // no TERM, no HOME: what cron gives, and no more
+    o.err_file = (dir_ / "stderr").string();
+    o.new_session = true;
+    e2e::ProcessResult r = e2e::run_program(argv, o);
+    return {r.status, r.out, e2e::read_bytes(dir_ / "stderr")};
+  }
+  fs::path listing(const std::string& area) const {
+    return board_.gt / "FILES" / area / "FILES.BBS";
+  }
+
+  fs::path dir_;
+  hosttree::Board board_;
+};
+
+TEST_F(BatchE2E, RunsWithoutATerminalAndSaysWhatChanged) {
+  Ran v = orv({"validate", "--sort=name", "ALL"});
+  EXPECT_EQ(v.status, 0) << v.err;
+  EXPECT_EQ(v.err, "");  // no progress bar without a terminal, no errors
+  EXPECT_THAT(v.out, HasSubstr("C:\\GT\\FILES\\UTILS\\FILES.BBS: "));
+  EXPECT_THAT(e2e::read_bytes(listing("UTILS")), HasSubstr("NEWTOOL.ZIP"));
+
+  Ran version = orv({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "Orvane V1.12\xC3\x9F\n");  // the version's 0xE1 as UTF-8
+  Ran help = orv({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.out, HasSubstr("validate [--sort=none|name|upload|date]"));
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> env;
+    int status;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"usage", {"validate", "--sort=size", "ALL"}, {}, 2, "ORV: --sort=size"},
+      {"unknown command", {"frobnicate"}, {}, 2, "-m = force monochrome text attributes"},
+      {"no GTPATH", {"colourise", "ALL"}, {{"GTPATH", ""}}, 4, "ORV: GTPATH not set\n"},
+      {"no GT.CNF", {"colourise", "ALL"}, {{"GTPATH", (dir_ / "none").string()}}, 5, "gt.cnf"},
+      {"an area fails", {"colourise", "ALL"}, {}, 1, "FILES.BBS not found"},
+  };
+  fs::remove(listing("UPLOADS"));
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Ran r = orv(k.args, k.env);
+    EXPECT_EQ(r.status, k.status) << r.out << r.err;
+    EXPECT_THAT(r.err, HasSubstr(k.err));
+  }
+  // The failed area did not stop the others.
+  EXPECT_TRUE(fs::exists(board_.gt / "FILES" / "GAMES" / "files.cbs"));
+}
+
+TEST_F(BatchE2E, BackupsAreMadePrunedListedAndPutBack) {
+  const std::string first = e2e::read_bytes(listing("UTILS"));
+  // Three rewrites with other content each time, keeping two copies.
+  const std::vector<std::pair<std::string, std::string>> keep2 = {{"ORVBACKUPKEEP", "2"}};
+  for (int i = 1; i <= 3; ++i) {
+    std::ofstream(listing("UTILS").parent_path() / ("NEW" + std::to_string(i) + ".ZIP")) << i;
+    Ran r = orv({"validate", "--sort=name", "--descending", "1"}, keep2);
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  const std::string last = e2e::read_bytes(listing("UTILS"));
+  // The copies live in the backup directory, at the file's own path, never in the area.
+  const fs::path mirror = board_.backup / listing("UTILS").parent_path().relative_path();
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(mirror)) names.push_back(e.path().filename());
+  ASSERT_EQ(names.size(), 2u);
+  for (const std::string& n : names) EXPECT_THAT(n, StartsWith("FILES.BBS~"));
+  for (const auto& e : fs::directory_iterator(listing("UTILS").parent_path()))
+    EXPECT_EQ(e.path().filename().string().find('~'), std::string::npos);
+
+  Ran list = orv({"restore"});
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_THAT(list.out, HasSubstr(listing("UTILS").string() + "\n   1  "));
+  EXPECT_THAT(list.out, HasSubstr("\n   2  "));
+
+  // Putting back the older copy (the content after the first rewrite); the dry run first.
+  const std::string area_file = "C:\\GT\\FILES\\UTILS\\FILES.BBS";
+  Ran dry = orv({"restore", "--dry-run", area_file, "2"});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_THAT(dry.out, HasSubstr("@@ "));
+  EXPECT_EQ(e2e::read_bytes(listing("UTILS")), last);
+  Ran back = orv({"restore", area_file, "2"});
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_THAT(back.out, HasSubstr(": put back the copy of "));
+  EXPECT_NE(e2e::read_bytes(listing("UTILS")), last);
+  EXPECT_NE(e2e::read_bytes(listing("UTILS")), first);
+  // The content it replaced was kept in turn: putting back copy 1 undoes the restore.
+  ASSERT_EQ(orv({"restore", area_file, "1"}).status, 0);
+  EXPECT_EQ(e2e::read_bytes(listing("UTILS")), last);
+  EXPECT_EQ(orv({"restore", area_file, "9"}).status, 2);
+
+  // A backup directory that cannot be written: nothing is rewritten, and the reason is given.
+  const std::string before = e2e::read_bytes(listing("GAMES"));
+  const fs::path blocked = dir_ / "blocked";
+  std::ofstream(blocked) << "a file where the directory should be";
+  Ran stopped = orv({"validate", "2"}, {{"ORVBACKUP", (blocked / "backup").string()}});
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_THAT(stopped.err, HasSubstr("no backup copy can be made in " + blocked.string()));
+  EXPECT_EQ(e2e::read_bytes(listing("GAMES")), before);
+  // With backups off the same run goes through.
+  EXPECT_EQ(orv({"validate", "2"}, {{"ORVBACKUP", "off"}}).status, 0);
+  EXPECT_NE(e2e::read_bytes(listing("GAMES")), before);
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+// Batch runs in the program's own process on boards of the host-tree builder: each command
+// leaves the same bytes as its menu entry on a twin board, the command line's forms and
+// errors, exit statuses when an area fails, and the dry run, which changes nothing (bytes and
+// modification times) and prints the diff.
+#include "app/batch.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+
+#include "dos/backup.h"
+#include "dos/clock.h"
+#include "files/colourise.h"
+#include "files/validate.h"
+#include "genrl/config.h"
+#include "hosttree.h"
+#include "kit/keys.h"
+#include "main/gtcnf.h"
+#include "main/orv_fixture.h"
+#include "net/gconsol_commands.h"
+#include "net/netmail.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace keys = kit::keys;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+kit::Key ch(char c) { return kit::key_for_char(static_cast<uint8_t>(c)); }
+
+// Every file below `dir`: its path from there, its bytes and modification time.
+struct Seen {
+  std::string bytes;
+  timespec mtime{};
+};
+std::map<std::string, Seen> tree(const fs::path& dir) {
+  std::map<std::string, Seen> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    struct stat st {};
+    ::stat(e.path().c_str(), &st);
+    out[fs::relative(e.path(), dir).string()] = {orvtest::read_file(e.path()), st.st_mtim};
+  }
+  return out;
+}
+std::map<std::string, std::string> bytes_of(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (auto& [name, seen] : tree(dir)) out[name] = seen.bytes;
+  return out;
+}
+
+// What a batch command printed.
+struct Printed {
+  int status = -1;
+  std::string out, err;
+};
+
+class BatchTest : public orvtest::OrvTest {
+ protected:
+  void SetUp() override {
+    OrvTest::SetUp();
+    screen_board = hosttree::make_board(scratch.path() / "screen");
+    batch_board = hosttree::make_board(scratch.path() / "batch");
+    // Every run of both boards at one time, so that the "New Files on" headings agree.
+    dos::set_now([] { return std::time_t{1798000000}; });
+    ::unsetenv("ORVPAUSE");
+  }
+  void TearDown() override {
+    dos::set_now({});
+    dos::set_backup_policy({});
+    OrvTest::TearDown();
+  }
+  // Points the program at `b` as its start-up would: drives, GT.CNF, ORV.CNF, table paths.
+  void use(const hosttree::Board& b) {
+    dos::init_drives(b.orvdrives, b.root.string());
+    orv::settings() = {};
+    orv::host_paths() = orv::make_host_paths("C:\\GT", {}, orv::settings());
+    orv::host_paths() =
+        orv::make_host_paths("C:\\GT", *orv::read_gt_cnf(orv::host_paths().GT_cnf), {});
+    ASSERT_TRUE(orv::read_settings(orv::config_file()));
+    orv::getPaths();
+    orv::reset_gmgq_batch();
+  }
+  Printed batch(const std::vector<std::string>& words) {
+    use(batch_board);
+    std::string error;
+    std::optional<orv::BatchArgs> a = orv::parse_batch_args(words, error);
+    EXPECT_TRUE(a) << error;
+    if (!a) return {};
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    Printed p;
+    p.status = orv::run_batch_command(*a, out, err);
+    for (auto [f, s] : {std::pair{out, &p.out}, std::pair{err, &p.err}}) {
+      std::rewind(f);
+      char buf[4096];
+      for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s->append(buf, n);
+      std::fclose(f);
+    }
+    return p;
+  }
+
+  hosttree::Board screen_board, batch_board;
+};
+
+TEST_F(BatchTest, EachCommandWritesTheBytesOfItsMenuEntry) {
+  // The screen: Validate (alpha sort, ascending, new files at the end, no preview, all
+  // areas), then Colourise of all areas, then Tidy GCONSOL, then sending a waiting batch.
+  const std::string gmgq =
+      "** Netmail System\r\n** 250/401\r\n** GM and GQ Requests\r\n"
+      "\r\n.GM E01/001,4593";
+  for (const hosttree::Board* b : {&screen_board, &batch_board})
+    orvtest::write_file(b->gt / "GMGQ.ORV", gmgq);
+  use(screen_board);
+  term.keys({ch('A'), ch('n'), ch('E'), ch('n'), keys::Enter, keys::Esc});
+  orv::validate();
+  term.keys({ch('n'), keys::Enter, keys::Esc});
+  orv::colourise();
+  term.key(keys::Enter);  // the count of dropped records
+  orv::tidy_gconsol();
+  ASSERT_TRUE(orv::send_gmgq(orv::gmgq_path()));
+  EXPECT_TRUE(term.script_done());
+
+  Printed v = batch({"validate", "--sort=name", "ALL"});
+  EXPECT_EQ(v.status, 0) << v.err;
+  Printed c = batch({"colourise", "all"});
+  EXPECT_EQ(c.status, 0) << c.err;
+  Printed t = batch({"tidy-gconsol"});
+  EXPECT_EQ(t.status, 0) << t.err;
+  Printed s = batch({"send-requests"});
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(v.err + c.err + t.err + s.err, "");
+
+  EXPECT_EQ(bytes_of(batch_board.gt / "FILES"), bytes_of(screen_board.gt / "FILES"));
+  EXPECT_EQ(bytes_of(batch_board.drive_m), bytes_of(screen_board.drive_m));
+  EXPECT_EQ(bytes_of(batch_board.netmail), bytes_of(screen_board.netmail));
+  EXPECT_FALSE(fs::exists(batch_board.gt / "GMGQ.ORV"));
+
+  // One line per file changed, on standard output.
+  EXPECT_THAT(v.out, HasSubstr("C:\\GT\\FILES\\UTILS\\FILES.BBS: "));
+  EXPECT_THAT(v.out, HasSubstr(" 1 new, 2 offline\n"));
+  EXPECT_THAT(c.out, HasSubstr("C:\\GT\\FILES\\UTILS\\FILES.CBS: "));
+  EXPECT_THAT(t.out, HasSubstr("M:\\mailout\\gconsol.ctl: 3 of 7 records dropped"));
+  EXPECT_THAT(s.out, HasSubstr("gmgq.orv: sent as message"));
+  // A second run changes nothing, so it prints nothing.
+  EXPECT_EQ(batch({"validate", "--sort=name", "ALL"}).out, "");
+}
+
+TEST_F(BatchTest, AFailedAreaLeavesTheOthersDoneAndEndsWithStatusOne) {
+  use(batch_board);
+  std::string gtdir = orvtest::read_file(batch_board.gt / "GTDIR.BBS");
+  orvtest::write_file(batch_board.gt / "GTDIR.BBS", "10 C:\\GT\\FILES\\GONE Gone Area\r\n" + gtdir);
+  Printed p = batch({"validate", "ALL"});
+  EXPECT_EQ(p.status, 1);
+  EXPECT_THAT(p.err, HasSubstr("ORV: validate: Gone Area (C:\\GT\\FILES\\GONE): Directory "
+                               "C:\\GT\\FILES\\GONE not found\n"));
+  EXPECT_THAT(p.out, HasSubstr("C:\\GT\\FILES\\UTILS\\FILES.BBS:"));
+
+  // Areas by number and by directory (any case, or its Linux path); an unknown one is a
+  // usage error before anything is done.
+  EXPECT_EQ(batch({"colourise", "2"}).status, 0);  // the Gone Area is number 1 now
+  EXPECT_TRUE(fs::exists(batch_board.gt / "FILES" / "UTILS" / "files.cbs"));
+  EXPECT_FALSE(fs::exists(batch_board.gt / "FILES" / "GAMES" / "files.cbs"));
+  Printed by_dir = batch(
+      {"colourise", "-q", "c:\\gt\\files\\games", (batch_board.gt / "FILES" / "TEXTS").string()});
+  EXPECT_EQ(by_dir.status, 0) << by_dir.err;
+  EXPECT_EQ(by_dir.out, "");  // --quiet
+  EXPECT_TRUE(fs::exists(batch_board.gt / "FILES" / "TEXTS" / "files.cbs"));
+  Printed unknown = batch({"colourise", "99"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_THAT(unknown.err, HasSubstr("no file area 99 in GTDIR.BBS"));
+  EXPECT_EQ(batch({"colourise", "C:\\NOWHERE"}).status, 2);
+}
+
+TEST_F(BatchTest, ABackupThatCannotBeMadeStopsTheRewriteAndSaysWhy) {
+  orvtest::write_file(scratch.path() / "blocked", "a file, not a directory");
+  dos::set_backup_policy({true, (scratch.path() / "blocked" / "backup").string(), 10, ""});
+  const auto before = bytes_of(batch_board.gt / "FILES");
+  Printed p = batch({"validate", "ALL"});
+  EXPECT_EQ(p.status, 1);
+  EXPECT_THAT(p.err, HasSubstr("no backup copy can be made in"));
+  // Every listing that was there is as it was (an area without one got its first).
+  const auto after = bytes_of(batch_board.gt / "FILES");
+  for (const auto& [name, bytes] : before) EXPECT_TRUE(after.at(name) == bytes) << name;
+  EXPECT_EQ(after.size(), before.size() + 1);
+}
+
+TEST_F(BatchTest, DryRunChangesNothingAndPrintsTheDiff) {
+  orvtest::write_file(
+      batch_board.gt / "GMGQ.ORV",
+      "** Netmail System\r\n** 250/401\r\n** GM and GQ Requests\r\n\r\n.GQ E01/009");
+  const auto before = tree(batch_board.root);
+  dos::set_backup_policy({true, (scratch.path() / "backup").string(), 10, ""});
+
+  Printed v = batch({"validate", "--dry-run", "--new=first", "1"});
+  EXPECT_EQ(v.status, 0) << v.err;
+  EXPECT_THAT(v.out, HasSubstr("--- C:\\GT\\FILES\\UTILS\\files.bbs\n"));
+  EXPECT_THAT(v.out, HasSubstr("+NEWTOOL.ZIP     4,321 "));
+  EXPECT_THAT(v.out, HasSubstr("-GONE.ZIP       12,000  05-05-95  05-01-95  Line editor"));
+  EXPECT_THAT(v.out, Not(HasSubstr("\r")));
+  Printed c = batch({"colourise", "-n", "ALL"});
+  EXPECT_THAT(c.out, HasSubstr("+++ C:\\GT\\FILES\\UTILS\\files.cbs\n"));
+  EXPECT_THAT(c.out, HasSubstr("+^[[36;40mARCTOOL.ZIP"));  // colour sequences readable
+  Printed t = batch({"tidy-gconsol", "--dry-run"});
+  EXPECT_THAT(t.out, HasSubstr("-250/402 E01/001 9999\n"));  // records in their text form
+  Printed s = batch({"send-requests", "--dry-run"});
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_THAT(s.out, HasSubstr("+.GQ E01/009\n"));
+
+  const auto after = tree(batch_board.root);
+  ASSERT_EQ(after.size(), before.size());
+  for (const auto& [name, seen] : before) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(after.count(name), 1u);
+    EXPECT_EQ(after.at(name).bytes, seen.bytes);
+    EXPECT_EQ(after.at(name).mtime.tv_sec, seen.mtime.tv_sec);
+    EXPECT_EQ(after.at(name).mtime.tv_nsec, seen.mtime.tv_nsec);
+  }
+  EXPECT_FALSE(fs::exists(scratch.path() / "backup"));
+}
+
+TEST(BatchArgs, CommandLineForms) {
+  struct Case {
+    std::vector<std::string> args;
+    bool batch;         // not the screen program
+    std::string error;  // empty: parsed
+    std::string command;
+    int vSort;
+    char NewFiles;
+    size_t operands;
+  };
+  const Case cases[] = {
+      {{"-m"}, false, "", "", 0, 'E', 0},
+      {{"/B", "-md"}, false, "", "", 0, 'E', 0},
+      {{"validate", "ALL"}, true, "", "validate", 0, 'E', 1},
+      {{"-m", "validate", "--sort=date", "--descending", "--new=none", "1", "2"},
+       true,
+       "",
+       "validate",
+       0x83,
+       0,
+       2},
+      {{"VALIDATE", "--new=first", "--", "--odd-dir"}, true, "", "validate", 0, 'F', 1},
+      {{"colorize", "ALL"}, true, "", "colourise", 0, 'E', 1},
+      {{"restore", "C:\\GT\\FILES.BBS", "2"}, true, "", "restore", 0, 'E', 2},
+      {{"--version"}, true, "", "", 0, 'E', 0},
+      {{"validate"}, true, "validate: name the areas", "", 0, 'E', 0},
+      {{"validate", "--sort=size", "ALL"}, true, "--sort=size", "", 0, 'E', 0},
+      {{"validate", "--descending", "ALL"}, true, "--descending needs", "", 0, 'E', 0},
+      {{"colourise", "--new=end", "ALL"}, true, "belong to validate", "", 0, 'E', 0},
+      {{"tidy-gconsol", "extra"}, true, "too many arguments", "", 0, 'E', 0},
+      {{"validate", "-x", "ALL"}, true, "unknown option -x", "", 0, 'E', 0},
+      {{"x"}, true, "unknown command x", "", 0, 'E', 0},
+      {{"-q", "validate", "ALL"}, true, "unknown switch -q", "", 0, 'E', 0},
+      {{"--frobnicate"}, true, "unknown option --frobnicate", "", 0, 'E', 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::PrintToString(k.args));
+    EXPECT_EQ(orv::is_batch_command_line(k.args), k.batch);
+    if (!k.batch) continue;
+    std::string error;
+    std::optional<orv::BatchArgs> a = orv::parse_batch_args(k.args, error);
+    if (!k.error.empty()) {
+      EXPECT_FALSE(a);
+      EXPECT_THAT(error, HasSubstr(k.error));
+      continue;
+    }
+    ASSERT_TRUE(a) << error;
+    EXPECT_EQ(a->command, k.command);
+    EXPECT_EQ(a->vSort, k.vSort);
+    EXPECT_EQ(a->NewFiles, k.NewFiles);
+    EXPECT_EQ(a->operands.size(), k.operands);
+  }
+}
+
+}  // namespace
