@@ -1,9 +1,12 @@
 // The built ORV as cron runs it: no terminal (a session of its own), TERM unset, only the
 // board's environment. Batch commands, their exit statuses and output streams, backups made,
 // pruned, listed and put back, and a backup directory that cannot be written.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -148,6 +151,24 @@ TEST_F(BatchE2E, BackupsAreMadePrunedListedAndPutBack) {
   // With backups off the same run goes through.
   EXPECT_EQ(orv({"validate", "2"}, {{"ORVBACKUP", "off"}}).status, 0);
   EXPECT_NE(e2e::read_bytes(listing("GAMES")), before);
+}
+
+TEST_F(BatchE2E, WaitsForTheBoardLockThenRefusesAndChangesNothing) {
+  const std::string before = e2e::read_bytes(listing("UTILS"));
+  const int fd = ::open((board_.gt / "ORV.LCK").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // another ORV changing the board
+  Ran refused = orv({"validate", "ALL"}, {{"ORVLOCKWAIT", "0"}});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_THAT(refused.err, HasSubstr("Another Orvane is changing this board"));
+  EXPECT_EQ(e2e::read_bytes(listing("UTILS")), before);
+  // A dry run only reads: it needs no lock.
+  Ran dry = orv({"validate", "--dry-run", "ALL"}, {{"ORVLOCKWAIT", "0"}});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_THAT(dry.out, HasSubstr("+NEWTOOL.ZIP"));
+  ::close(fd);
+  EXPECT_EQ(orv({"validate", "ALL"}).status, 0);
+  EXPECT_NE(e2e::read_bytes(listing("UTILS")), before);
 }
 
 }  // namespace
