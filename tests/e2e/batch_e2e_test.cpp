@@ -97,7 +97,7 @@ TEST_F(BatchE2E, RunsWithoutATerminalAndSaysWhatChanged) {
     EXPECT_THAT(r.err, HasSubstr(k.err));
   }
   // The failed area did not stop the others.
-  EXPECT_TRUE(fs::exists(board_.gt / "FILES" / "GAMES" / "files.cbs"));
+  EXPECT_TRUE(fs::exists(board_.gt / "FILES" / "GAMES" / "FILES.CBS"));
 }
 
 TEST_F(BatchE2E, BackupsAreMadePrunedListedAndPutBack) {

@@ -162,13 +162,13 @@ TEST_F(BatchTest, AFailedAreaLeavesTheOthersDoneAndEndsWithStatusOne) {
   // Areas by number and by directory (any case, or its Linux path); an unknown one is a
   // usage error before anything is done.
   EXPECT_EQ(batch({"colourise", "2"}).status, 0);  // the Gone Area is number 1 now
-  EXPECT_TRUE(fs::exists(batch_board.gt / "FILES" / "UTILS" / "files.cbs"));
-  EXPECT_FALSE(fs::exists(batch_board.gt / "FILES" / "GAMES" / "files.cbs"));
+  EXPECT_TRUE(fs::exists(batch_board.gt / "FILES" / "UTILS" / "FILES.CBS"));
+  EXPECT_FALSE(fs::exists(batch_board.gt / "FILES" / "GAMES" / "FILES.CBS"));
   Printed by_dir = batch(
       {"colourise", "-q", "c:\\gt\\files\\games", (batch_board.gt / "FILES" / "TEXTS").string()});
   EXPECT_EQ(by_dir.status, 0) << by_dir.err;
   EXPECT_EQ(by_dir.out, "");  // --quiet
-  EXPECT_TRUE(fs::exists(batch_board.gt / "FILES" / "TEXTS" / "files.cbs"));
+  EXPECT_TRUE(fs::exists(batch_board.gt / "FILES" / "TEXTS" / "FILES.CBS"));
   Printed unknown = batch({"colourise", "99"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_THAT(unknown.err, HasSubstr("no file area 99 in GTDIR.BBS"));
@@ -197,12 +197,12 @@ TEST_F(BatchTest, DryRunChangesNothingAndPrintsTheDiff) {
 
   Printed v = batch({"validate", "--dry-run", "--new=first", "1"});
   EXPECT_EQ(v.status, 0) << v.err;
-  EXPECT_THAT(v.out, HasSubstr("--- C:\\GT\\FILES\\UTILS\\files.bbs\n"));
+  EXPECT_THAT(v.out, HasSubstr("--- C:\\GT\\FILES\\UTILS\\FILES.BBS\n"));
   EXPECT_THAT(v.out, HasSubstr("+NEWTOOL.ZIP     4,321 "));
   EXPECT_THAT(v.out, HasSubstr("-GONE.ZIP       12,000  05-05-95  05-01-95  Line editor"));
   EXPECT_THAT(v.out, Not(HasSubstr("\r")));
   Printed c = batch({"colourise", "-n", "ALL"});
-  EXPECT_THAT(c.out, HasSubstr("+++ C:\\GT\\FILES\\UTILS\\files.cbs\n"));
+  EXPECT_THAT(c.out, HasSubstr("+++ C:\\GT\\FILES\\UTILS\\FILES.CBS\n"));
   EXPECT_THAT(c.out, HasSubstr("+^[[36;40mARCTOOL.ZIP"));  // colour sequences readable
   Printed t = batch({"tidy-gconsol", "--dry-run"});
   EXPECT_THAT(t.out, HasSubstr("-250/402 E01/001 9999\n"));  // records in their text form
