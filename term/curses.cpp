@@ -36,6 +36,10 @@ constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLO
 // A lone ESC waits this long for the rest of a sequence.
 constexpr int kEscapeWaitMs = 40;
 
+// The program draws nothing on the screen's last row: a terminal of 24 rows is enough (the
+// row stays in the Screen and shows where there is room for it).
+constexpr int kNeededRows = kit::kRows - 1;
+
 CursesTerminal* g_active = nullptr;
 int g_winch_pipe[2] = {-1, -1};
 
@@ -268,7 +272,8 @@ void CursesTerminal::present(const kit::Screen& screen) {
   }
   const auto& want = screen.cells();
   const auto& have = drawn_.cells();
-  for (int r = 0; r < kit::kRows; ++r)
+  const int rows = std::min(LINES, kit::kRows);
+  for (int r = 0; r < rows; ++r)
     for (int c = 0; c < kit::kCols; ++c) {
       const kit::Cell& cell = want[r * kit::kCols + c];
       if (!valid_ || !(have[r * kit::kCols + c] == cell)) draw_cell(r, c, cell);
@@ -280,9 +285,10 @@ void CursesTerminal::present(const kit::Screen& screen) {
 
 void CursesTerminal::flush() {
   if (!too_small_) {
-    leaveok(stdscr, cur_visible_ ? FALSE : TRUE);
-    if (cur_visible_) move(cur_row_, cur_col_);
-    curs_set(cur_visible_ ? 1 : 0);
+    const bool shown = cur_visible_ && cur_row_ < LINES;
+    leaveok(stdscr, shown ? FALSE : TRUE);
+    if (shown) move(cur_row_, cur_col_);
+    curs_set(shown ? 1 : 0);
   }
   refresh();
 }
@@ -292,19 +298,45 @@ void CursesTerminal::set_cursor(int row, int col, bool visible) {
   cur_row_ = std::clamp(row, 0, kit::kRows - 1);
   cur_col_ = std::clamp(col, 0, kit::kCols - 1);
   cur_visible_ = visible;
-  if (active_) flush();
+  if (!active_) return;
+  if (too_small_)
+    draw_too_small();  // a question may have come up or gone
+  else
+    flush();
 }
 
+// The message, and below it, while the program waits for an answer at the cursor (the quit
+// question of Alt-X, a field), the rows of the Screen around the cursor as far as they fit,
+// shifted so that the cursor shows.
 void CursesTerminal::draw_too_small() {
   erase();
   attrset(A_NORMAL);
-  mvaddstr(0, 0, "Orvane needs a terminal of at least 80x25.");
+  mvaddnstr(0, 0, "Orvane needs a terminal of at least 80x24.", COLS);
   char size[64];
   std::snprintf(size, sizeof size, "This one is %dx%d: please make it larger.", COLS, LINES);
-  mvaddstr(1, 0, size);
-  curs_set(0);
+  mvaddnstr(1, 0, size, COLS);
+  bool cursor = false;
+  if (cur_visible_ && LINES > 3 && COLS > 0) {
+    const int first_line = 3;
+    const int room = std::min(LINES - first_line, 3);
+    const int top = std::clamp(cur_row_ - room / 2, 0, kit::kRows - room);
+    const int left = std::clamp(cur_col_ - COLS / 2, 0, std::max(0, kit::kCols - COLS));
+    const auto& cells = wanted_.cells();
+    for (int r = 0; r < room; ++r)
+      for (int c = 0; c < COLS && left + c < kit::kCols; ++c)
+        draw_cell(first_line + r, c, cells[(top + r) * kit::kCols + left + c]);
+    move(first_line + cur_row_ - top, cur_col_ - left);
+    cursor = true;
+  }
+  curs_set(cursor ? 1 : 0);
   refresh();
   valid_ = false;
+}
+
+bool CursesTerminal::passes_while_small(const kit::InputEvent& ev) const {
+  // Alt-X asks to quit; the answer to a question at the cursor shows in the view above.
+  if (ev.kind != kit::InputEvent::Kind::Key) return false;
+  return ev.key == kit::keys::AltX || cur_visible_;
 }
 
 void CursesTerminal::handle_resize() {
@@ -312,7 +344,7 @@ void CursesTerminal::handle_resize() {
   int fd = ::fileno(out_);
   if (fd >= 0 && ::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
     resizeterm(ws.ws_row, ws.ws_col);
-  too_small_ = LINES < kit::kRows || COLS < kit::kCols;
+  too_small_ = LINES < kNeededRows || COLS < kit::kCols;
   if (too_small_) {
     draw_too_small();
     return;
@@ -348,7 +380,8 @@ std::optional<kit::InputEvent> CursesTerminal::poll(int timeout_ms) {
   };
   for (;;) {
     if (auto ev = decoder_.next(false)) {
-      if (too_small_) continue;  // keys typed on a screen the sysop cannot see
+      // Keys typed on a screen the sysop cannot see are dropped.
+      if (too_small_ && !passes_while_small(*ev)) continue;
       return ev;
     }
     const bool partial = decoder_.pending();
@@ -363,7 +396,7 @@ std::optional<kit::InputEvent> CursesTerminal::poll(int timeout_ms) {
     if (n == 0) {
       if (partial) {
         if (auto ev = decoder_.next(true)) {
-          if (!too_small_) return ev;
+          if (!too_small_ || passes_while_small(*ev)) return ev;
         }
         if (remaining() == 0) return std::nullopt;
         continue;

@@ -1,7 +1,8 @@
 // The ncursesw backend: shows the kit's Screen on a real terminal (16 colours or bold,
 // blink, code page 437 as Unicode), pushes only the cells that changed, reads keys and
-// xterm mouse reports through the InputDecoder, follows resizes (at least 80x25 is needed;
-// a larger terminal is drawn at the top left) and hands the terminal to child programs.
+// xterm mouse reports through the InputDecoder, follows resizes (80x24 is enough: the
+// program draws nothing on row 24; a larger terminal is drawn at the top left) and hands
+// the terminal to child programs.
 // The terminal is put back as it was when the backend ends, exits or dies from a signal.
 #pragma once
 #include <cstdio>
@@ -40,7 +41,7 @@ class CursesTerminal final : public kit::Terminal {
   void suspend() override;
   void resume() override;
 
-  // Whether the terminal is at least 80x25 now.
+  // Whether the terminal is at least 80x24 now.
   bool big_enough() const { return !too_small_; }
   // Re-reads the terminal size (as after SIGWINCH) and redraws.
   void handle_resize();
@@ -50,6 +51,7 @@ class CursesTerminal final : public kit::Terminal {
  private:
   void draw_cell(int row, int col, const kit::Cell& cell);
   void draw_too_small();
+  bool passes_while_small(const kit::InputEvent& ev) const;
   void flush();
   void mouse_reporting(bool on);
   int attr_of(uint8_t pc, short* pair) const;

@@ -14,6 +14,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "board_e2e.h"
 #include "hosttree.h"
@@ -84,15 +85,17 @@ class ChildSignals : public ::testing::Test {
     return env;
   }
 
-  // ORV as a job of an interactive bash (job control on), at its main menu.
-  ::testing::AssertionResult start_under_shell() {
+  // ORV as a job of an interactive bash (job control on), at its main menu; `term` is the
+  // terminal type ORV is told (the pane's own when empty).
+  ::testing::AssertionResult start_under_shell(const std::string& term = "") {
     make_board();
     session_ = std::make_unique<e2e::TmuxSession>(
         std::vector<std::string>{"bash", "--norc", "--noprofile", "-i"}, env(), board_.gt.string());
     if (!session_->started()) return ::testing::AssertionFailure() << session_->error();
     if (!session_->wait_for("outer$"))
       return ::testing::AssertionFailure() << "no shell:\n" << session_->dump();
-    session_->type(std::string("'") + ORV_EXE + "'; echo orv-status=$?\n");
+    session_->type((term.empty() ? "" : "TERM=" + term + " ") + "'" + ORV_EXE +
+                   "'; echo orv-status=$?\n");
     return reach_menu();
   }
 
@@ -174,6 +177,21 @@ class ChildSignals : public ::testing::Test {
     if (!s.wait_for("orv-status=0"))
       return ::testing::AssertionFailure() << "no clean exit:\n" << s.dump();
     return ::testing::AssertionSuccess();
+  }
+
+  // ORV's process id: the descendant of the pane's process that runs ORV_EXE.
+  std::optional<long> orv_under_shell() const {
+    std::error_code ec;
+    const fs::path exe = fs::canonical(ORV_EXE, ec);
+    std::vector<long> todo{std::stol(session_->pane_format("#{pane_pid}"))};
+    while (!todo.empty()) {
+      const std::string pid = std::to_string(todo.back());
+      todo.pop_back();
+      if (fs::read_symlink("/proc/" + pid + "/exe", ec) == exe) return std::stol(pid);
+      std::ifstream in("/proc/" + pid + "/task/" + pid + "/children");
+      for (long child; in >> child;) todo.push_back(child);
+    }
+    return std::nullopt;
   }
 
   fs::path dir_;
@@ -288,6 +306,33 @@ TEST_F(ChildSignals, TermOrHupWhileAChildRunsEndsBothAndGivesTheTerminalBack) {
     ASSERT_TRUE(s.wait_for("orv-status=" + std::to_string(128 + c.sig), 15s)) << s.dump();
     EXPECT_TRUE(process_gone(*orv));
     EXPECT_TRUE(process_gone(*child)) << "the child is left running";
+    EXPECT_TRUE(terminal_sane());
+  }
+}
+
+TEST_F(ChildSignals, EndingSignalsAtTheMenuGiveTheTerminalBack) {
+  for (int sig : {SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    ASSERT_TRUE(start_under_shell());
+    e2e::TmuxSession& s = *session_;
+    std::optional<long> orv = orv_under_shell();
+    ASSERT_TRUE(orv) << s.dump();
+    ASSERT_EQ(::kill(static_cast<pid_t>(*orv), sig), 0);
+    ASSERT_TRUE(s.wait_for("orv-status=" + std::to_string(128 + sig))) << s.dump();
+    EXPECT_EQ(s.text().find("Bulletins"), std::string::npos) << s.dump();
+    EXPECT_TRUE(terminal_sane());
+  }
+}
+
+TEST_F(ChildSignals, AltXOnATerminalWithoutAlternateScreenLeavesItClean) {
+  for (const char* term : {"linux", "vt100"}) {
+    SCOPED_TRACE(term);
+    ASSERT_TRUE(start_under_shell(term));
+    ASSERT_TRUE(quit());
+    // Neither the menu nor the quit question stays under the shell's prompt.
+    const std::string text = session_->text();
+    EXPECT_EQ(text.find("Bulletins"), std::string::npos) << session_->dump();
+    EXPECT_EQ(text.find("Quit Orvane"), std::string::npos) << session_->dump();
     EXPECT_TRUE(terminal_sane());
   }
 }

@@ -250,6 +250,38 @@ TEST_F(Spine, FatalExitsPrintTheirTextOnTheRestoredTerminal) {
   }
 }
 
+TEST_F(Spine, RunsInEightyByTwentyFourAndQuitsFromTheTooSmallMessage) {
+  const hosttree::Board b = make();
+  e2e::Env env = b.env();
+  env.push_back({"LANG", "C.UTF-8"});
+  session_ = std::make_unique<e2e::TmuxSession>(std::vector<std::string>{ORV_EXE}, env,
+                                                b.gt.string(), e2e::PaneSize{80, 24});
+  e2e::TmuxSession& s = *session_;
+  ASSERT_TRUE(reach_menu(s));
+  // Rows 0 to 23: the menu bar on top, the status line at the bottom.
+  EXPECT_NE(s.screen()[0].find("Bulletins"), std::string::npos) << s.dump();
+  EXPECT_NE(s.screen()[23].find("[F1]=Help"), std::string::npos) << s.dump();
+  EXPECT_EQ(s.text().find("at least"), std::string::npos) << s.dump();
+
+  // Smaller still: the message; keys go nowhere, but Alt-X asks, and N goes back to it.
+  s.resize(60, 20);
+  ASSERT_TRUE(s.wait_for("at least 80x24")) << s.dump();
+  s.send_keys({"g"});
+  s.send_keys({"M-x"});
+  ASSERT_TRUE(s.wait_for("are you sure?")) << s.dump();
+  s.send_keys({"n"});
+  ASSERT_TRUE(s.wait_gone("are you sure?")) << s.dump();
+  s.resize(80, 24);
+  ASSERT_TRUE(s.wait_gone("at least 80x24")) << s.dump();
+  EXPECT_EQ(s.text().find("Dos Shell"), std::string::npos) << "a key typed blind was taken";
+  s.resize(60, 20);
+  ASSERT_TRUE(s.wait_for("at least 80x24")) << s.dump();
+  s.send_keys({"M-x"});
+  ASSERT_TRUE(s.wait_for("are you sure?")) << s.dump();
+  s.send_keys({"y"});
+  EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+}
+
 TEST_F(Spine, TerminalsThatCannotBeUsedAreRefusedWithTheirReason) {
   struct Case {
     const char* name;

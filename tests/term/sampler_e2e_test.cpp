@@ -119,7 +119,7 @@ TEST(SamplerEndToEnd, CursesBackendShowsWhatTheMemoryBackendHolds) {
 
     // Too small: a message; large enough again: the same screen, redrawn.
     tmux.resize(60, 20);
-    EXPECT_TRUE(tmux.wait_for("at least 80x25")) << tmux.dump();
+    EXPECT_TRUE(tmux.wait_for("at least 80x24")) << tmux.dump();
     tmux.resize(80, 25);
     EXPECT_EQ(
         differences("after a resize", settled(tmux, "Key 2C7A", want.after_keys), want.after_keys),
