@@ -56,7 +56,8 @@ std::optional<std::string> text_from_editor() {
     return std::nullopt;
   }
   const std::string file = *dir + "/BULLETIN.TXT";
-  do_edit(settings().EditPath, file);
+  // The text is read back as the editor wrote it (read_editor_text): no working copy.
+  do_edit(settings().EditPath, file, EditAs::EditorText);
   std::string bytes;
   bool saved = dos::read_all(file, bytes);
   std::error_code ec;

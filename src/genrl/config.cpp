@@ -97,6 +97,7 @@ const std::array<KeyRow, kKeyRows> ORV = {{
     // always was, under keys none of the old keys is a prefix of, so that an older copy
     // passes over them (its save drops them, which reads back as the start value).
     {"ODZ", at<&Settings::DizDesc>, size::YesNo},
+    {"OUE", at<&Settings::EditUtf8>, size::YesNo},
 }};
 
 #undef ORV_EXEC_ROWS

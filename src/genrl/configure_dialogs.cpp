@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "genrl/configure.h"
+#include "genrl/shell.h"
 #include "help/categories.h"
 #include "kit/form.h"
 #include "main/dialogs.h"
@@ -203,9 +204,10 @@ ConfDialog options_dialog() {
   // Rows 0 to 4 hold the echo options; the rows below them the options added since.
   ConfDialog d{13, 8, 21, 70, "[ Options ]"};
   d.texts = {
-      label(0, 1, "Default Access:"),       label(1, 1, "Issue GL Requests:"),
-      label(2, 1, "Directory Name Style:"), label(3, 1, "Echo Root Directory:"),
-      label(4, 1, "Retain Bag Days:"),      label(5, 1, "Desc. from FILE_ID.DIZ:"),
+      label(0, 1, "Default Access:"),         label(1, 1, "Issue GL Requests:"),
+      label(2, 1, "Directory Name Style:"),   label(3, 1, "Echo Root Directory:"),
+      label(4, 1, "Retain Bag Days:"),        label(5, 1, "Desc. from FILE_ID.DIZ:"),
+      label(6, 1, "Edit DOS Text as UTF-8:"),
   };
   d.fields = {
       field(0, 25, s.DefAccLvl, "**", Conversion::None, help::DefAccLvl),
@@ -214,6 +216,7 @@ ConfDialog options_dialog() {
       field(3, 25, s.EchoRootDir, k32Any.c_str(), Conversion::Upper, help::EchoRootDir),
       field(4, 25, s.defEchoBag, "%%", Conversion::None, help::RetainBagDays),
       field(5, 25, s.DizDesc, "Y", Conversion::Upper, help::DizDesc),
+      field(6, 25, s.EditUtf8, "Y", Conversion::Upper, help::EditUtf8),
   };
   d.fields[0].before = disp_style;  // the first field: the sample shows as the dialog opens
   d.fields[2].after = disp_style;
@@ -232,6 +235,9 @@ void conf_netnode() { run_conf_dialog(netnode_dialog()); }
 void conf_options() {
   std::string& style = settings().DnStyle;
   if (style.empty()) style.assign(1, '0');
+  // The field shows what the editors do now; saved, it holds whatever the locale.
+  std::string& utf8 = settings().EditUtf8;
+  if (utf8.empty()) utf8.assign(1, editors_use_utf8() ? 'Y' : 'N');
   run_conf_dialog(options_dialog());
 }
 

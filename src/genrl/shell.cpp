@@ -13,6 +13,10 @@
 #include "dos/spawn.h"
 #include "dos/tempfile.h"
 #include "dos/textfile.h"
+#include "dos/working_copy.h"
+#include "help/categories.h"
+#include "kit/filepick.h"
+#include "kit/form.h"
 #include "kit/input.h"
 #include "kit/session.h"
 #include "kit/window.h"
@@ -101,6 +105,95 @@ void edit_section(const std::string& setting, const char* what) {
   edit(setting);
 }
 
+// Starts the editor on `linux_file`, in the directory of the DOS path `file`.
+EditResult run_editor(const std::vector<std::string>& words, const std::string& linux_file,
+                      const std::string& file) {
+  dos::Command c = dos::command_with_data(words, {linux_file});
+  shell_words(c.words, file, ChildOutput::Shown, c.params);
+  return EditResult::Done;
+}
+
+// Asks what to do with an edit holding characters without a DOS form: 'Y' edit again, 'N'
+// write them as "?", 0 (Esc) leave the file as it was.
+char ask_edit_again(const dos::DosText& text) {
+  kit::Window w = kit::Window::open({2, 8, 8, 72, kit::Border::Single, 0x3F, 0x3F}, add_shadow);
+  if (!w) error_exit(exit_code::Kit);
+  const bool one = text.unmappable == 1;
+  w.printf("\n %zu character%s of the edit %s no DOS form (code page 437),", text.unmappable,
+           one ? "" : "s", one ? "has" : "have");
+  w.printf("\n the first in line %zu. N writes %s as \"?\", Esc leaves the", text.first_unmappable,
+           one ? "it" : "each");
+  w.puts(
+      "\n file as it was.\n Edit again? \x1b"
+      "A>Y\x08");
+  char answer = read_answer(w, "YyNn", 'Y');
+  w.close();
+  kit::Session::current().refresh();
+  return answer == 'y' ? 'Y' : answer == 'n' ? 'N' : answer;
+}
+
+// The editor on a UTF-8 working copy of the DOS text file `file`; what it changed goes back
+// as DOS text. An edit that cannot be put in place stays in its copy for the sysop.
+EditResult edit_working_copy(const std::vector<std::string>& words, const std::string& file) {
+  std::string error;
+  std::optional<dos::WorkingCopy> copy = dos::WorkingCopy::make(file, error);
+  if (!copy) {
+    error_msg("\n File <%.60s>\n cannot be edited: %.120s", file.c_str(), error.c_str());
+    return EditResult::NotWritten;
+  }
+  using State = dos::WorkingCopy::Edit::State;
+  for (;;) {
+    run_editor(words, copy->path(), file);
+    const dos::WorkingCopy::Edit e = copy->read_back();
+    if (e.state == State::Unchanged) return EditResult::Unchanged;
+    if (e.state == State::Unreadable) {
+      error_msg("\n The edited copy of <%.60s>\n cannot be read back: the file is as it was",
+                file.c_str());
+      return EditResult::NotWritten;
+    }
+    if (e.text.unmappable > 0) {
+      const char again = ask_edit_again(e.text);
+      if (again == 'Y') continue;
+      if (again != 'N') return EditResult::NotWritten;
+    }
+    const dos::ReplaceResult r = copy->put_back(e.text);
+    if (r) return EditResult::Written;
+    copy->keep();
+    // The reason names the file; the sysop can take the edit from the copy.
+    error_msg("\n %.110s\n The edit is kept in %.150s", r.error().c_str(), copy->path().c_str());
+    return EditResult::NotWritten;
+  }
+}
+
+// The file for "Edit any File" with working copies: the name typed, or, when none is
+// typed, the file chosen in the file picker; nullopt after Esc.
+std::optional<std::string> file_to_edit() {
+  std::string name;
+  {
+    DataDialog dialog(9, 4, 13, 75, "[ Edit any File ]");
+    kit::Window& w = dialog.window();
+    w.print_at(1, 1, dialog_attr::Label, "File:");
+    w.print_at(2, 7, dialog_attr::Label, "(none: choose it from a list)");
+    kit::Form form(w, dialog_attr::Field, dialog_attr::Edit);
+    form.add({.row = 1,
+              .col = 7,
+              .buffer = &name,
+              .templ = std::string(62, '*'),
+              .conversion = kit::Conversion::None,
+              .mode = 0,
+              .help = help::EditFileName});
+    kit::FormResult r = form.read();
+    if (r == kit::FormResult::Failure) error_exit(exit_code::Kit);
+    if (r == kit::FormResult::Esc) return std::nullopt;
+  }
+  kit::Session::current().refresh();
+  std::string typed(dos::trim(name));
+  if (!typed.empty()) return typed;
+  kit::FilePickWindow place;
+  place.open = add_shadow;
+  return kit::pick_file("*.*", place);
+}
+
 }  // namespace
 
 void set_handed_over_key_wait(std::function<void()> wait) { handed_over_wait() = std::move(wait); }
@@ -160,11 +253,18 @@ void shell_words(const std::vector<std::string>& words, std::optional<std::strin
 
 void os_shell() { shell("COMMAND"); }
 
-void do_edit(const std::string& editor, std::string_view file) {
+bool editors_use_utf8() {
+  const std::string& v = settings().EditUtf8;
+  if (v.starts_with('Y') || v.starts_with('y')) return true;
+  if (v.starts_with('N') || v.starts_with('n')) return false;
+  return dos::utf8_locale();
+}
+
+EditResult do_edit(const std::string& editor, std::string_view file, EditAs as) {
   std::string cmd(dos::trim(editor));
   if (cmd.empty()) {
     editor_not_set(editor);
-    return;
+    return EditResult::NotWritten;
   }
   std::string f(dos::trim(file));
   // The editor is a Linux program: it is given the file by its Linux path, as one word
@@ -173,13 +273,14 @@ void do_edit(const std::string& editor, std::string_view file) {
   if (!linux_file) {
     // A Linux editor would make a file of that DOS name in its own directory.
     error_msg("\n File <%s>\n is on a drive that is not mapped (ORVDRIVES)", f.c_str());
-    return;
+    return EditResult::NotWritten;
   }
-  dos::Command c = dos::command_with_data(dos::split_words(cmd), {*linux_file});
-  shell_words(c.words, f, ChildOutput::Shown, c.params);
+  const std::vector<std::string> words = dos::split_words(cmd);
+  if (as == EditAs::EditorText || !editors_use_utf8()) return run_editor(words, *linux_file, f);
+  return edit_working_copy(words, f);
 }
 
-void edit(std::string_view name) { do_edit(settings().EditPath, host_file(name)); }
+EditResult edit(std::string_view name) { return do_edit(settings().EditPath, host_file(name)); }
 
 void do_view(std::optional<std::string_view> path, ViewAs as) {
   if (!path) return;
@@ -269,7 +370,9 @@ void ed_file() {
     editor_not_set(editor);
     return;
   }
-  shell(cmd);
+  // A working copy needs its file: the editor cannot be left to choose one.
+  if (!editors_use_utf8()) return shell(cmd);
+  if (std::optional<std::string> file = file_to_edit()) do_edit(editor, *file);
 }
 
 }  // namespace orv

@@ -31,19 +31,40 @@ void shell_words(const std::vector<std::string>& words,
                  const std::vector<std::string>& params = {});
 // "Dos Shell": the command interpreter in the current directory.
 void os_shell();
-// Runs the editor command on `file`, in the file's directory, the file (by its Linux path)
-// as last argument.
+// What the file given to an editor holds.
+enum class EditAs {
+  // A DOS text file (code page 437, CR LF). When editors_use_utf8(), the editor gets a
+  // working copy in UTF-8 with LF line ends; a changed copy is written back as DOS text with
+  // the file's own line ends through safe replacement, an unchanged one writes nothing.
+  // Characters without a DOS form make the sysop choose: edit again, or write them as "?".
+  DosText,
+  // Text the caller reads itself as the editor wrote it: the editor gets the file as it is.
+  EditorText,
+};
+// What became of an edit.
+enum class EditResult {
+  Done,        // the editor had the file itself: what it saved is in place
+  Unchanged,   // the working copy came back as it went: nothing was written
+  Written,     // the changed working copy is in place
+  NotWritten,  // nothing was written: not started, refused, failed (the sysop was told) or Esc
+};
+// Runs the editor command on `file`, in the file's directory, the file (by its Linux path,
+// or its working copy's) as last argument.
 // An empty editor command (it is set in Configure) or a file on a drive without a Linux
 // directory is reported; nothing is started then.
-void do_edit(const std::string& editor, std::string_view file);
+EditResult do_edit(const std::string& editor, std::string_view file, EditAs as = EditAs::DosText);
+// Whether the editors get UTF-8 working copies: the setting EditUtf8 ("Y" or "N"), else
+// whether the sysop's locale is a UTF-8 one.
+bool editors_use_utf8();
 // Opens the host file `name` (GTPath, else CbsBbs) in the text editor (EditPath).
-void edit(std::string_view name);
+EditResult edit(std::string_view name);
 // Shows a text file page by page through the pager, then "-- EOF --" on row 23 until a
 // key is pressed. Nothing happens without a path; a missing file gets a short notice. A
 // colour screen keeps its colour sequences (see genrl/pager.h).
 void do_view(std::optional<std::string_view> path, ViewAs as = ViewAs::Plain);
 
-// Menu commands: the host's tables in the text editor, and "Edit any File".
+// Menu commands: the host's tables in the text editor, and "Edit any File" (which, with
+// working copies, first asks for the file: a name, or none for the file picker).
 void ed_gtmdir();
 void ed_schedule();
 void ed_routing();

@@ -63,6 +63,9 @@ struct Settings {
   // Settings older copies of the program do not know (their rows follow UXP9 in ORV.CNF).
   // Y: Validate describes new files from the FILE_ID.DIZ inside them.
   std::string DizDesc;
+  // Whether the editors get a UTF-8 working copy of a DOS file: Y, N, or empty for the
+  // default (Y on a UTF-8 locale).
+  std::string EditUtf8;
 };
 
 // The settings the program runs with. Start-up and the configuration menu load them; a

@@ -73,8 +73,10 @@ void edit_gconsol() {
     error_msg("\n Cannot write the edit file in %s", dos::temp_dir().c_str());
     return;
   }
-  for (;;) {
-    do_edit(settings().EditPath, edit.path);
+  for (bool first = true;; first = false) {
+    // Nothing to read back after a first edit that changed nothing, or one not written.
+    const EditResult edited = do_edit(settings().EditPath, edit.path);
+    if (edited == EditResult::NotWritten || (first && edited == EditResult::Unchanged)) return;
     std::string text;
     if (!dos::read_all(edit.path, text)) {
       error_msg("\n The edited text cannot be read back:\n GCONSOL.CTL left as it was");

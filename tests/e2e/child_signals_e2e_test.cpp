@@ -68,6 +68,8 @@ class ChildSignals : public ::testing::Test {
     fs::remove_all(dir_ / "board");
     hosttree::Options o;
     o.editor = "C:\\GT\\UTIL\\EDIT.EXE";
+    // The editor works on the file itself: its line is there once the menu is back.
+    o.edit_utf8 = "N";
     board_ = hosttree::make_board(dir_ / "board", o);
     write_script(board_.gt / "UTIL" / "EDIT.EXE",
                  "echo \"editing orv=$PPID child=$$\"\n"

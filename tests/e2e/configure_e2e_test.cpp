@@ -42,6 +42,7 @@ std::vector<std::string> settings_keys() {
   for (int n = 0; n < 10; ++n)
     for (const char* k : {"UXN", "UXK", "UXP"}) keys.push_back(k + std::to_string(n));
   keys.push_back("ODZ");  // the rows added since follow the old ones
+  keys.push_back("OUE");
   return keys;
 }
 

@@ -28,6 +28,7 @@ class NetTablesE2E : public e2e::BoardE2E {
     E2E_REQUIRE_TMUX();
     hosttree::Options o;
     o.editor = "C:\\GT\\UTIL\\EDGC";
+    o.edit_utf8 = "Y";  // through a working copy: the editor's CR LF line ends as line ends
     start("net_tables_e2e", o);
     // The editor saves the edit file with one line more.
     hosttree::write_stand_in(board_.gt / "UTIL" / "EDGC", "EDGC", board_.calls_log,

@@ -317,6 +317,7 @@ TEST_F(Spine, TerminalsThatCannotBeUsedAreRefusedWithTheirReason) {
 TEST_F(Spine, EditRoutingStartsTheEditorOnTheFileAndGivesTheScreenBack) {
   hosttree::Options o;
   o.editor = "C:\\GT\\UTIL\\EDIT.EXE";
+  o.edit_utf8 = "N";  // the file itself, not a working copy
   // The board lies under a directory whose name holds a blank: the editor still gets the
   // file's Linux path as one argument.
   fs::remove_all(dir_);

@@ -134,8 +134,9 @@ TEST_F(BoardTest, SettingsFileHoldsEveryKeyInTableOrderWithFieldBlanks) {
   for (int n = 0; n < 10; ++n)
     for (const char* k : {"UXN", "UXK", "UXP"}) keys.push_back(k + std::to_string(n));
   keys.push_back("ODZ");
+  keys.push_back("OUE");
   auto lines = lines_of(board_.gt / "ORV.CNF");
-  ASSERT_EQ(lines.size(), 75u);
+  ASSERT_EQ(lines.size(), 76u);
   for (size_t i = 0; i < keys.size(); ++i)
     EXPECT_EQ(lines[i].substr(0, lines[i].find('=')), keys[i]) << "line " << i;
   struct {

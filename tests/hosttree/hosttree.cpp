@@ -547,6 +547,7 @@ std::string orv_cnf(const Options& o) {
     }
   }
   put("ODZ", o.diz ? "Y" : "");
+  put("OUE", o.edit_utf8);
   return crlf(l);
 }
 

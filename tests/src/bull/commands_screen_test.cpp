@@ -54,6 +54,7 @@ class BullCommands : public orvtest::OrvTest {
                                                         text.string() + "' > \"$last\"\nexit 0\n");
     orv::settings().EditPath = "C:\\BIN\\EDIT";
     orv::settings().AnsiiEdit = "C:\\BIN\\EDIT -ansi";
+    orv::settings().EditUtf8 = "N";  // the editor is given the files themselves
   }
   void TearDown() override {
     dos::set_now(nullptr);

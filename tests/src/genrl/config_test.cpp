@@ -80,6 +80,7 @@ TEST_F(ConfigTest, TableRowsInFileOrderWithSizesAndStartValues) {
   }
   // Rows added since the first 74 follow them.
   rows.push_back({"ODZ", &orv::settings().DizDesc, 2, ""});
+  rows.push_back({"OUE", &orv::settings().EditUtf8, 2, ""});
   ASSERT_EQ(orv::ORV.size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     const orv::KeyRow& r = orv::ORV[i];
@@ -131,6 +132,8 @@ TEST_F(ConfigTest, LinesSetTheirSettings) {
       {"OER=C:\\ECHO", &orv::settings().EchoRootDir, "C:\\ECHO"},
       {"UXK9=Z", &orv::settings().UserExec[9].key, "Z"},
       {"XYZ=1", &orv::settings().Routing, ""},
+      {"OUE=N", &orv::settings().EditUtf8, "N"},
+      {"OUE=YES", &orv::settings().EditUtf8, "Y"},
   };
   for (const Case& c : cases) {
     orv::settings() = {};
@@ -184,15 +187,16 @@ TEST_F(ConfigTest, SaveWritesEveryRowAndReadsBack) {
   orv::settings().UserExec[2] = {"Backup   ", "B", "C:\\UTIL\\BACKUP.BAT"};
   ASSERT_TRUE(orv::write_settings(orv::config_file()));
   std::vector<std::string> lines = lines_of(orvtest::read_file(cnf()));
-  ASSERT_EQ(lines.size(), 75u);
+  ASSERT_EQ(lines.size(), 76u);
   EXPECT_EQ(lines.front(), "RRS=ROUTING.BBS ");
   EXPECT_EQ(lines[1], "RCS=");
   EXPECT_EQ(lines[6], "REP=VI -n");
   EXPECT_EQ(lines[11], "CNF=3");  // the leading blank of a colour is removed in place
   EXPECT_EQ(orv::settings().CNF, "3");
   EXPECT_EQ(lines[73], "UXP9=");  // the last row an older copy knows
-  EXPECT_EQ(lines.back(), "ODZ=");
+  EXPECT_EQ(lines[74], "ODZ=");
   EXPECT_EQ(lines[44 + 6], "UXN2=Backup   ");
+  EXPECT_EQ(lines.back(), "OUE=");  // rows added since come after the old ones
 
   std::vector<std::string> saved;
   for (const orv::KeyRow& r : orv::ORV) saved.push_back(r.in(orv::settings()));

@@ -52,6 +52,7 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
   orv::settings().IssueGL = "Y";
   orv::settings().EchoRootDir = "C:\\ECHOES";
   orv::settings().defEchoBag = "7";
+  orv::settings().EditUtf8 = "N";
 
   struct Dialog {
     const char* name;
@@ -209,7 +210,9 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
         {4, 1, "Retain Bag Days:", L},
         {4, 25, "7 ", F},
         {5, 1, "Desc. from FILE_ID.DIZ:", L},
-        {5, 25, " ", F}}},  // off: empty
+        {5, 25, " ", F},  // off: empty
+        {6, 1, "Edit DOS Text as UTF-8:", L},
+        {6, 25, "N", F}}},
   };
   for (const Dialog& d : dialogs) {
     SCOPED_TRACE(d.name);
@@ -300,7 +303,13 @@ TEST_F(ConfDialogsTest, EveryFieldCarriesItsHelpCategory) {
       {"board address", orv::conf_netnode, {{89, 18, 29}}},
       {"options",
        orv::conf_options,
-       {{90, 14, 34}, {91, 15, 34}, {93, 16, 34}, {92, 17, 34}, {95, 18, 34}, {96, 19, 34}}},
+       {{90, 14, 34},
+        {91, 15, 34},
+        {93, 16, 34},
+        {92, 17, 34},
+        {95, 18, 34},
+        {96, 19, 34},
+        {97, 20, 34}}},
   };
   for (const Dialog& d : dialogs) {
     SCOPED_TRACE(d.name);
@@ -361,6 +370,8 @@ TEST_F(ConfDialogsTest, TypingThroughTemplatesAndConversions) {
        "D:\\ECHO" + std::string(25, ' '), 0},
       {"issue GL", orv::conf_options, 1, "n", &orv::settings().IssueGL, "N", 0},
       {"FILE_ID.DIZ Y or N", orv::conf_options, 5, "xy", &orv::settings().DizDesc, "Y", 1},
+      {"editors' UTF-8 copies Y or N", orv::conf_options, 6, "xn", &orv::settings().EditUtf8, "N",
+       1},
       // The first character typed into a free entry's name clears "EMPTYITEM".
       {"a free Execute entry's name", orv::conf_exec, 0, "Shell", &orv::settings().UserExec[0].name,
        "Shell    ", 0},

@@ -91,6 +91,7 @@ TEST_F(ShellTest, EditorRunsInTheFilesDirectoryWithTheFileLast) {
   std::filesystem::create_directories(e / "GT");
   dos::init_drives("C=" + drive_c.string() + ";E=" + e.string(), drive_c.string());
   orv::settings().EditPath = "C:\\BIN\\REC -x   ";  // dialog fields keep trailing blanks
+  orv::settings().EditUtf8 = "N";                   // the file itself, not a working copy
   struct Case {
     const char* file;
     std::filesystem::path dir, linux_file;
@@ -112,6 +113,7 @@ TEST_F(ShellTest, AnEditorThroughTheInterpreterGetsTheFileAsAParameter) {
   const char* old_comspec = std::getenv("COMSPEC");
   std::string saved = old_comspec ? old_comspec : "";
   ::setenv("COMSPEC", "/bin/sh", 1);
+  orv::settings().EditUtf8 = "N";  // the file itself, not a working copy
   // The command text after /C is the interpreter's: a Linux command line.
   const std::string rec = (drive_c / "BIN" / "rec").string();
   for (const std::string& editor : {"COMMAND /C " + rec + " -x", "command.com /c " + rec + " -x"}) {
@@ -131,6 +133,7 @@ TEST_F(ShellTest, AnEditorThroughTheInterpreterGetsTheFileAsAParameter) {
 
 TEST_F(ShellTest, HostFilesAreOpenedFromTheHostDirectoryElseTheSecond) {
   orv::settings().EditPath = "C:\\BIN\\REC";
+  orv::settings().EditUtf8 = "N";
   orvtest::write_file(drive_c / "GT" / "GTMDIR.BBS", "");
   orvtest::write_file(drive_c / "GT" / "BBS" / "ROUTING.BBS", "");
   orv::settings().Routing = "ROUTING.BBS ";

@@ -278,6 +278,7 @@ class EditGconsol : public TablesScreen {
   void editor(const std::string& body) {
     orvtest::write_script(drive_c / "ED", body);
     orv::settings().EditPath = "C:\\ED";
+    orv::settings().EditUtf8 = "N";  // the edit file itself, as written
   }
   const std::string two = hosttree::gconsol_record(250, 401, 1, 1, 2650) +
                           hosttree::gconsol_record(250, 402, 2, 5, 100);

@@ -31,6 +31,7 @@ class ScrnCommands : public orvtest::OrvTest {
                           "for last; do :; done\necho \"$@\" >> '" + log.string() + "'\n");
     orv::settings().EditPath = "C:\\BIN\\EDIT";
     orv::settings().AnsiiEdit = "C:\\BIN\\EDIT -ansi";
+    orv::settings().EditUtf8 = "N";  // the editor is given the files themselves
   }
   // gtwelcom, the 17th entry of the four-column screen list.
   void gtwelcom() { term.keys({keys::Down, keys::Down, keys::Down, keys::Down, keys::Enter}); }

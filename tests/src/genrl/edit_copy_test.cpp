@@ -1,0 +1,223 @@
+// The editors on working copies: a DOS file reaches the editor as UTF-8 with LF line ends
+// and comes back in code page 437 with its own line ends when changed; an unchanged copy
+// writes nothing; characters without a DOS form are asked about; the setting turns it off.
+// The editors are small scripts.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "genrl/shell.h"
+#include "kit/keys.h"
+#include "main/orv_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace keys = kit::keys;
+using namespace std::string_literals;
+using kit::key_for_char;
+
+// An environment variable set for one test and put back afterwards.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~EnvVar() {
+    if (old_)
+      ::setenv(name_.c_str(), old_->c_str(), 1);
+    else
+      ::unsetenv(name_.c_str());
+  }
+  EnvVar(const EnvVar&) = delete;
+  EnvVar& operator=(const EnvVar&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+std::string all_bytes() {
+  std::string s;
+  for (int b = 0; b < 256; ++b) s += static_cast<char>(b);
+  return s;
+}
+
+class EditCopyTest : public orvtest::OrvTest {
+ protected:
+  void SetUp() override {
+    OrvTest::SetUp();
+    fs::create_directories(drive_c / "TMP");
+    tmp.emplace("TMP", (drive_c / "TMP").c_str());
+    orv::settings().EditUtf8 = "Y";
+  }
+  void TearDown() override {
+    tmp.reset();
+    OrvTest::TearDown();
+  }
+  // The editor: a script that first keeps what it was given in SEEN (and its name in NAME).
+  void editor(std::string& setting, const std::string& body) {
+    orvtest::write_script(drive_c / "ED", "cp \"$1\" '" + (drive_c / "SEEN").string() +
+                                              "'\necho \"$1\" > '" + (drive_c / "NAME").string() +
+                                              "'\n" + body);
+    setting = "C:\\ED";
+  }
+  std::string seen() const { return orvtest::read_file(drive_c / "SEEN"); }
+  // Sets a file's mtime to a time long past, to see whether it is written.
+  static void age(const fs::path& p) {
+    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+  }
+  std::string box_text() const {
+    std::string s;
+    for (int r = 0; r < 25; ++r) s += last.row_text(r) + "\n";
+    return s;
+  }
+  std::optional<EnvVar> tmp;
+  kit::Screen last;
+};
+
+TEST_F(EditCopyTest, EveryByteComesBackAndOnlyAChangedLineChanges) {
+  const std::string file = "Caf\x82\r\n" + all_bytes() + "\r\nlast\r\n";
+  const fs::path target = drive_c / "GT" / "ROUTING.BBS";
+  const struct Case {
+    const char* name;
+    std::string script;
+    std::string after;
+    bool written;
+  } cases[] = {
+      {"saved unchanged", "cat \"$1\" > \"$1.x\"; cat \"$1.x\" > \"$1\"; rm \"$1.x\"\n", file,
+       false},
+      {"left alone", "", file, false},
+      {"one line changed", "sed -i 's/^last$/Th\u00e9 \u2554/' \"$1\"\n",
+       "Caf\x82\r\n" + all_bytes() + "\r\nTh\x82 \xC9\r\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    orvtest::write_file(target, file);
+    age(target);
+    const auto before = fs::last_write_time(target);
+    editor(orv::settings().EditPath, c.script);
+    const orv::EditResult r = orv::do_edit(orv::settings().EditPath, "C:\\GT\\ROUTING.BBS");
+    EXPECT_EQ(r, c.written ? orv::EditResult::Written : orv::EditResult::Unchanged);
+    EXPECT_EQ(orvtest::read_file(target), c.after);
+    EXPECT_EQ(fs::last_write_time(target) == before, !c.written);
+    // The editor had the text in UTF-8 with LF line ends, in a file of the same name.
+    EXPECT_TRUE(seen().starts_with("Café\n\x00\x01\x02"s)) << seen().substr(0, 12);
+    EXPECT_EQ(fs::path(orvtest::read_file(drive_c / "NAME")).filename(), "ROUTING.BBS\n");
+    EXPECT_TRUE(fs::is_empty(drive_c / "TMP"));  // the working copy is gone
+  }
+}
+
+TEST_F(EditCopyTest, TheAnsiEditorKeepsTheColourSequences) {
+  const fs::path target = drive_c / "GT" / "GTWELCOM.CBS";
+  orvtest::write_file(target, "\x1b[1;33mCaf\x82\x1b[0m\r\n\x1b[2J\xDB\r\n");
+  editor(orv::settings().AnsiiEdit, "sed -i 's/Caf\u00e9/Th\u00e9/' \"$1\"\n");
+  orv::do_edit(orv::settings().AnsiiEdit, "C:\\GT\\GTWELCOM.CBS");
+  EXPECT_EQ(seen(), "\x1b[1;33mCafé\x1b[0m\n\x1b[2J█\n");
+  EXPECT_EQ(orvtest::read_file(target), "\x1b[1;33mTh\x82\x1b[0m\r\n\x1b[2J\xDB\r\n");
+}
+
+TEST_F(EditCopyTest, CharactersWithoutADosFormAreAskedAbout) {
+  const fs::path target = drive_c / "GT" / "GTMDIR.BBS";
+  // The first run adds a price in euros; a run on a copy that holds one writes EUR instead.
+  const std::string script =
+      "if grep -q '\u20ac' \"$1\"; then sed -i 's/\u20ac/EUR/' \"$1\"; else echo 'Price: 5 "
+      "\u20ac' >> \"$1\"; fi\n";
+  const struct Case {
+    kit::Key answer;
+    std::string after;
+    orv::EditResult result;
+  } cases[] = {
+      {key_for_char('n'), "one\r\nPrice: 5 ?\r\n", orv::EditResult::Written},
+      {key_for_char('y'), "one\r\nPrice: 5 EUR\r\n", orv::EditResult::Written},
+      {keys::Enter, "one\r\nPrice: 5 EUR\r\n", orv::EditResult::Written},  // Y is the default
+      {keys::Esc, "one\r\n", orv::EditResult::NotWritten},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    orvtest::write_file(target, "one\r\n");
+    editor(orv::settings().EditPath, script);
+    term.action([&] { last = term.screen(); }).key(c.answer);
+    EXPECT_EQ(orv::do_edit(orv::settings().EditPath, "C:\\GT\\GTMDIR.BBS"), c.result);
+    EXPECT_EQ(orvtest::read_file(target), c.after);
+    const std::string shown = box_text();
+    EXPECT_NE(shown.find("1 character of the edit has no DOS form (code page 437),"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("the first in line 2. N writes it as \"?\", Esc leaves the"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("Edit again? Y"), std::string::npos) << shown;
+    EXPECT_TRUE(term.script_done());
+  }
+}
+
+TEST_F(EditCopyTest, TheSettingOrTheLocaleTurnsItOff) {
+  const fs::path target = drive_c / "GT" / "GTMDIR.BBS";
+  const std::string dos = "Caf\x82\r\n";
+  const struct Case {
+    const char* setting;
+    const char* lc_all;
+    bool copy;
+  } cases[] = {
+      {"Y", "C", true}, {"N", "C.UTF-8", false},  {"", "C.UTF-8", true},
+      {"", "C", false}, {"", "en_US.utf8", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.setting) + " " + c.lc_all);
+    EnvVar lc("LC_ALL", c.lc_all);
+    orv::settings().EditUtf8 = c.setting;
+    EXPECT_EQ(orv::editors_use_utf8(), c.copy);
+    orvtest::write_file(target, dos);
+    editor(orv::settings().EditPath, "printf 'x\\n' >> \"$1\"\n");
+    orv::do_edit(orv::settings().EditPath, "C:\\GT\\GTMDIR.BBS");
+    EXPECT_EQ(seen(), c.copy ? "Café\n" : dos);
+    EXPECT_EQ(orvtest::read_file(target), dos + (c.copy ? "x\r\n" : "x\n"));
+    EXPECT_EQ(
+        orvtest::read_file(drive_c / "NAME") == (drive_c / "GT" / "GTMDIR.BBS").string() + "\n",
+        !c.copy);
+  }
+}
+
+TEST_F(EditCopyTest, AnEditThatCannotBePutInPlaceIsKept) {
+  const fs::path target = drive_c / "GT" / "GTMDIR.BBS";
+  orvtest::write_file(target, "one\r\n");
+  fs::permissions(target, fs::perms::owner_read);
+  editor(orv::settings().EditPath, "echo two >> \"$1\"\n");
+  term.action([&] { last = term.screen(); }).key(keys::Enter);
+  EXPECT_EQ(orv::do_edit(orv::settings().EditPath, "C:\\GT\\GTMDIR.BBS"),
+            orv::EditResult::NotWritten);
+  EXPECT_EQ(orvtest::read_file(target), "one\r\n");
+  const std::string shown = box_text();
+  EXPECT_NE(shown.find("cannot write C:\\GT\\GTMDIR.BBS: the file is read-only"), std::string::npos)
+      << shown;
+  const size_t at = shown.find("The edit is kept in ");
+  ASSERT_NE(at, std::string::npos) << shown;
+  const std::string kept = orvtest::read_file(drive_c / "NAME");
+  EXPECT_EQ(orvtest::read_file(kept.substr(0, kept.size() - 1)), "one\ntwo\n");
+}
+
+TEST_F(EditCopyTest, EditAnyFileAsksForTheFileFirst) {
+  const fs::path target = drive_c / "GT" / "NOTES.TXT";
+  orvtest::write_file(target, "Caf\x82\r\n");
+  editor(orv::settings().EditPath, "echo \u00e9 >> \"$1\"\n");
+  term.action([&] { last = term.screen(); }).text("C:\\GT\\NOTES.TXT").key(keys::Enter);
+  orv::ed_file();
+  EXPECT_NE(box_text().find("[ Edit any File ]"), std::string::npos) << box_text();
+  EXPECT_EQ(seen(), "Café\n");
+  EXPECT_EQ(orvtest::read_file(target), "Caf\x82\r\n\x82\r\n");
+  // Esc: no editor.
+  fs::remove(drive_c / "SEEN");
+  term.key(keys::Esc);
+  orv::ed_file();
+  EXPECT_FALSE(fs::exists(drive_c / "SEEN"));
+  EXPECT_TRUE(term.script_done());
+}
+
+}  // namespace
