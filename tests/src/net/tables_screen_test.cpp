@@ -297,6 +297,31 @@ TEST_F(EditGconsol, TextBothWays) {
                                       hosttree::gconsol_record(250, 402, 2, 5, 101));
 }
 
+TEST_F(EditGconsol, ThroughAWorkingCopyAnUnchangedEditWritesNothing) {
+  struct Case {
+    const char* script;
+    std::string after;
+    bool written;
+  } cases[] = {
+      {"true\n", two, false},
+      {"sed -i 's/E02\\/005 100/E02\\/005 101/' \"$1\"\n",
+       hosttree::gconsol_record(250, 401, 1, 1, 2650) +
+           hosttree::gconsol_record(250, 402, 2, 5, 101),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    write_file(gconsol(), two);
+    fs::last_write_time(gconsol(), fs::file_time_type::clock::now() - std::chrono::hours(9000));
+    const auto before = fs::last_write_time(gconsol());
+    editor(c.script);
+    orv::settings().EditUtf8 = "Y";
+    orv::edit_gconsol();
+    EXPECT_EQ(read_file(gconsol()), c.after);
+    EXPECT_EQ(fs::last_write_time(gconsol()) != before, c.written);
+  }
+}
+
 TEST_F(EditGconsol, LinesThatWouldBeLostAreAskedAbout) {
   // The first edit adds a line whose value does not fit 16 bits; a second edit takes it out.
   editor(
