@@ -36,6 +36,16 @@ inline std::string bytes_once(const std::filesystem::path& p, const std::string&
   return got;
 }
 
+// A text field of a record (MESSAGE.CTL's), up to its zero byte.
+inline std::string record_text(const std::string& r, size_t at, size_t size) {
+  std::string f = r.substr(at, size);
+  return f.substr(0, f.find('\0'));
+}
+// A little-endian 16-bit number of a record.
+inline unsigned record_word(const std::string& r, size_t at) {
+  return unsigned(uint8_t(r[at])) | unsigned(uint8_t(r[at + 1])) << 8;
+}
+
 class BoardE2E : public ::testing::Test {
  protected:
   // Makes the board (under a directory named after `prefix`) and starts ORV on it.

@@ -15,15 +15,6 @@ using ::testing::HasSubstr;
 
 namespace {
 
-// A MESSAGE.CTL record's text field, up to its zero byte.
-std::string text_field(const std::string& r, size_t at, size_t size) {
-  std::string f = r.substr(at, size);
-  return f.substr(0, f.find('\0'));
-}
-unsigned word(const std::string& r, size_t at) {
-  return unsigned(uint8_t(r[at])) | unsigned(uint8_t(r[at + 1])) << 8;
-}
-
 class NetmailE2E : public e2e::BoardE2E {
  protected:
   void SetUp() override {
@@ -56,16 +47,17 @@ TEST_F(NetmailE2E, WaitingBatchGoesOutWhenOrvEndsThroughAltX) {
   ASSERT_EQ(all.size(), 4u * 128);
   EXPECT_EQ(all.substr(0, old_ctl.size()), old_ctl);
   const std::string r = all.substr(3 * 128);
-  EXPECT_EQ(word(r, 1), 4u);
-  EXPECT_EQ(text_field(r, 3, 31), "Orvane V1.12\xE1");
-  EXPECT_EQ(text_field(r, 34, 31), "Netmail System");
-  EXPECT_EQ(text_field(r, 65, 31), "GM and GQ Requests");
-  EXPECT_TRUE(std::regex_match(text_field(r, 96, 9), std::regex("[ 1][0-9]-[ 1-3][0-9]-[0-9]{2}")))
-      << text_field(r, 96, 9);
-  EXPECT_TRUE(std::regex_match(text_field(r, 107, 6), std::regex("[ 12][0-9]:[ 1-5][0-9]")))
-      << text_field(r, 107, 6);
-  EXPECT_EQ(word(r, 105), 250u);
-  EXPECT_EQ(word(r, 116), 401u);
+  EXPECT_EQ(e2e::record_word(r, 1), 4u);
+  EXPECT_EQ(e2e::record_text(r, 3, 31), "Orvane V1.12\xE1");
+  EXPECT_EQ(e2e::record_text(r, 34, 31), "Netmail System");
+  EXPECT_EQ(e2e::record_text(r, 65, 31), "GM and GQ Requests");
+  EXPECT_TRUE(
+      std::regex_match(e2e::record_text(r, 96, 9), std::regex("[ 1][0-9]-[ 1-3][0-9]-[0-9]{2}")))
+      << e2e::record_text(r, 96, 9);
+  EXPECT_TRUE(std::regex_match(e2e::record_text(r, 107, 6), std::regex("[ 12][0-9]:[ 1-5][0-9]")))
+      << e2e::record_text(r, 107, 6);
+  EXPECT_EQ(e2e::record_word(r, 105), 250u);
+  EXPECT_EQ(e2e::record_word(r, 116), 401u);
   EXPECT_EQ(r[118], 1);
   // The board's settings ask for the GL request (OGL=Y).
   EXPECT_EQ(read_bytes(board_.netmail / "GTMSGS" / "00004.MSG"),
