@@ -48,8 +48,10 @@ inline unsigned record_word(const std::string& r, size_t at) {
 
 class BoardE2E : public ::testing::Test {
  protected:
-  // Makes the board (under a directory named after `prefix`) and starts ORV on it.
-  void start(const std::string& prefix, const hosttree::Options& options = {}) {
+  // Makes the board (under a directory named after `prefix`) and starts ORV on it, with
+  // `extra` added to the board's environment.
+  void start(const std::string& prefix, const hosttree::Options& options = {},
+             const Env& extra = {}) {
     std::string templ =
         (std::filesystem::path(::testing::TempDir()) / (prefix + "_XXXXXX")).string();
     ASSERT_NE(::mkdtemp(templ.data()), nullptr) << templ;
@@ -57,6 +59,7 @@ class BoardE2E : public ::testing::Test {
     board_ = hosttree::make_board(dir_ / "board", options);
     Env env = board_.env();
     env.push_back({"LANG", "C.UTF-8"});
+    env.insert(env.end(), extra.begin(), extra.end());
     session_ =
         std::make_unique<TmuxSession>(std::vector<std::string>{ORV_EXE}, env, board_.gt.string());
   }

@@ -3,8 +3,10 @@
 // the area's FILES.BBS and FILES.CBS are checked afterwards.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "board_e2e.h"
 
@@ -90,6 +92,63 @@ TEST_F(FilesE2E, ValidateAndColouriseAnArea) {
   ASSERT_TRUE(s.wait_for("Quit Orvane, are you sure?")) << s.dump();
   s.send_keys({"y"});
   EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+}
+
+// Preview changes: the diff of the pick goes through the pager, nothing is written until the
+// sysop says so, then exactly the previewed listing is written, with a backup of the old one.
+class FilesPreviewE2E : public FilesE2E {
+ protected:
+  void SetUp() override {
+    E2E_REQUIRE_TMUX();
+    shown_ = fs::path(::testing::TempDir()) / ("preview_pager_" + std::to_string(::getpid()));
+    fs::remove(shown_);
+    start("files_preview_e2e", {}, {{"PAGER", "tee " + shown_.string()}});
+  }
+  void TearDown() override {
+    fs::remove(shown_);
+    FilesE2E::TearDown();
+  }
+  fs::path shown_;  // what the pager was given
+};
+
+TEST_F(FilesPreviewE2E, ValidateShowsTheDiffThenWritesWhatWasShown) {
+  auto& s = *session_;
+  to_main_menu();
+  const fs::path listing = board_.file_areas.at(0).dir / "FILES.BBS";
+  const std::string before = read_bytes(listing);
+  ASSERT_TRUE(files_command("V"));
+  ASSERT_TRUE(s.wait_for("Do Not Sort")) << s.dump();
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for("(F/L/E)?")) << s.dump();
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for("Preview changes first")) << s.dump();
+  s.send_keys({"y"});
+  ASSERT_TRUE(s.wait_for("Utilities and Tools")) << s.dump();
+  s.send_keys({"Down", "Enter"});
+  ASSERT_TRUE(s.wait_for("-- EOF --")) << s.dump();
+  // The pager had the diff as UTF-8, the box-drawing line of the heading included.
+  const std::string diff = read_bytes(shown_);
+  EXPECT_THAT(diff, HasSubstr("--- C:\\GT\\FILES\\UTILS\\FILES.BBS\n"));
+  EXPECT_THAT(diff, HasSubstr("+NEWTOOL.ZIP     4,321 "));
+  EXPECT_THAT(diff, HasSubstr("-GONE.ZIP       12,000  05-05-95  05-01-95  Line editor"));
+  EXPECT_THAT(diff, Not(HasSubstr("\r")));
+  EXPECT_EQ(read_bytes(listing), before);
+  s.send_keys({"Space"});
+  ASSERT_TRUE(s.wait_for("Write these changes (1 file)")) << s.dump();
+  EXPECT_EQ(read_bytes(listing), before);
+  s.send_keys({"y"});
+  ASSERT_TRUE(s.wait_gone("Write these changes")) << s.dump();
+  s.send_keys({"Escape"});
+  ASSERT_TRUE(s.wait_gone("ALL FILE AREAS")) << s.dump();
+  const std::string after = read_bytes(listing);
+  EXPECT_THAT(after, HasSubstr("NEWTOOL.ZIP     4,321 "));
+  EXPECT_THAT(after, HasSubstr("GONE.ZIP       12,000  05-05-95  05-01-95* Line editor"));
+  // The old listing is kept in the board's backup directory.
+  const fs::path copies = board_.backup / listing.parent_path().relative_path();
+  ASSERT_TRUE(fs::exists(copies)) << copies;
+  ASSERT_EQ(std::distance(fs::directory_iterator(copies), fs::directory_iterator()), 1);
+  EXPECT_EQ(read_bytes(fs::directory_iterator(copies)->path()), before);
+  quit();
 }
 
 }  // namespace
