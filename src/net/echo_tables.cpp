@@ -128,14 +128,17 @@ bool hub_in_use(std::string_view routing_path, std::string_view hub) {
 EchoRemoval remove_echo_entries(const EchoTablePaths& at, std::string_view ref,
                                 const Progress& progress) {
   EchoRemoval out;
-  if (ref.empty()) {
+  // The reference is the search text of the removals: anything shorter or looser (an "E", an
+  // "ACCEPT") would take other echoes' lines with it.
+  if (!is_echo_ref(dos::ascii_upper(ref))) {
     out.failed = "ROUTING";
-    out.error = "no echo reference";
+    out.error = "\"" + std::string(ref) + "\" is no echo reference (E##/###)";
     return out;
   }
   progress("\n ROUTING ...");
   UpdateResult r = file_update(at.routing, UpdateMode::Remove, kRoutingSection, ref);
   if (!record(out, "ROUTING", r)) return out;
+  const bool routed = r.match.has_value();
   if (r.match) {
     std::optional<std::string> hub = arrow_field(*r.match);
     if (hub && netmail::is_node_address(*hub))
@@ -148,6 +151,11 @@ EchoRemoval remove_echo_entries(const EchoTablePaths& at, std::string_view ref,
   r = file_update(at.distrib, UpdateMode::Remove, kDistributionSection, ref);
   if (!record(out, "DISTRIB", r)) return out;
   if (r.match) out.dir = arrow_field(*r.match);
+  if (!routed && !r.match && out.notes.empty()) {
+    out.notes.push_back(std::string(ref) + " is neither in " + std::string(kRoutingSection) +
+                        " nor in " + std::string(kDistributionSection) + ": nothing removed");
+    return out;
+  }
 
   const bool stored = out.dir && !out.dir->empty() && !dos::iequal(*out.dir, "SKIP");
   if (stored) {

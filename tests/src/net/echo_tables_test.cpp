@@ -126,6 +126,37 @@ TEST_F(EchoTables, EchoWithoutDistributionLineNeverEmptiesGtmdir) {
   EXPECT_THAT(said, Not(HasSubstr("GTMDIR")));
 }
 
+TEST_F(EchoTables, LooseOrUnknownReferencesRemoveNothing) {
+  const std::string routing = gt("ROUTING.BBS"), distrib = gt("DISTRIB.BBS"),
+                    gtmdir = gt("GTMDIR.BBS");
+  struct Case {
+    const char* ref;
+    bool refused;
+  } cases[] = {{"", true},         {"E", true},       {"ACCEPT", true},   {"E01/00", true},
+               {"E01/0011", true}, {"250/401", true}, {"E09/009", false}, {"e09/009", false}};
+  for (const auto& c : cases) {
+    said.clear();
+    EchoRemoval r = remove_echo_entries(at, c.ref, progress);
+    EXPECT_EQ(r.ok(), !c.refused) << c.ref;
+    if (c.refused) {
+      EXPECT_THAT(r.error, HasSubstr("no echo reference")) << c.ref;
+      EXPECT_EQ(said, "") << c.ref;
+    } else {
+      EXPECT_THAT(r.notes, ElementsAre(HasSubstr("nothing removed"))) << c.ref;
+      EXPECT_FALSE(r.hub || r.dir) << c.ref;
+    }
+    EXPECT_EQ(gt("ROUTING.BBS"), routing) << c.ref;
+    EXPECT_EQ(gt("DISTRIB.BBS"), distrib) << c.ref;
+    EXPECT_EQ(gt("GTMDIR.BBS"), gtmdir) << c.ref;
+  }
+  // Any case of a real reference is that echo.
+  EchoRemoval r = remove_echo_entries(at, "e02/005", progress);
+  EXPECT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.hub, "250/402");
+  EXPECT_TRUE(r.hub_dropped);
+  EXPECT_THAT(gt("DISTRIB.BBS"), Not(HasSubstr("E02/005")));
+}
+
 NewEcho weather() {
   NewEcho e;
   e.ref = "E05/010";
