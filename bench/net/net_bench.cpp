@@ -5,7 +5,11 @@
 //                       replacement);
 //   EchoListReadSortMark the echo list of 5,000 echoes read, sorted and marked against a
 //                       distribution section of 5,000 lines, against ReadBothFiles (the
-//                       two files read and split into lines).
+//                       two files read and split into lines);
+//   AddEcho, DeleteEcho  an echo added to (removed from) tables of 5,000 echoes and a
+//                       GTMDIR.BBS of 5,000 areas: routing, distribution and GTMDIR.BBS
+//                       rewritten, the node tables looked up; against ThreeReplacements
+//                       (those three files copied through safe replacement).
 // The files live in a temporary directory made once for the run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -19,7 +23,9 @@
 #include "dos/fileops.h"
 #include "dos/replace.h"
 #include "net/echo_list.h"
+#include "net/echo_tables.h"
 #include "net/section_file.h"
+#include "net/table_lines.h"
 #include "net/text_lines.h"
 
 namespace {
@@ -121,8 +127,105 @@ void EchoListReadSortMark(benchmark::State& state) {
   }
 }
 
+// Tables of 5,000 echoes fed by two hubs, and GTMDIR.BBS with an area for each.
+struct Board {
+  orv::EchoTablePaths at;
+  std::string routing, distrib, gtmdir;  // the starting bytes
+  std::string copy_dir;
+  Board() {
+    const std::string dir = tables().dir + "/BOARD";
+    copy_dir = tables().dir + "/COPIES";
+    std::filesystem::create_directories(dir);
+    std::filesystem::create_directories(copy_dir);
+    auto path = [&](const char* n) { return dir + "/" + n; };
+    at = {path("ROUTING.BBS"),
+          path("DISTRIB.BBS"),
+          path("CONSOL.BBS"),
+          path("INBOUND.BBS"),
+          path("OUTBOUND.BBS"),
+          path("WINDOWS.BBS"),
+          path("GTMDIR.BBS"),
+          "",
+          "Q"};
+    routing = "ROUTING INSTRUCTIONS\r\n";
+    distrib = "MESSAGE DISTRIBUTION\r\n";
+    gtmdir = " Message areas\r\n";
+    for (int i = 0; i < kEchoes; ++i) {
+      const std::string r = ref(i), d = "C:\\ECHO\\E" + r.substr(1, 2) + r.substr(4);
+      routing += orv::routing_line(r, i % 2 ? "250/401" : "250/402") + "\r\n";
+      distrib += orv::distribution_line(r, ",7 ", d, "ECHO_" + std::to_string(i), "") + "\r\n";
+      gtmdir += orv::gtmdir_line("10", d, "Echo number " + std::to_string(i)) + "\r\n";
+    }
+    routing += "END\r\n";
+    distrib += "END\r\n";
+    std::ofstream(at.consol, std::ios::binary)
+        << "BAG CONSOLIDATION\r\n    250/401,ZQ\r\n    250/402,ZQ\r\nEND\r\n";
+    std::ofstream(at.inbound, std::ios::binary) << "INBOUND NODES\r\n    250/402\r\nEND\r\n";
+    std::ofstream(at.outbound, std::ios::binary) << "OUTBOUND NODES\r\n    250/401\r\nEND\r\n";
+    std::ofstream(at.windows, std::ios::binary)
+        << "CALL WINDOWS\r\n    250/403 0200 0400\r\nEND\r\n";
+    reset();
+    for (const char* n : {"ROUTING.BBS", "DISTRIB.BBS", "GTMDIR.BBS"})
+      std::filesystem::copy_file(path(n), copy_dir + "/" + n);
+  }
+  // The three rewritten files back as they were, flushed (see RemoveFromSection).
+  bool reset() const {
+    return dos::replace_file_bytes(at.routing, routing).ok() &&
+           dos::replace_file_bytes(at.distrib, distrib).ok() &&
+           dos::replace_file_bytes(at.gtmdir, gtmdir).ok();
+  }
+};
+
+const Board& board() {
+  static Board b;
+  return b;
+}
+
+void ThreeReplacements(benchmark::State& state) {
+  const Board& b = board();
+  for (auto _ : state) {
+    for (const std::string* target : {&b.at.routing, &b.at.distrib, &b.at.gtmdir}) {
+      std::string name = target->substr(target->rfind('/'));
+      if (!dos::replace_from_file(b.copy_dir + name, *target)) state.SkipWithError("copy");
+    }
+  }
+}
+
+void AddEcho(benchmark::State& state) {
+  const Board& b = board();
+  orv::NewEcho e{"E99/999", "250/401", "7",   "",   "C:\\ECHO\\E99999", "Bench echo", "BENCH_ECHO",
+                 "",        "10",      false, false};
+  auto quiet = [](std::string_view) {};
+  for (auto _ : state) {
+    orv::HubPlace place = orv::hub_place(b.at, e.hub);
+    if (!orv::add_refusals(b.at, e, place, true).empty()) state.SkipWithError("refused");
+    orv::TablesOutcome o = orv::add_echo_entries(b.at, e, place, true, quiet);
+    if (o.updated.size() != 3) state.SkipWithError("not added");
+    state.PauseTiming();
+    if (!b.reset()) state.SkipWithError("reset");
+    state.ResumeTiming();
+  }
+}
+
+void DeleteEcho(benchmark::State& state) {
+  const Board& b = board();
+  auto quiet = [](std::string_view) {};
+  int i = 0;
+  for (auto _ : state) {
+    orv::EchoRemoval r = orv::remove_echo_entries(b.at, ref(i % kEchoes), quiet);
+    if (r.updated.size() != 3 || r.hub_dropped) state.SkipWithError("not removed");
+    state.PauseTiming();
+    if (!b.reset()) state.SkipWithError("reset");
+    state.ResumeTiming();
+    i += 977;
+  }
+}
+
 }  // namespace
 
+BENCHMARK(ThreeReplacements)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddEcho)->Unit(benchmark::kMillisecond);
+BENCHMARK(DeleteEcho)->Unit(benchmark::kMillisecond);
 BENCHMARK(CopyThroughReplacement)->Unit(benchmark::kMillisecond);
 BENCHMARK(RemoveFromSection)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadBothFiles)->Unit(benchmark::kMillisecond);
