@@ -139,15 +139,43 @@ void get_config() {
   getPaths();
 }
 
-void conf_save() {
-  if (ask("\n Please Confirm - Save Data") != 'Y') return;
+bool save_settings() {
   std::string path = config_file();
   dos::ReplaceResult r = write_settings(path);
   if (!r) {
     // The old file is untouched; say what failed.
     std::string reason = r.error().empty() ? std::string(std::strerror(errno)) : r.error();
     error_msg("\n Settings NOT saved: %s\n %.160s", path.c_str(), reason.c_str());
+    return false;
   }
+  dialog_confirmed() = false;
+  file_notice("\n Settings saved in " + path);
+  return true;
+}
+
+bool& dialog_confirmed() {
+  static bool confirmed = false;
+  return confirmed;
+}
+
+void conf_save() {
+  if (ask("\n Please Confirm - Save Data") != 'Y') return;
+  save_settings();
+}
+
+bool settings_differ_from_file() {
+  Settings on_file;
+  if (!read_settings(config_file(), on_file)) return true;
+  Settings& now = settings();
+  for (const KeyRow& row : ORV) {
+    auto value = [&](Settings& s) {
+      std::string_view v = dos::trim_left(row.in(s));
+      while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+      return std::string(v);
+    };
+    if (value(now) != value(on_file)) return true;
+  }
+  return false;
 }
 
 }  // namespace orv

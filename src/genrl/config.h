@@ -29,9 +29,17 @@ std::string config_file();
 // Loads settings(), or runs the configuration menu when there is no settings file;
 // then getPaths. Called at start-up and whenever the configuration menu is left.
 void get_config();
-// Asks "Please Confirm - Save Data" and, on Y, writes every setting to the file. A file
-// that cannot be written is reported and the old one is left whole.
+// Asks "Please Confirm - Save Data" and, on Y, writes every setting to the file and says
+// "Settings saved". A file that cannot be written is reported and the old one is left whole.
 void conf_save();
+// Writes every setting to the file as conf_save does, without its question; true when the
+// file was written ("Settings saved" is shown), false after the error box.
+bool save_settings();
+// Whether the settings in memory differ from what the settings file holds (any setting,
+// trailing blanks aside: a field pads its value); true when there is no file.
+bool settings_differ_from_file();
+// Whether a dialog was confirmed since the settings were last loaded or saved.
+bool& dialog_confirmed();
 
 // The pieces, for the program and its tests.
 // Reads settings from a file over `s`; false when it cannot be opened.

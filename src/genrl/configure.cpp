@@ -3,6 +3,7 @@
 // go on before the settings are saved (or the program is quit).
 #include "genrl/configure.h"
 
+#include "dos/fileops.h"
 #include "genrl/config.h"
 #include "help/categories.h"
 #include "kit/menu.h"
@@ -26,15 +27,33 @@ kit::Menu configure_menu() {
                             add_shadow);
 }
 
+// On a first run, one line under the menu says what to do.
+kit::Window first_run_hint() {
+  kit::Window w = kit::Window::open({13, 14, 15, 77, kit::Border::Single, 0x1E, 0x1F}, add_shadow);
+  if (!w) error_exit(exit_code::Kit);
+  w.puts(" No ORV.CNF yet: fill in the dialogs, then choose Save Data");
+  return w;
+}
+
 }  // namespace
 
 void configure() {
   for (;;) {
+    kit::Window hint;
+    if (!dos::exists(config_file())) hint = first_run_hint();
     // Built afresh each time, so that the bar starts on "File Paths" again.
     kit::Menu menu = configure_menu();
     if (kit::run_menu(menu).end == kit::MenuEnd::Failure) error_exit(exit_code::Kit);
-    // Left with Esc: reload. Settings the file does not hold keep their values in memory.
+    // Changes that were not saved are not dropped without a word.
+    if (dialog_confirmed() && settings_differ_from_file()) {
+      char answer = ask("\n Save the changed settings");
+      if (answer == 0) continue;  // Esc: back to the menu
+      if (answer == 'Y' && !save_settings()) continue;
+    }
+    hint.close();
+    // Left: reload. Settings the file does not hold keep their values in memory.
     if (read_settings(config_file())) {
+      dialog_confirmed() = false;
       getPaths();
       return;
     }

@@ -1,6 +1,7 @@
 // The configuration menu and its six dialogs. Every dialog edits the setting buffers of
-// settings() in memory; nothing reaches ORV.CNF before "Save Data" (conf_save), and leaving
-// the menu reloads the file, so unsaved changes are dropped.
+// settings() in memory; nothing reaches ORV.CNF before "Save Data" (conf_save) or the
+// question "Save the changed settings?" asked when the menu is left with settings that
+// differ from the file; leaving reloads the file, so changes not saved are dropped.
 //
 // Each dialog follows the confirmation pattern of the data-entry dialogs: its fields show the
 // settings cut or blank-padded to the field width (start mode 1), the form is read, and
@@ -14,8 +15,10 @@
 
 namespace orv {
 
-// The configuration menu (rows 3-11, columns 53-69). Esc reloads the settings file and
-// recomputes the paths; as long as there is no settings file, the menu comes back.
+// The configuration menu (rows 3-11, columns 53-69). Leaving it with changed settings asks
+// whether to save them (Y saves, N keeps the file as it is, Esc stays in the menu); then
+// the settings file is reloaded and the paths recomputed. As long as there is no settings
+// file the menu comes back, with a line under it that says what to do.
 void configure();
 
 // The dialogs, run from the configuration menu.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "genrl/config.h"
 #include "genrl/configure.h"
 #include "genrl/shell.h"
 #include "help/categories.h"
@@ -55,7 +56,9 @@ void run_conf_dialog(const ConfDialog& d) {
     w.print_at(t.row, t.col, t.heading ? dialog_attr::Heading : dialog_attr::Label, t.text);
   kit::Form form(w, dialog_attr::Field, dialog_attr::Edit);
   for (const kit::FieldSpec& f : d.fields) form.add(f);
-  if (form.read_confirmed(info_correct) == kit::FormResult::Failure) error_exit(exit_code::Kit);
+  kit::FormResult r = form.read_confirmed(info_correct);
+  if (r == kit::FormResult::Failure) error_exit(exit_code::Kit);
+  if (r == kit::FormResult::Accepted) dialog_confirmed() = true;
 }
 
 const std::string k12F(12, 'F');

@@ -171,7 +171,8 @@ TEST_F(ConfigureE2E, FirstRunStartsInTheMenuAndGoesOnOnceSaved) {
   ASSERT_TRUE(run({{std::vector<std::string>(11, "Enter"), "Is this information correct", ""},
                    {{"y"}, "", "[ File Path Data ]"},
                    {{"S"}, "Please Confirm - Save Data", ""},
-                   {{"y"}, "", "Please Confirm"}}));
+                   {{"y"}, "Settings saved in C:\\GT\\ORV.CNF", "Please Confirm"},
+                   {{"Enter"}, "", "Settings saved"}}));
   // Leaving the menu (after the save is done) now goes on to the title window and the main menu.
   ASSERT_TRUE(run(
       {{{"Escape"}, "Any key to continue", ""}, {{"Space"}, "Bulletins", "Any key to continue"}}));
@@ -232,6 +233,7 @@ TEST_F(ConfigureE2E, EscOrNoLeavesTheSettingsFileAsItWas) {
   struct Case {
     const char* name;
     std::vector<Step> steps;  // after "changed.bbs" was typed into the Routing field
+    bool asked;  // a confirmed change: leaving asks "Save the changed settings?", N answers
   };
   std::vector<Step> then_no = accept_file_paths();
   then_no.push_back({{"S"}, "Please Confirm - Save Data", ""});
@@ -239,9 +241,9 @@ TEST_F(ConfigureE2E, EscOrNoLeavesTheSettingsFileAsItWas) {
   then_no.push_back({{"n"}, "", "Please Confirm"});
   then_esc.push_back({{"Escape"}, "", "Please Confirm"});
   const Case cases[] = {
-      {"Esc in the dialog", {{{"Escape"}, "", "[ File Path Data ]"}}},
-      {"accepted, then N at Save Data", then_no},
-      {"accepted, then Esc at Save Data", then_esc},
+      {"Esc in the dialog", {{{"Escape"}, "", "[ File Path Data ]"}}, false},
+      {"accepted, then N at Save Data", then_no, true},
+      {"accepted, then Esc at Save Data", then_esc, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -258,7 +260,11 @@ TEST_F(ConfigureE2E, EscOrNoLeavesTheSettingsFileAsItWas) {
     ASSERT_TRUE(routing_shows("CHANGED.BBS "));
     ASSERT_TRUE(run(c.steps));
     // Leave the configuration menu: it reloads the file.
-    ASSERT_TRUE(run({{{"Escape"}, "", "Save Data"}}));
+    if (c.asked)
+      ASSERT_TRUE(
+          run({{{"Escape"}, "Save the changed settings? N", ""}, {{"n"}, "", "Save Data"}}));
+    else
+      ASSERT_TRUE(run({{{"Escape"}, "", "Save Data"}}));
     EXPECT_EQ(settings_files(board), files);
     EXPECT_EQ(read(files[0]), before);
     // The change typed was dropped with the reload: the dialog shows the file's value.
@@ -280,7 +286,8 @@ TEST_F(ConfigureE2E, SavingReplacesTheBoardsSettingsFile) {
   s.type("newroute.bbs");
   std::vector<Step> steps = accept_file_paths();
   steps.push_back({{"S"}, "Please Confirm - Save Data", ""});
-  steps.push_back({{"y"}, "", "Please Confirm"});
+  steps.push_back({{"y"}, "Settings saved", "Please Confirm"});
+  steps.push_back({{"Enter"}, "", "Settings saved"});
   steps.push_back({{"Escape"}, "", "Save Data"});
   ASSERT_TRUE(run(steps));
 
@@ -305,7 +312,8 @@ TEST_F(ConfigureE2E, OpeningTheDialogCutsALongEditorCommandUntilTheMenuIsLeft) {
   const Step open_and_leave_dialog[] = {{{"F"}, "[ File Path Data ]", ""},
                                         {{"Escape"}, "", "[ File Path Data ]"}};
   const std::vector<Step> save = {{{"S"}, "Please Confirm - Save Data", ""},
-                                  {{"y"}, "", "Please Confirm"},
+                                  {{"y"}, "Settings saved", "Please Confirm"},
+                                  {{"Enter"}, "", "Settings saved"},
                                   {{"Escape"}, "", "Save Data"}};
   std::vector<Step> saved_at_once(std::begin(open_and_leave_dialog),
                                   std::end(open_and_leave_dialog));

@@ -155,6 +155,40 @@ TEST_F(ConfigureTest, LeavingReloadsTheFileAndDropsUnsavedChanges) {
   EXPECT_EQ(orv::host_paths().Rpath, "C:\\GT\\ROUTING.BBS");  // paths recomputed
 }
 
+TEST_F(ConfigureTest, LeavingAfterAConfirmedChangeAsksWhetherToSave) {
+  struct Case {
+    const char* name;
+    std::vector<kit::Key> answer;  // at "Save the changed settings?"
+    const char* on_file;           // the routing line of the file afterwards
+    const char* in_memory;         // the routing setting once the menu is left
+  } cases[] = {
+      {"Y saves as Save Data does",
+       {key_for_char('y'), keys::Enter},
+       "RRS=NEWROUTE.BBS\r",
+       "NEWROUTE.BBS"},
+      {"N leaves the file as it is", {key_for_char('n')}, "RRS=ROUTING.BBS\r", "ROUTING.BBS"},
+      {"Esc stays in the menu",
+       {keys::Esc, keys::Esc, key_for_char('n')},
+       "RRS=ROUTING.BBS\r",
+       "ROUTING.BBS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_cnf("RRS=ROUTING.BBS\r\n");
+    orv::read_settings(orv::config_file());
+    kit::Screen asked;
+    term.key(key_for_char('f')).text("newroute.bbs").key(keys::CtrlEnter).key(key_for_char('y'));
+    term.key(keys::Esc);
+    capture(asked);
+    for (kit::Key k : c.answer) term.key(k);
+    orv::configure();
+    EXPECT_TRUE(shows(asked, "Save the changed settings? N"));
+    EXPECT_EQ(cnf_lines().front(), c.on_file);
+    EXPECT_EQ(orv::settings().Routing, c.in_memory);
+    EXPECT_TRUE(term.script_done());
+  }
+}
+
 TEST_F(ConfigureTest, SaveDataAfterOpeningADialogStoresTheCutValues) {
   const std::string editor = "C:\\TOOLS\\EDIT\\BIGEDIT.EXE -x -y";
   write_cnf("RRS=ROUTING.BBS\r\nREP=" + editor + "\r\n");
@@ -163,8 +197,12 @@ TEST_F(ConfigureTest, SaveDataAfterOpeningADialogStoresTheCutValues) {
   term.key(key_for_char('s')).key(key_for_char('n'));  // N: nothing written
   term.action([&] { EXPECT_EQ(cnf_lines().size(), 2u); });
   term.key(key_for_char('s')).key(key_for_char('y'));
+  kit::Screen saved;
+  capture(saved);
+  term.key(keys::Enter);  // closes the notice
   term.key(keys::Esc);
   orv::configure();
+  EXPECT_TRUE(shows(saved, "Settings saved in C:\\GT\\ORV.CNF"));
   std::vector<std::string> lines = cnf_lines();
   ASSERT_EQ(lines.size(), orv::kKeyRows);
   EXPECT_EQ(lines[0], "RRS=ROUTING.BBS \r");  // padded to the field's 12
@@ -185,9 +223,11 @@ TEST_F(ConfigureTest, FirstRunWithoutSettingsFileKeepsTheMenuUntilSaved) {
   term.key(keys::Esc);
   kit::Screen third;
   capture(third);
-  term.key(key_for_char('s')).key(key_for_char('y'));
+  term.key(key_for_char('s')).key(key_for_char('y')).key(keys::Enter);
   term.key(keys::Esc);  // now there is a file: start-up goes on
   orv::get_config();
+  // While there is no file, a line under the menu says what to do.
+  EXPECT_TRUE(shows(first, "fill in the dialogs, then choose Save Data"));
   EXPECT_EQ(first.row_text(kMenuTop, kEntryCol, kEntryCol + 9), "File Paths");
   EXPECT_EQ(again.row_text(kMenuTop, kEntryCol, kEntryCol + 9), "File Paths");
   EXPECT_EQ(bar_row(again), 0);  // shown anew, on "File Paths"
@@ -196,6 +236,7 @@ TEST_F(ConfigureTest, FirstRunWithoutSettingsFileKeepsTheMenuUntilSaved) {
   EXPECT_TRUE(term.script_done());
   session.refresh();
   EXPECT_FALSE(term.contains("File Paths"));
+  EXPECT_FALSE(term.contains("fill in the dialogs"));
 }
 
 TEST_F(ConfigureTest, SampleDirectoryNames) {
