@@ -36,9 +36,9 @@ struct MsgField {
 };
 
 // The form of a message command in its dialog, with the confirmation; false after Esc.
-// The values are the command's own copies: the settings do not change.
-bool read_msg_form(int erow, const char* title, const std::vector<MsgField>& fields) {
-  DataDialog dialog(5, 8, erow, 55, title);
+// The values are the command's own copies: the settings do not change. The caller keeps the
+// dialog open under the area choice and the progress window and closes it last.
+bool read_msg_form(DataDialog& dialog, const std::vector<MsgField>& fields) {
   kit::Window& w = dialog.window();
   for (const MsgField& f : fields) w.print_at(f.row, 3, dialog_attr::Label, f.label);
   kit::Form form(w, 0x7A, dialog_attr::Edit);
@@ -86,13 +86,13 @@ void run_per_area(const char* doing,
 void del_msgs() {
   const Settings& set = settings();
   std::string retain = set.MaxMsgs, age = set.MaxAge, received = set.DelRx;
-  if (!read_msg_form(10, "[ Delete Message Data ]",
-                     {{0, "No of Messages to Retain:", &retain, "%%%%%", kit::Conversion::None,
-                       help::MaxMsgs, true},
-                      {1, "Maximum Age of Retained Messages:", &age, "%%%%%", kit::Conversion::None,
-                       help::MaxAge, true},
-                      {2, "Delete Recieved Messages:", &received, "Y", kit::Conversion::Upper,
-                       help::DelRx, false}}))
+  DataDialog dialog(5, 8, 10, 55, "[ Delete Message Data ]");
+  if (!read_msg_form(dialog, {{0, "No of Messages to Retain:", &retain, "%%%%%",
+                               kit::Conversion::None, help::MaxMsgs, true},
+                              {1, "Maximum Age of Retained Messages:", &age, "%%%%%",
+                               kit::Conversion::None, help::MaxAge, true},
+                              {2, "Delete Recieved Messages:", &received, "Y",
+                               kit::Conversion::Upper, help::DelRx, false}}))
     return;
   const std::string program = delren_program(host_paths().GTPath, "delren.exe");
   run_per_area("Deleting", [&](const std::string& dir) {
@@ -102,9 +102,9 @@ void del_msgs() {
 
 void ren_msgs() {
   std::string start = settings().MsgStart;
-  if (!read_msg_form(7, "[ Renumber Message Data ]",
-                     {{0, "New Starting Message Number:", &start, "%%%%%", kit::Conversion::None,
-                       help::RenumberStart, true}}))
+  DataDialog dialog(5, 8, 7, 55, "[ Renumber Message Data ]");
+  if (!read_msg_form(dialog, {{0, "New Starting Message Number:", &start, "%%%%%",
+                               kit::Conversion::None, help::RenumberStart, true}}))
     return;
   const std::string program = delren_program(host_paths().GTPath, "DELREN");
   run_per_area("Renumbering",

@@ -72,6 +72,7 @@ TEST_F(MsgScreen, DeleteRunsDelrenOncePerAreaInOrderTest) {
   kit::Screen form;
   std::vector<std::string> announced;  // the progress window's last line before each run
   term.on_suspend = [&] {
+    EXPECT_EQ(term.ch(5, 8), 0xC9) << "the form stays open under the progress window";
     EXPECT_EQ(term.ch(9, 10), 0xDA) << "progress window at rows 9-13, columns 10-70";
     EXPECT_EQ(term.attr(10, 11), 0x3F);
     std::string line;
@@ -85,6 +86,7 @@ TEST_F(MsgScreen, DeleteRunsDelrenOncePerAreaInOrderTest) {
   accept_and_pick(3, 0);
   orv::del_msgs();
   term.on_suspend = nullptr;
+  EXPECT_NE(term.ch(5, 8), 0xC9) << "the form is closed at the end";
 
   // The form: rows 5-10, columns 8-55, labels at column 3, fields at 37.
   EXPECT_EQ(form.get(5, 8).ch, 0xC9);
@@ -129,8 +131,12 @@ TEST_F(MsgScreen, DeleteFormValuesApplyToThisRunOnlyTest) {
 TEST_F(MsgScreen, RenumberTakesDelrenFromTheHostDirectoryElsePathTest) {
   kit::Screen form;
   term.action([&] { form = term.screen(); });
+  bool form_open = false;
+  term.on_suspend = [&] { form_open = term.ch(5, 8) == 0xC9 && term.ch(7, 8) == 0xC8; };
   accept_and_pick(1, static_cast<int>(dirs.size()));  // the odd area, last
   orv::ren_msgs();
+  term.on_suspend = nullptr;
+  EXPECT_TRUE(form_open) << "the form stays open while DELREN runs";
   EXPECT_EQ(form.row_text(5, 9, 33), "[ Renumber Message Data ]");
   EXPECT_EQ(form.row_text(6, 12, 39), "New Starting Message Number:");
   EXPECT_EQ(form.get(7, 8).ch, 0xC8) << "rows 5 to 7";
