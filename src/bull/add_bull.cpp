@@ -71,7 +71,7 @@ void report(const BullWriteResult& r, const BullPaths& paths) {
   if (r.outcome == Outcome::Unchanged)
     error_msg("\n No bulletin was added; both lists are as they were:\n %.150s", r.error.c_str());
   else if (r.outcome == Outcome::TwinsDiffer)
-    error_msg("\n The bulletin is in %.60s only;\n the twins differ:\n %.120s", paths.bbs.c_str(),
+    error_msg("\n Twins differ: bulletin in %.60s only:\n %.100s", paths.bbs.c_str(),
               r.error.c_str());
 }
 

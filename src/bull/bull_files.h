@@ -33,7 +33,8 @@ struct BullWriteResult {
 
 // Puts the new bulletin's plain lines above the old content of paths.bbs and its colour
 // lines above the old content of paths.cbs (a file that does not exist has none). Both old
-// files are read before anything is written.
+// files are read, and both checked for a rewrite they would refuse, before anything is
+// written.
 BullWriteResult add_bulletin(const BullPaths& paths, const std::vector<std::string>& plain,
                              const std::vector<std::string>& colour);
 

@@ -93,7 +93,9 @@ TEST_F(BullFiles, FailedRewritesSayWhatHappened) {
   } cases[] = {
       {"the plain file cannot be written", false, false, 0, Outcome::Unchanged, false},
       {"the plain file is read-only", true, false, -1, Outcome::Unchanged, false},
-      {"the colour file is read-only", false, true, -1, Outcome::TwinsDiffer, true},
+      {"the colour file is read-only", false, true, -1, Outcome::Unchanged, false},
+      // The 16 bytes of the new plain file go through, the colour file's first write fails.
+      {"the colour file cannot be written", false, false, 16, Outcome::TwinsDiffer, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -8,6 +8,7 @@
 
 #include "bull/bull_menu.h"
 #include "dos/clock.h"
+#include "dos/replace.h"
 #include "kit/keys.h"
 #include "main/dir_list.h"
 #include "main/orv_fixture.h"
@@ -164,26 +165,41 @@ TEST_F(BullCommands, CreateQuestionWhenThereIsNoList) {
 
 TEST_F(BullCommands, FailedRewriteIsReported) {
   orvtest::write_file(text, "New text\n");
+  // The size of the new plain list, for a write failure just after it.
+  orvtest::write_file(drive_c / "GT" / "GTBULLET.BBS", kOldPlain);
+  orvtest::write_file(drive_c / "GT" / "GTBULLET.CBS", kOldColour);
+  subject("Fails");
+  orv::add_bull();
+  const long plain_size = static_cast<long>(fs::file_size(drive_c / "GT" / "GTBULLET.BBS"));
   struct Case {
-    const char* read_only;
-    std::string message;
+    const char* what;
+    const char* read_only;             // nullptr: none
+    long fail_after;                   // bytes written before a write fails, -1 for never
+    std::vector<std::string> message;  // each line on the screen together
     bool plain_changed;
   } cases[] = {
-      {"GTBULLET.BBS", "both lists are as they were", false},
-      {"GTBULLET.CBS", "the twins differ", true},
+      {"plain read-only", "GTBULLET.BBS", -1, {"both lists are as they were", "read-only"}, false},
+      {"colour read-only", "GTBULLET.CBS", -1, {"both lists are as they were", "read-only"}, false},
+      {"colour write fails",
+       nullptr,
+       plain_size,
+       {"Twins differ: bulletin in C:\\GT\\GTBULLET.BBS only:", "Error", "Any key"},
+       true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.read_only);
+    SCOPED_TRACE(c.what);
     orvtest::write_file(drive_c / "GT" / "GTBULLET.BBS", kOldPlain);
     orvtest::write_file(drive_c / "GT" / "GTBULLET.CBS", kOldColour);
-    fs::permissions(drive_c / "GT" / c.read_only, fs::perms(0444));
+    if (c.read_only) fs::permissions(drive_c / "GT" / c.read_only, fs::perms(0444));
     shown.clear();
     subject("Fails");
-    expect_seen(c.message);
+    for (const std::string& line : c.message) expect_seen(line);
     term.key(keys::Space);
+    dos::inject_write_failure_after(c.fail_after);
     orv::add_bull();
-    fs::permissions(drive_c / "GT" / c.read_only, fs::perms(0644));
-    EXPECT_THAT(shown, ElementsAre(c.message));
+    dos::inject_write_failure_after(-1);
+    if (c.read_only) fs::permissions(drive_c / "GT" / c.read_only, fs::perms(0644));
+    EXPECT_EQ(shown, c.message);
     EXPECT_EQ(orvtest::read_file(drive_c / "GT" / "GTBULLET.BBS") == kOldPlain, !c.plain_changed);
     EXPECT_EQ(orvtest::read_file(drive_c / "GT" / "GTBULLET.CBS"), kOldColour);
   }
