@@ -34,6 +34,7 @@ class EchoCommands : public orvtest::OrvTest {
     OrvTest::SetUp();
     board = hosttree::make_board(scratch.path() / "board");
     dos::init_drives(board.orvdrives, board.gt.string());
+    echolist = read_file(board.gt / "ECHOLIST.BBS");
     fs::remove(board.gt / "ECHOLIST.BBS");  // typed by hand
     orv::Settings& s = orv::settings();
     s.Routing = "ROUTING.BBS";
@@ -66,7 +67,86 @@ class EchoCommands : public orvtest::OrvTest {
     term.text(text);
   }
   hosttree::Board board;
+  std::string echolist;  // the board's ECHOLIST.BBS
 };
+
+TEST_F(EchoCommands, FormsAsTheSysopSeesThem) {
+  kit::Screen add, del;
+  capture(add);
+  term.key(keys::Esc);
+  orv::add_echo();
+  // Rows 8-20, columns 7-73, double line in 0x1B; title and " [Esc]=Quit " 53 columns in.
+  EXPECT_EQ(add.get(8, 7).ch, 0xC9);
+  EXPECT_EQ(add.get(20, 73).ch, 0xBC);
+  EXPECT_EQ(add.get(8, 7).attr, 0x1B);
+  EXPECT_EQ(add.row_text(8, 8, 24), "[ New Echo Data ]");
+  EXPECT_EQ(add.row_text(20, 60, 71), " [Esc]=Quit ");
+  struct Text {
+    int row, col;
+    const char* text;
+    uint8_t attr;
+  } texts[] = {
+      {0, 1, "Echo Details:", 0x12},
+      {1, 3, "Echo Reference:", 0x1F},
+      {1, 32, "Retain Bag Days:", 0x1F},
+      {2, 3, "Hub Reference:", 0x1F},
+      {2, 32, "       Echo CRC:", 0x1F},
+      {3, 3, "Echo Directory:", 0x1F},
+      {4, 1, "Textual Descriptions for:", 0x12},
+      {5, 3, "Gtmdir.bbs:", 0x1F},
+      {6, 3, "Distrib Section:", 0x1F},
+      {7, 3, "Password:", 0x1F},
+      {8, 1, "Other Details:", 0x12},
+      {9, 3, "Starting Echoday:", 0x1F},
+      {10, 3, "Access Level:", 0x1F},
+      // The fields: the reference being edited, the defaults in 0x1E.
+      {1, 23, "   /   ", 0x7F},
+      {1, 49, "7 ", 0x1E},
+      {2, 23, "250/402", 0x1E},
+      {2, 49, "    -    ", 0x1E},
+      {3, 23, "C:\\ECHO\\      ", 0x1E},
+      {9, 23, "4593  ", 0x1E},
+      {10, 23, "10", 0x1E},
+  };
+  for (const auto& t : texts) {
+    const int n = static_cast<int>(std::string(t.text).size());
+    EXPECT_EQ(add.row_text(9 + t.row, 8 + t.col, 8 + t.col + n - 1), t.text) << t.text;
+    EXPECT_EQ(add.get(9 + t.row, 8 + t.col).attr, t.attr) << t.text;
+  }
+
+  fs::remove(board.gt / "DISTRIB.BBS");  // straight to the form
+  capture(del);
+  term.key(keys::Esc);
+  orv::del_echo();
+  EXPECT_EQ(del.get(8, 7).ch, 0xC9);
+  EXPECT_EQ(del.get(11, 73).ch, 0xBC);
+  EXPECT_EQ(del.row_text(8, 8, 27), "[ Delete Echo Data ]");
+  EXPECT_EQ(del.row_text(11, 60, 71), " [Esc]=Quit ");
+  EXPECT_EQ(del.row_text(9, 9, 21), "Echo Details:");
+  EXPECT_EQ(del.row_text(10, 11, 25), "Echo Reference:");
+  EXPECT_EQ(del.row_text(10, 31, 37), "   /   ");
+  EXPECT_TRUE(term.script_done());
+}
+
+TEST_F(EchoCommands, LagMessageAlsoWhenTheFormIsLeft) {
+  // E02/001 from the echo list; 250/404 (2 days) chosen over 250/403 (6 days), which is in
+  // CALL WINDOWS: a lag message to 250/403 saving 3 days, though the form is left with Esc.
+  write_file(board.gt / "ECHOLIST.BBS", echolist);
+  orv::host_paths() =
+      orv::make_host_paths("C:\\GT", {"C:\\GT\\BBS", "C:\\GT\\DD"}, orv::settings());
+  const fs::path ctl = board.netmail / "MESSAGE.CTL";
+  const size_t records = read_file(ctl).size() / 128;
+  const std::string routing = gt("ROUTING.BBS");
+  term.keys({keys::Down, keys::Down, keys::Down, keys::Down, keys::Enter});  // the echo list
+  term.key(keys::Enter);                                                     // 250/404
+  term.key(keys::Esc);                                                       // the form
+  orv::add_echo();
+  EXPECT_EQ(read_file(ctl).size() / 128, records + 1);
+  EXPECT_EQ(gt("ROUTING.BBS"), routing);
+  EXPECT_EQ(orv::echo_form().EchoSrc, "250/404");
+  EXPECT_EQ(orv::echo_form().DistTxt, "HARDWARE_HELP");
+  EXPECT_TRUE(term.script_done());
+}
 
 TEST_F(EchoCommands, SponsorshipRulesOfTheForm) {
   // E06/001 from our own node 250/401: no CRC is refused, SKIP is refused; then a CRC and a
