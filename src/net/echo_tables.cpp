@@ -121,8 +121,11 @@ bool gtmdir_line_names(std::string_view line, std::string_view dir) {
 }
 
 bool hub_in_use(std::string_view routing_path, std::string_view hub) {
-  UpdateResult r = file_update(routing_path, UpdateMode::Find, kRoutingSection, hub);
-  return r.match && r.match->find(" E") != std::string::npos;
+  std::string bytes;
+  if (!dos::read_all(routing_path, bytes)) return true;  // not known: the hub stays
+  for (std::string_view line : section_lines(bytes, kRoutingSection))
+    if (contains_nocase(line, hub) && contains_nocase(line, " E")) return true;
+  return false;
 }
 
 EchoRemoval remove_echo_entries(const EchoTablePaths& at, std::string_view ref,

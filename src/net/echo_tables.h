@@ -61,11 +61,14 @@ struct EchoRemoval : TablesOutcome {
 };
 // Removes the echo `ref` from routing, distribution and GTMDIR.BBS (and MMR's copy), and its
 // hub from the node tables when no other echo comes from it. The GTMDIR.BBS step is skipped,
-// and said, when the echo has no directory.
+// and said, when the echo has no directory. A reference that is not E##/### (in any case)
+// changes nothing (failed); one in neither ROUTING nor DISTRIBUTION is said in a note.
 EchoRemoval remove_echo_entries(const EchoTablePaths& at, std::string_view ref,
                                 const Progress& progress);
-// Whether another ROUTING INSTRUCTIONS line still names the hub: the last one that contains
-// it also contains " E" (an ACCEPT line before an echo reference).
+// Whether a ROUTING INSTRUCTIONS line still names the hub: some line that contains it also
+// contains " E" (an ACCEPT line, before an echo reference), in any case. Lines after the last
+// ACCEPT line that name the hub (a comment, a password line) do not make it unused. A file
+// that cannot be read keeps the hub.
 bool hub_in_use(std::string_view routing_path, std::string_view hub);
 
 // ---- Adding ------------------------------------------------------------------------------

@@ -126,6 +126,26 @@ TEST_F(EchoTables, EchoWithoutDistributionLineNeverEmptiesGtmdir) {
   EXPECT_THAT(said, Not(HasSubstr("GTMDIR")));
 }
 
+TEST_F(EchoTables, HubInUseWhileAnAcceptLineNamesIt) {
+  struct Case {
+    const char* body;
+    bool in_use;
+  } cases[] = {
+      {"   ACCEPT     E01/002 -> 250/401\r\n", true},
+      {"   ACCEPT     E01/002 -> 250/401\r\n   ; 250/401 feeds us\r\n", true},
+      {"   accept     e01/002 -> 250/401\r\n", true},
+      {"   ; 250/401 feeds us\r\n", false},
+      {"   ACCEPT     E01/002 -> 250/402\r\n", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    write_file(board.gt / "ROUTING.BBS",
+               std::string("ROUTING INSTRUCTIONS\r\n") + c.body + "END\r\n; 250/401 E\r\n");
+    EXPECT_EQ(hub_in_use(at.routing, "250/401"), c.in_use) << c.body;
+  }
+  EXPECT_TRUE(hub_in_use("C:\\GT\\NONE.BBS", "250/401"));  // not known: kept
+}
+
 TEST_F(EchoTables, LooseOrUnknownReferencesRemoveNothing) {
   const std::string routing = gt("ROUTING.BBS"), distrib = gt("DISTRIB.BBS"),
                     gtmdir = gt("GTMDIR.BBS");
