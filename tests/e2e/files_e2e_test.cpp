@@ -1,6 +1,7 @@
 // The Files commands of ORV in tmux on the test board: Validate and Colourise run on the
 // Utilities area through the menus, the sort menu, the questions and the area picker, and
-// the area's FILES.BBS and FILES.CBS are checked afterwards.
+// the area's FILES.BBS and FILES.CBS are checked afterwards; with FILE_ID.DIZ descriptions
+// switched on in the Options dialog, the board's new upload is described from its DIZ.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -148,6 +149,51 @@ TEST_F(FilesPreviewE2E, ValidateShowsTheDiffThenWritesWhatWasShown) {
   ASSERT_TRUE(fs::exists(copies)) << copies;
   ASSERT_EQ(std::distance(fs::directory_iterator(copies), fs::directory_iterator()), 1);
   EXPECT_EQ(read_bytes(fs::directory_iterator(copies)->path()), before);
+  quit();
+}
+
+// The sysop switches the descriptions on (Options, saved), then validates the utilities
+// area: the new NEWTOOL.ZIP takes its description from the FILE_ID.DIZ inside it.
+TEST_F(FilesE2E, DescriptionsFromFileIdDizSwitchedOnInOptions) {
+  auto& s = *session_;
+  to_main_menu();
+  s.send_keys({"G"});
+  ASSERT_TRUE(s.wait_for("Edit any File")) << s.dump();
+  s.send_keys({"f"});
+  ASSERT_TRUE(s.wait_for("Other options")) << s.dump();
+  s.send_keys({"O"});
+  ASSERT_TRUE(s.wait_for("Desc. from FILE_ID.DIZ:")) << s.dump();
+  s.send_keys({"Tab", "Tab", "Tab", "Tab", "Tab", "y", "C-j"});  // Ctrl-Enter accepts the form
+  ASSERT_TRUE(s.wait_for("Is this information correct")) << s.dump();
+  s.send_keys({"y"});
+  ASSERT_TRUE(s.wait_gone("Desc. from FILE_ID.DIZ:")) << s.dump();
+  s.send_keys({"S"});
+  ASSERT_TRUE(s.wait_for("Please Confirm - Save Data")) << s.dump();
+  s.send_keys({"y"});
+  ASSERT_TRUE(s.wait_for("Settings saved")) << s.dump();
+  s.send_keys({"Space"});
+  ASSERT_TRUE(s.wait_gone("Settings saved")) << s.dump();
+  s.send_keys({"Escape"});
+  ASSERT_TRUE(s.wait_gone("Other options")) << s.dump();
+  // The menu is left after the save has been written.
+  EXPECT_THAT(read_bytes(board_.gt / "ORV.CNF"), HasSubstr("\r\nODZ=Y\r\n"));
+  s.send_keys({"Escape"});
+  ASSERT_TRUE(s.wait_gone("Edit any File")) << s.dump();
+
+  ASSERT_TRUE(files_command("V"));
+  ASSERT_TRUE(s.wait_for("Do Not Sort")) << s.dump();
+  s.send_keys({"N"});
+  ASSERT_TRUE(s.wait_for("(F/L/E)?")) << s.dump();
+  s.send_keys({"E"});
+  ASSERT_TRUE(s.wait_for("Preview changes first")) << s.dump();
+  s.send_keys({"n"});
+  ASSERT_TRUE(s.wait_for("Utilities and Tools")) << s.dump();
+  s.send_keys({"Down", "Enter", "Escape"});
+  ASSERT_TRUE(s.wait_gone("ALL FILE AREAS")) << s.dump();
+  const std::string bbs = read_bytes(board_.file_areas.at(0).dir / "FILES.BBS");
+  EXPECT_THAT(bbs, HasSubstr("NEWTOOL.ZIP     4,321  "));
+  EXPECT_THAT(bbs, HasSubstr(" NEWTOOL v1.0 - the new tool\r\n" + std::string(23, ' ') +
+                             "| Sorts and packs \x82 file areas Shareware, (c) 2002\r\n"));
   quit();
 }
 
