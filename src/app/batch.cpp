@@ -200,6 +200,11 @@ int run_batch_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
   const bool writes = !a.dry_run && !(a.command == "restore" && a.operands.size() < 2);
   std::optional<dos::BoardChange> change;
   if (writes) {
+    // The wait shows on standard error, before the refusal that may follow it.
+    dos::board_lock_config().waiting = [err, command = a.command] {
+      print_error(err,
+                  command + ": the board is in use by another Orvane: waiting for it to finish");
+    };
     change.emplace();
     if (!*change) {
       print_error(err, a.command + ": " + change->error());

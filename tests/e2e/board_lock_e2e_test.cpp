@@ -1,10 +1,12 @@
 // Two ORVs on one board, each in its own tmux session: while the first runs Validate (its
 // area picker open), the second's Validate waits with a message, is refused with "Another
-// Orvane is changing this board" and changes nothing; once the first is done, it runs.
+// Orvane is changing this board" and changes nothing; once the first is done, it runs. A
+// batch run meanwhile is refused the same way, and its dry run (reading only) is not.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "board_e2e.h"
+#include "tmux/process.h"
 
 namespace {
 
@@ -63,6 +65,24 @@ TEST_F(BoardLockE2E, SecondOrvWaitsThenRefusesUntilTheFirstIsDone) {
   EXPECT_THAT(second.text(), ::testing::Not(::testing::HasSubstr("Do Not Sort")));
   second.send_keys({"Space"});
   ASSERT_TRUE(second.wait_gone("Another Orvane is changing this board")) << second.dump();
+  EXPECT_EQ(e2e::read_bytes(listing), before);
+
+  // A batch run (as from cron) is refused too; its dry run reads and never waits.
+  e2e::RunOptions batch;
+  batch.err_file = (dir_ / "batch.err").string();
+  batch.env = board_.env();
+  batch.env.push_back({"ORVLOCKWAIT", "1"});
+  batch.new_session = true;
+  e2e::ProcessResult refused = e2e::run_program({ORV_EXE, "validate", "1"}, batch);
+  EXPECT_EQ(refused.status, 1);
+  const std::string refusal = e2e::read_bytes(batch.err_file);
+  EXPECT_THAT(refusal, ::testing::HasSubstr("waiting for it to finish"));
+  EXPECT_THAT(refusal, ::testing::HasSubstr("validate: Another Orvane is changing this board"));
+  EXPECT_EQ(e2e::read_bytes(listing), before);
+  e2e::ProcessResult dry = e2e::run_program({ORV_EXE, "validate", "--dry-run", "1"}, batch);
+  EXPECT_EQ(dry.status, 0) << e2e::read_bytes(batch.err_file);
+  EXPECT_THAT(dry.out, ::testing::HasSubstr("NEWTOOL.ZIP"));
+  EXPECT_THAT(e2e::read_bytes(batch.err_file), ::testing::Not(::testing::HasSubstr("waiting")));
   EXPECT_EQ(e2e::read_bytes(listing), before);
 
   // The first validates the area and leaves the command: the lock is free again.

@@ -2,7 +2,9 @@
 # Checks of the manual page: `man_page_check.sh renders <build dir> <source dir>` installs the
 # build into a scratch prefix and renders the installed page with man's warnings on (any
 # warning fails); `man_page_check.sh environment <source dir>` checks that every environment
-# variable the program reads is described in its ENVIRONMENT section.
+# variable the program reads is described in its ENVIRONMENT section, and
+# `man_page_check.sh commands <source dir>` that every command of the batch usage text is
+# described in its COMMANDS section.
 set -euo pipefail
 mode=$1
 case "$mode" in
@@ -38,6 +40,25 @@ case "$mode" in
     for v in $vars; do
       if ! grep -qE "(^|[ \"])$v([ \",]|\$)" <<<"$tags"; then
         echo "ORV.1 does not describe $v" >&2
+        missing=1
+      fi
+    done
+    exit $missing
+    ;;
+  commands)
+    src=$2
+    # The commands of the usage text: its lines "  <name> ..." between "Commands:" and the
+    # next empty line.
+    cmds=$(awk '/"Commands:\\n"/{on=1; next} on && /"\\n"$/{on=0} on' "$src/src/app/batch_args.cpp" |
+           grep -oE '^ *"  [a-z][a-z-]+' | grep -oE '[a-z][a-z-]+$' | sort -u)
+    [ -n "$cmds" ] || { echo "no commands found in the usage text" >&2; exit 1; }
+    # The tags of the COMMANDS section, fonts and escapes removed.
+    tags=$(awk '/^\.SH COMMANDS/{on=1; next} /^\.SH/{on=0} on && prev==".TP" {print} {prev=$0}' \
+             "$src/man/ORV.1" | sed -E 's/\\f[BIR]//g; s/\\-/-/g; s/^\.[A-Z]+ //')
+    missing=0
+    for c in $cmds; do
+      if ! grep -qE "^$c( |\$)" <<<"$tags"; then
+        echo "ORV.1 does not describe the command $c" >&2
         missing=1
       fi
     done
