@@ -142,9 +142,17 @@ TEST_F(NetTablesE2E, AddFromTheEchoListThenDeleteIt) {
             "OUTBOUND NODES\r\n    250/401\r\n    250/404\r\nEND\r\n");
   EXPECT_THAT(read_bytes(board_.host_file("CONSOL.BBS")), HasSubstr("    250/404,ZQ\r\nEND\r\n"));
   EXPECT_TRUE(fs::is_directory(board_.drive_c / "ECHO" / "E02001" / "gtmsgs"));
+  // The GM request asks from today; the empty bag file carries the day's last four digits.
   const std::string gmgq = read_bytes(board_.host_file("gmgq.orv"));
-  EXPECT_THAT(gmgq, HasSubstr("** 250/404\r\n"));
-  EXPECT_THAT(gmgq, HasSubstr("\r\n.GM E02/001,"));
+  const std::string head =
+      "** Netmail System\r\n** 250/404\r\n** GM and GQ Requests\r\n\r\n.GM E02/001,";
+  ASSERT_EQ(gmgq.substr(0, head.size()), head) << gmgq;
+  const int day = std::stoi(gmgq.substr(head.size()));
+  EXPECT_EQ(gmgq, head + std::to_string(day));
+  char bag[16];
+  std::snprintf(bag, sizeof bag, "f%04d001.E02", day % 10000);
+  EXPECT_TRUE(fs::exists(board_.drive_m / "MAILIN" / bag)) << bag;
+  EXPECT_THAT(read_bytes(ctl), HasSubstr("E02/001 saving 3 day(s)"));
 
   netmail("D");
   ASSERT_TRUE(s.wait_for("E02/001,7  -> C:\\ECHO\\E02001 , HARDWARE_HELP")) << s.dump();
@@ -163,7 +171,7 @@ TEST_F(NetTablesE2E, AddFromTheEchoListThenDeleteIt) {
 
   EXPECT_EQ(tables(), before);
   EXPECT_FALSE(fs::exists(board_.drive_c / "ECHO" / "E02001"));
-  EXPECT_THAT(read_bytes(board_.host_file("gmgq.orv")), HasSubstr("\r\n.GQ E02/001"));
+  EXPECT_EQ(read_bytes(board_.host_file("gmgq.orv")), gmgq + "\r\n.GQ E02/001");
 
   // Leaving sends the batch: one more netmail message, and the batch file is gone.
   s.send_keys({"M-x"});
@@ -172,6 +180,7 @@ TEST_F(NetTablesE2E, AddFromTheEchoListThenDeleteIt) {
   EXPECT_EQ(s.wait_exit(), 0) << s.dump();
   exited_ = true;
   EXPECT_EQ(read_bytes(ctl).size() / 128, records + 2);
+  EXPECT_THAT(read_bytes(ctl).substr(128 * (records + 1)), HasSubstr("GM and GQ Requests"));
   EXPECT_FALSE(fs::exists(board_.host_file("gmgq.orv")) ||
                fs::exists(board_.host_file("GMGQ.ORV")));
 }
