@@ -10,6 +10,7 @@
 
 #include <map>
 
+#include "app/batch_report.h"
 #include "dos/backup.h"
 #include "dos/clock.h"
 #include "files/colourise.h"
@@ -220,6 +221,44 @@ TEST_F(BatchTest, DryRunChangesNothingAndPrintsTheDiff) {
     EXPECT_EQ(after.at(name).mtime.tv_nsec, seen.mtime.tv_nsec);
   }
   EXPECT_FALSE(fs::exists(scratch.path() / "backup"));
+}
+
+TEST(BatchReport, ABarOnlyForATerminalAndLinesOnlyForChanges) {
+  struct Case {
+    bool bar, quiet;
+    bool bar_expected, line_expected;
+  };
+  for (const Case& k : {Case{true, false, true, true}, Case{false, false, false, true},
+                        Case{true, true, false, false}}) {
+    SCOPED_TRACE(std::to_string(k.bar) + std::to_string(k.quiet));
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    {
+      orv::BatchReport r({out, err, k.quiet, false, k.bar}, "validate", 2);
+      orv::ItemResult changed{"Area A", "C:\\A", "C:\\A\\FILES.BBS", {}, true, "1 new", {}, {}};
+      orv::ItemResult same{"Area B", "C:\\B", "C:\\B\\FILES.BBS", {}, false, "", {}, {}};
+      r.begin("[ Validating ]", changed.name, changed.dir);
+      r.end(changed);
+      r.begin("[ Validating ]", same.name, same.dir);
+      r.end(same);
+    }
+    auto text = [](std::FILE* f) {
+      std::rewind(f);
+      std::string s;
+      char buf[512];
+      for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+      std::fclose(f);
+      return s;
+    };
+    const std::string o = text(out), e = text(err);
+    EXPECT_EQ(o == "C:\\A\\FILES.BBS: 1 new\n", k.line_expected) << o;
+    EXPECT_EQ(e.find("] 2/2 Area B") != std::string::npos, k.bar_expected) << e;
+    if (k.bar_expected) {
+      EXPECT_EQ(e.substr(e.size() - 4), "\r\x1b[K");  // cleared at the end
+    } else {
+      EXPECT_EQ(e, "");
+    }
+  }
 }
 
 TEST(BatchArgs, CommandLineForms) {
