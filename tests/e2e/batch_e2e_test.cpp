@@ -40,9 +40,9 @@ class BatchE2E : public ::testing::Test {
   Ran orv(const std::vector<std::string>& args,
           const std::vector<std::pair<std::string, std::string>>& env = {}) {
     std::vector<std::pair<std::string, std::string>> e = board_.env();
-    for (const auto& [name, value] : env) {
-      std::erase_if(e, [&](const auto& p) { return p.first == name; });
-      if (!value.empty()) e.emplace_back(name, value);
+    for (const auto& change : env) {
+      std::erase_if(e, [&](const auto& p) { return p.first == change.first; });
+      if (!change.second.empty()) e.push_back(change);
     }
     std::vector<std::string> argv = {ORV_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
