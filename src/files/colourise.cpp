@@ -1,6 +1,7 @@
 // Files/Colourise on the screen.
 #include "files/colourise.h"
 
+#include "areas/result_summary.h"
 #include "areas/screen_report.h"
 #include "areas/sel_file_area.h"
 #include "dos/ascii.h"
@@ -70,6 +71,6 @@ std::vector<ItemResult> colourise_areas(bool preview) {
   return report.results();
 }
 
-void colourise() { colourise_areas(preview_question()); }
+void colourise() { show_summary("[ Colourised ]", colourise_areas(preview_question())); }
 
 }  // namespace orv

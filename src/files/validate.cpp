@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "areas/result_summary.h"
 #include "areas/screen_report.h"
 #include "areas/sel_file_area.h"
 #include "dos/ascii.h"
@@ -56,6 +57,9 @@ std::string validate_summary(const AreaResult& r) {
   if (c.added) s += ", " + std::to_string(c.added) + " new";
   if (c.offline) s += ", " + std::to_string(c.offline) + " offline";
   if (c.returned) s += ", " + std::to_string(c.returned) + " back";
+  if (c.resized) s += ", " + std::to_string(c.resized) + " resized";
+  if (r.skipped + r.twins) s += ", " + std::to_string(r.skipped + r.twins) + " passed over";
+  if (r.no_files) s += ", no files";
   return s;
 }
 
@@ -139,7 +143,7 @@ std::vector<ItemResult> validate_areas(const ValidateChoice& choice, bool previe
 void validate() {
   ValidateChoice choice = validate_questions();
   if (choice.vSort == -1) return;
-  validate_areas(choice, preview_question());
+  show_summary("[ Validated ]", validate_areas(choice, preview_question()));
 }
 
 }  // namespace orv

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "dos/ascii.h"
 #include "dos/fileops.h"
 #include "dos/path.h"
 #include "dos/replace.h"
@@ -116,7 +117,8 @@ ValidateCounts run_validation(FbbsListing& listing, const std::vector<DirRow>& r
       }
       const DirRow& row = rows[i];
       e.kept.clear();  // written from its fields from now on
-      if (e.flag == '*') {
+      const bool returned = e.flag == '*';
+      if (returned) {
         e.flag = ' ';
         e.name = row.name;
         e.ul_date = today;
@@ -124,7 +126,9 @@ ValidateCounts run_validation(FbbsListing& listing, const std::vector<DirRow>& r
         e.desc = kSysopUpload;
         ++counts.returned;
       }
-      e.size = size_text(row.size);
+      std::string size = size_text(row.size);
+      if (!returned && dos::trim(e.size) != dos::trim(size)) ++counts.resized;
+      e.size = std::move(size);
       ++counts.matched;
       taken[i] = true;
       take(i);
@@ -224,6 +228,7 @@ AreaResult validate_scanned_area(std::string_view dir, DirTable table, const Val
   }
   result.no_files = table.rows.empty();
   result.skipped = table.skipped;
+  result.twins = table.twins;
   std::string target(dir);
   target += "\\FILES.BBS";
   FbbsListing listing = read_fbbs(dir);

@@ -46,6 +46,7 @@ struct ValidateOptions {
 
 struct ValidateCounts {
   int matched = 0, offline = 0, returned = 0, added = 0;
+  int resized = 0;    // entries listed before whose size changed
   int described = 0;  // new entries described by their FILE_ID.DIZ
 };
 
@@ -70,6 +71,7 @@ struct AreaResult {
   bool changed = false;   // FILES.BBS got other content (or would, in a preview)
   bool no_files = false;
   int skipped = 0;
+  int twins = 0;  // names passed over behind the same name in another case
   ValidateCounts counts;
 };
 

@@ -88,6 +88,9 @@ TEST_F(BoardLockE2E, SecondOrvWaitsThenRefusesUntilTheFirstIsDone) {
   // The first validates the area and leaves the command: the lock is free again.
   first.send_keys({"Down", "Enter", "Escape"});
   ASSERT_TRUE(first.wait_gone("ALL FILE AREAS")) << first.dump();
+  ASSERT_TRUE(first.wait_for("[ Validated ]")) << first.dump();
+  first.send_keys({"Enter"});
+  ASSERT_TRUE(first.wait_gone("[ Validated ]")) << first.dump();
   const std::string validated = e2e::read_bytes(listing);
   EXPECT_NE(validated, before);
   ASSERT_TRUE(to_validate_picker(second));

@@ -60,6 +60,12 @@ TEST_F(FilesE2E, ValidateAndColouriseAnArea) {
   ASSERT_TRUE(s.wait_for("Utilities and Tools")) << s.dump();
   s.send_keys({"Down", "Enter", "Escape"});
   ASSERT_TRUE(s.wait_gone("ALL FILE AREAS")) << s.dump();
+  // What changed stays on the screen until Enter.
+  ASSERT_TRUE(s.wait_for("[ Validated ]")) << s.dump();
+  EXPECT_TRUE(s.wait_for("Utilities and Tools  3 matched, 1 new, 2 offline, 1 resized"))
+      << s.dump();
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_gone("[ Validated ]")) << s.dump();
 
   const std::string bbs = read_bytes(utils / "FILES.BBS");
   // Headings kept; sizes refreshed; the gone file offline; the new file in a new section.
@@ -81,6 +87,10 @@ TEST_F(FilesE2E, ValidateAndColouriseAnArea) {
   ASSERT_TRUE(s.wait_for("ALL FILE AREAS")) << s.dump();
   s.send_keys({"Down", "Enter", "Escape"});
   ASSERT_TRUE(s.wait_gone("ALL FILE AREAS")) << s.dump();
+  ASSERT_TRUE(s.wait_for("[ Colourised ]")) << s.dump();
+  EXPECT_TRUE(s.wait_for("Utilities and Tools")) << s.dump();
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_gone("[ Colourised ]")) << s.dump();
   fs::path cbs_path = fs::exists(utils / "FILES.CBS") ? utils / "FILES.CBS" : utils / "files.cbs";
   const std::string cbs = read_bytes(cbs_path);
   EXPECT_THAT(cbs, HasSubstr("\x1b[36;40mDISKFIX.ZIP  \x1b[1;33;40m  23,456 \x1b[34;40m11-21-94 "

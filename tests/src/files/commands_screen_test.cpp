@@ -151,8 +151,15 @@ TEST_F(FilesScreen, ValidateProgressAndFailureTest) {
   term.keys({keys::Enter, keys::Enter, keys::Enter, keys::Enter});
   capture();
   term.keys({keys::Enter, keys::Esc});
+  // Then the summary, until Enter.
+  std::string summary;
+  term.action([&] { summary = term.region_text(3, 1, 21, 78); });
+  term.key(keys::Enter);
   orv::validate();
   dos::inject_write_failure_after(-1);
+  EXPECT_THAT(summary, HasSubstr("[ Validated ]"));
+  EXPECT_THAT(summary, HasSubstr(" Area EMPTY           left as it was: FILES.BBS of Area EMPTY"));
+  EXPECT_TRUE(term.script_done());
   EXPECT_EQ(orvtest::read_file(area("EMPTY") / "FILES.BBS"), before);
   // The progress window under the error box: rows 17-22, columns 5-75.
   EXPECT_EQ(seen.get(17, 5).ch, 0xC9);
@@ -186,8 +193,15 @@ TEST_F(FilesScreen, ColouriseAndEditTest) {
   term.keys({keys::Enter, keys::Enter});
   capture();
   term.key(keys::Enter);  // the error box
+  std::string summary;
+  term.action([&] { summary = term.region_text(3, 1, 21, 78); });
+  term.key(keys::Enter);  // the summary
   orv::colourise();
   EXPECT_TRUE(seen_contains("FILES.BBS not found"));
+  // The summary names the areas written and the one left alone.
+  EXPECT_THAT(summary, HasSubstr("[ Colourised ]"));
+  EXPECT_THAT(summary, HasSubstr(" Area A1              2 lines"));
+  EXPECT_THAT(summary, HasSubstr(" Area NOLIST          left as it was: "));
   EXPECT_THAT(seen_text(17, 5, 75), HasSubstr("[ Colourising ]"));
   EXPECT_TRUE(seen_contains(" Directory: C:\\AREAS\\NOLIST"));
   EXPECT_TRUE(term.script_done());

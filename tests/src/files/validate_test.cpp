@@ -103,6 +103,7 @@ TEST(ValidateMatch, EntriesAgainstFilesTest) {
   EXPECT_EQ(n.offline, 3);
   EXPECT_EQ(n.returned, 1);
   EXPECT_EQ(n.added, 2);
+  EXPECT_EQ(n.resized, 3);  // A.ZIP, DUP.ZIP and KEEP.ZIP; a returned file is counted back
 }
 
 TEST(ValidateMatch, PlacementTest) {

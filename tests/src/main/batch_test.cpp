@@ -117,8 +117,10 @@ TEST_F(BatchTest, EachCommandWritesTheBytesOfItsMenuEntry) {
     orvtest::write_file(b->gt / "GMGQ.ORV", gmgq);
   use(screen_board);
   term.keys({ch('A'), ch('n'), ch('E'), ch('n'), keys::Enter, keys::Esc});
+  term.key(keys::Enter);  // the summary
   orv::validate();
   term.keys({ch('n'), keys::Enter, keys::Esc});
+  term.key(keys::Enter);  // the summary
   orv::colourise();
   term.key(keys::Enter);  // the count of dropped records
   orv::tidy_gconsol();
@@ -142,7 +144,7 @@ TEST_F(BatchTest, EachCommandWritesTheBytesOfItsMenuEntry) {
 
   // One line per file changed, on standard output.
   EXPECT_THAT(v.out, HasSubstr("C:\\GT\\FILES\\UTILS\\FILES.BBS: "));
-  EXPECT_THAT(v.out, HasSubstr(" 1 new, 2 offline\n"));
+  EXPECT_THAT(v.out, HasSubstr(" 1 new, 2 offline, 1 resized\n"));
   EXPECT_THAT(c.out, HasSubstr("C:\\GT\\FILES\\UTILS\\FILES.CBS: "));
   EXPECT_THAT(t.out, HasSubstr("M:\\mailout\\gconsol.ctl: 3 of 7 records dropped"));
   EXPECT_THAT(s.out, HasSubstr("gmgq.orv: sent as message"));

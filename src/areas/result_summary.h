@@ -1,0 +1,20 @@
+// What a command over areas did, shown once it is over: a window lists every area with its
+// outcome ("UTILS  12 matched, 2 new, 1 offline") until the sysop presses Enter or Esc, so
+// that nothing that flashed by in the progress windows is lost.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "main/command_report.h"
+
+namespace orv {
+
+// The line of the summary for one area: its name, then what changed, what did not change,
+// or why its file was left as it was.
+std::string summary_line(const ItemResult& result);
+
+// Shows the summary window (nothing when no area was worked on).
+void show_summary(std::string_view title, const std::vector<ItemResult>& results);
+
+}  // namespace orv
