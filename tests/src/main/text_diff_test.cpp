@@ -5,6 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
+#include <sstream>
+#include <vector>
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -61,6 +65,64 @@ TEST(TextDiff, FilesFarApartAreTakenOutAndPutInWhole) {
   EXPECT_THAT(d, HasSubstr("@@ -1,3000 +1,3000 @@\n-old 0\n"));
   EXPECT_THAT(d, HasSubstr("-old 2999\n+new 0\n"));
   EXPECT_EQ(d.substr(d.size() - 10), "+new 2999\n");
+}
+
+// Applies a unified diff to `before` (lines without ends); fails the test on a context or
+// removed line that does not match.
+std::vector<std::string> apply_diff(const std::vector<std::string>& before, const std::string& diff) {
+  std::vector<std::string> out;
+  size_t at = 0;  // next line of `before` not yet copied
+  std::istringstream in(diff);
+  std::string line;
+  std::getline(in, line);  // ---
+  std::getline(in, line);  // +++
+  while (std::getline(in, line)) {
+    if (line.rfind("@@ -", 0) == 0) {
+      int start = std::stoi(line.substr(4));
+      size_t comma = line.find(',');
+      size_t space = line.find(' ', 4);
+      bool empty = comma < space && std::stoi(line.substr(comma + 1)) == 0;
+      size_t first = static_cast<size_t>(empty ? start : start - 1);
+      EXPECT_GE(first, at) << diff;
+      while (at < first) out.push_back(before[at++]);
+      continue;
+    }
+    const std::string text = line.substr(1);
+    if (line[0] == '+') {
+      out.push_back(text);
+    } else {
+      EXPECT_LT(at, before.size()) << diff;
+      if (at >= before.size()) return out;
+      EXPECT_EQ(before[at], text) << diff;
+      if (line[0] == ' ') out.push_back(text);
+      ++at;
+    }
+  }
+  while (at < before.size()) out.push_back(before[at++]);
+  return out;
+}
+
+TEST(TextDiff, ApplyingTheDiffGivesTheNewFile) {
+  std::mt19937 rng(17);
+  for (int round = 0; round < 400; ++round) {
+    auto lines = [&](size_t n) {
+      std::vector<std::string> v;
+      for (size_t i = 0; i < n; ++i)
+        v.push_back(std::string(1, static_cast<char>('a' + rng() % 4)));
+      return v;
+    };
+    std::vector<std::string> a = lines(rng() % 30), b = lines(rng() % 30);
+    std::string ta, tb;
+    for (const auto& l : a) ta += l + "\r\n";
+    for (const auto& l : b) tb += l + "\r\n";
+    SCOPED_TRACE(ta + "=>" + tb);
+    std::string d = orv::unified_diff("F", ta, tb);
+    if (a == b) {
+      EXPECT_EQ(d, "");
+      continue;
+    }
+    EXPECT_EQ(apply_diff(a, d), b);
+  }
 }
 
 TEST(TextDiff, ChangesOfAPreview) {
