@@ -1,6 +1,7 @@
 // Listing and putting back backup copies.
 #include "app/restore.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -66,10 +67,13 @@ int restore_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
     return batch_status::Done;
   }
   const std::string& which = a.operands[1];
+  // A copy by its place in the list (1 the newest) or by its stamp.
   const dos::BackupCopy* copy = nullptr;
   char* end = nullptr;
+  errno = 0;
   long n = std::strtol(which.c_str(), &end, 10);
-  if (*end == '\0' && n >= 1 && static_cast<size_t>(n) <= copies.size() && which.size() < 6)
+  if (!which.empty() && *end == '\0' && errno == 0 && n >= 1 &&
+      static_cast<size_t>(n) <= copies.size())
     copy = &copies[static_cast<size_t>(n - 1)];
   for (const dos::BackupCopy& c : copies)
     if (c.stamp == which) copy = &c;
