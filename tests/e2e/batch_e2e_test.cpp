@@ -139,6 +139,15 @@ TEST_F(BatchE2E, BackupsAreMadePrunedListedAndPutBack) {
   ASSERT_EQ(orv({"restore", area_file, "1"}).status, 0);
   EXPECT_EQ(e2e::read_bytes(listing("UTILS")), last);
   EXPECT_EQ(orv({"restore", area_file, "9"}).status, 2);
+  // A copy named by its stamp, as the listing shows it: the oldest kept, the first rewrite's.
+  Ran listed = orv({"restore", area_file});
+  const size_t last_line = listed.out.rfind("\n  ", listed.out.size() - 2);
+  ASSERT_NE(last_line, std::string::npos) << listed.out;
+  const std::string stamp =
+      listed.out.substr(last_line + 7, listed.out.find("  ", last_line + 7) - last_line - 7);
+  Ran by_stamp = orv({"restore", area_file, stamp});
+  EXPECT_EQ(by_stamp.status, 0) << stamp << by_stamp.err;
+  EXPECT_THAT(by_stamp.out, HasSubstr("put back the copy of " + stamp));
 
   // A backup directory that cannot be written: nothing is rewritten, and the reason is given.
   const std::string before = e2e::read_bytes(listing("GAMES"));
