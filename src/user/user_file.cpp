@@ -38,9 +38,15 @@ int open_user_file(std::string_view path, int flags, UserIo& io) {
   return fd;
 }
 
+// The size of the open file; -1 (errno set) when it cannot be had or is no regular file.
 off_t file_size(int fd) {
   struct stat st {};
-  return ::fstat(fd, &st) == 0 ? st.st_size : -1;
+  if (::fstat(fd, &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  return st.st_size;
 }
 
 off_t record_offset(int n) { return static_cast<off_t>(n) * static_cast<off_t>(kUserRecordSize); }

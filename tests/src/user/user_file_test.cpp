@@ -82,6 +82,11 @@ TEST_F(UserFile, MissingFileIsReportedTest) {
   EXPECT_EQ(found, -1);
   EXPECT_FALSE(fs::exists(root / "GT" / "USER.CTL")) << "a write never makes the file";
   EXPECT_FALSE(orv::count_users("Q:\\GT\\user.ctl", max_user).ok()) << "unmapped drive";
+  // A directory of that name holds no records, whatever size the system gives it.
+  fs::create_directories(root / "GT" / "USER.CTL");
+  max_user = 5;
+  EXPECT_NE(orv::count_users(kPath, max_user).error.find("cannot be read"), std::string::npos);
+  EXPECT_EQ(max_user, 0);
 }
 
 TEST_F(UserFile, ReadsAndWritesOneRecordInPlaceTest) {
