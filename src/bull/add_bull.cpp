@@ -24,8 +24,8 @@
 namespace orv {
 namespace {
 
-// The subject, or nullopt after Esc. N at the confirmation shows the form again with the
-// subject as typed.
+// The subject, or nullopt after Esc in the form. N or Esc at the confirmation shows the
+// form again with the subject as typed.
 std::optional<std::string> read_subject() {
   DataDialog dialog(8, 7, 10, 73, "[ New Bulletin Data ]", 53);
   kit::Window& w = dialog.window();
@@ -40,7 +40,7 @@ std::optional<std::string> read_subject() {
             .mode = 0,
             .validator = blank_fld,
             .help = help::BullSubject});
-  kit::FormResult r = form.read_confirmed([] { return correct_default_yes(6); });
+  kit::FormResult r = form.read_confirmed([] { return correct_default_yes(6, true); });
   if (r == kit::FormResult::Failure) error_exit(exit_code::Kit);
   if (r == kit::FormResult::Esc) return std::nullopt;
   while (!subject.empty() && subject.back() == ' ') subject.pop_back();

@@ -52,13 +52,15 @@ bool create_asked(std::string_view path) {
   return ask("\n File <" + path_for_question(path, 40) + ">\n does not exist ... Create") == 'Y';
 }
 
-bool correct_default_yes(int srow) {
+bool correct_default_yes(int srow, bool esc_is_no) {
   kit::Window w = open_or_die({srow, 44, srow + 4, 77, kit::Border::Single, 0x3F, 0x3F});
   w.puts(
       "\n Is this information correct? \x1b"
       "A>Y\x08");
   char answer = 0;
-  while (answer == 0) answer = read_answer(w, "YyNn", 'Y');
+  do {
+    answer = read_answer(w, "YyNn", 'Y');
+  } while (answer == 0 && !esc_is_no);
   w.close();
   kit::Session::current().refresh();
   return answer == 'Y' || answer == 'y';

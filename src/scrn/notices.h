@@ -20,7 +20,7 @@ bool create_asked(std::string_view path);
 
 // "\n Is this information correct? " with Y as default, in a window at rows srow to
 // srow + 4, columns 44-77 (single line, 0x3F, shadow): type-ahead discarded, only Y, y, N, n
-// and Enter (Y) taken. True on Y.
-bool correct_default_yes(int srow);
+// and Enter (Y) taken, and Esc as a No when `esc_is_no`. True on Y.
+bool correct_default_yes(int srow, bool esc_is_no = false);
 
 }  // namespace orv

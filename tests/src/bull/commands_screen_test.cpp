@@ -126,12 +126,21 @@ TEST_F(BullCommands, NothingSavedOrAbandonedLeavesBoth) {
   subject("Nothing");
   orv::add_bull();
   EXPECT_EQ(edited_files().size(), 1u);
-  // N at the question brings the form back with the subject; Esc then ends the command.
-  std::string after_n;
-  term.text("Kept").key(keys::Enter).key(ch('n'));
-  term.action([&] { after_n = term.row_text(9, 21, 30); }).key(keys::Esc);
-  orv::add_bull();
-  EXPECT_EQ(after_n, "Kept      ");
+  // N or Esc at the question brings the form back with the subject; Esc then ends the
+  // command.
+  for (kit::Key answer : {ch('n'), keys::Esc}) {
+    std::string after;
+    bool question_closed = false;
+    term.text("Kept").key(keys::Enter).key(answer);
+    term.action([&] {
+      after = term.row_text(9, 21, 30);
+      question_closed = term.ch(6, 44) != 0xDA;
+    });
+    term.key(keys::Esc);
+    orv::add_bull();
+    EXPECT_EQ(after, "Kept      ") << answer;
+    EXPECT_TRUE(question_closed) << answer;
+  }
   // A blank subject is refused: the error box, then Esc.
   term.key(keys::Enter);
   expect_seen("Empty Fields are not allowed");
