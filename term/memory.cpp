@@ -93,6 +93,7 @@ std::optional<std::pair<int, int>> MemoryTerminal::find(std::string_view cp437) 
 void MemoryTerminal::present(const kit::Screen& screen) {
   screen_.restore(screen.cells());
   ++presents_;
+  if (on_present) on_present();
 }
 
 void MemoryTerminal::set_cursor(int row, int col, bool visible) {

@@ -75,6 +75,9 @@ class MemoryTerminal final : public kit::Terminal {
   bool suspended() const { return suspended_; }
   // Run when the terminal is handed to a child, with the screen as presented last.
   std::function<void()> on_suspend;
+  // Run after each screen is presented, with that screen: a key queued with type_ahead()
+  // there is one the user pressed the moment the screen showed.
+  std::function<void()> on_present;
   int presents() const { return presents_; }
   void set_colour(bool on) { colour_ = on; }
 

@@ -142,8 +142,9 @@ void show_error_box(const std::string& text) {
   w.title("[ Error ]", kit::TitlePos::Left, 0x4F);
   w.puts(wrap_words(text, kErrorBoxText));
   w.puts("\n Any key to continue ...\x07");
-  kit::Session::current().refresh();
+  // Keys typed before the box shows are dropped; one pressed once it shows closes it.
   kit::clear_typeahead();
+  kit::Session::current().refresh();
   kit::wait_key(182);
   w.close();
   kit::Session::current().refresh();

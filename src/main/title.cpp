@@ -42,8 +42,9 @@ void open_titl_wind() {
   centred(w, 1, 0x5B, "file areas, echomail, bulletins, screens and users");
   find_host_programs();
   centred(w, 2, 0x5B, "Any key to continue ...");
-  s.refresh();
+  // Keys typed before the window shows are dropped; one pressed once it shows goes on.
   kit::clear_typeahead();
+  s.refresh();
   kit::wait_key(182);
   w.close();
   s.refresh();

@@ -124,8 +124,9 @@ class TidyScreenReport : public CommandReport {
     // The dropped records stay on the screen until the sysop has read them.
     w_.clear_eol();
     w_.printf(" %s\n Any key to continue ...", r.summary.c_str());
-    kit::Session::current().refresh();
+    // Keys typed before the count shows are dropped; one pressed once it shows goes on.
     kit::clear_typeahead();
+    kit::Session::current().refresh();
     kit::wait_key(182);
   }
 

@@ -41,8 +41,9 @@ void say_notes(const TablesOutcome& o) {
 }
 
 void message_and_wait(const std::string& text) {
-  orvMessageC("%s\n Any key to continue ...", text.c_str());
+  // Keys typed before the message shows are dropped; one pressed once it shows goes on.
   kit::clear_typeahead();
+  orvMessageC("%s\n Any key to continue ...", text.c_str());
   kit::wait_key(182);
 }
 

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "hosttree.h"
 #include "tmux/session.h"
@@ -26,13 +25,9 @@ inline std::string read_bytes(const std::filesystem::path& p) {
 // A file's bytes once they equal `expected`, or as they are after `timeout`: the program
 // may still be writing the file when its screen has already moved on.
 inline std::string bytes_once(const std::filesystem::path& p, const std::string& expected,
-                              std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-  const auto until = std::chrono::steady_clock::now() + timeout;
-  std::string got = read_bytes(p);
-  while (got != expected && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    got = read_bytes(p);
-  }
+                              std::chrono::milliseconds timeout = kWait) {
+  std::string got;
+  eventually([&] { return (got = read_bytes(p)) == expected; }, timeout);
   return got;
 }
 
@@ -67,7 +62,7 @@ class BoardE2E : public ::testing::Test {
   void to_main_menu() {
     TmuxSession& s = *session_;
     ASSERT_TRUE(s.error().empty()) << s.error();
-    ASSERT_TRUE(s.wait_for("Any key to continue", std::chrono::seconds(15))) << s.dump();
+    ASSERT_TRUE(s.wait_for("Any key to continue")) << s.dump();
     s.send_keys({"Space"});
     ASSERT_TRUE(s.wait_for("Bulletins")) << s.dump();
   }

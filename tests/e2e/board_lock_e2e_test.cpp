@@ -10,8 +10,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 class BoardLockE2E : public e2e::BoardE2E {
  protected:
   void SetUp() override {
@@ -23,7 +21,7 @@ class BoardLockE2E : public e2e::BoardE2E {
     env.push_back({"ORVLOCKWAIT", "1"});
     second_ = std::make_unique<e2e::TmuxSession>(std::vector<std::string>{ORV_EXE}, env,
                                                  board_.gt.string());
-    ASSERT_TRUE(second_->wait_for("Any key to continue", 15s)) << second_->dump();
+    ASSERT_TRUE(second_->wait_for("Any key to continue")) << second_->dump();
     second_->send_keys({"Space"});
     ASSERT_TRUE(second_->wait_for("Bulletins")) << second_->dump();
   }
@@ -61,7 +59,8 @@ TEST_F(BoardLockE2E, SecondOrvWaitsThenRefusesUntilTheFirstIsDone) {
   second.send_keys({"V"});
   ASSERT_TRUE(second.wait_for("waiting for it to finish")) << second.dump();
   ASSERT_TRUE(second.wait_for("[ Error ]")) << second.dump();
-  EXPECT_THAT(second.text(), ::testing::HasSubstr("Another Orvane is changing this board"));
+  // The box's title may show before its text.
+  EXPECT_TRUE(second.wait_for("Another Orvane is changing this board")) << second.dump();
   EXPECT_THAT(second.text(), ::testing::Not(::testing::HasSubstr("Do Not Sort")));
   second.send_keys({"Space"});
   ASSERT_TRUE(second.wait_gone("Another Orvane is changing this board")) << second.dump();

@@ -118,8 +118,10 @@ TEST_F(BullScrnE2E, DeleteAScreenPairAndViewAColourScreen) {
   // The bar moves to View first, so that the menu afterwards is the one before.
   ASSERT_TRUE(s.wait_for("ANSI Edit")) << s.dump();
   s.send_keys({"Down"});
-  e2e::Captured menu = s.settled();
+  e2e::Captured menu;
+  e2e::eventually([&] { return (menu = s.capture()).attr_of("View") == 0x71; });
   ASSERT_EQ(menu.attr_of("View"), 0x71) << menu.dump();
+  menu = s.settled();
   s.send_keys({"Enter"});
   ASSERT_TRUE(s.wait_for("protocol")) << s.dump();
   s.send_keys({"Down", "Down", "Down", "Right", "Right", "Right", "Enter"});  // gtsysid

@@ -112,7 +112,7 @@ class ChildSignals : public ::testing::Test {
 
   ::testing::AssertionResult reach_menu() {
     e2e::TmuxSession& s = *session_;
-    if (!s.wait_for("Any key to continue", 15s))
+    if (!s.wait_for("Any key to continue"))
       return ::testing::AssertionFailure() << "no title window:\n" << s.dump();
     s.send_keys({"Space"});
     if (!s.wait_gone("Any key to continue") || !s.wait_for("Bulletins"))
@@ -127,6 +127,13 @@ class ChildSignals : public ::testing::Test {
     if (!std::regex_search(text, m, std::regex(key + "=([0-9]+)"))) return std::nullopt;
     return std::stol(m[1]);
   }
+  // The number after "key=" once it is on the screen (the command typed to print it shows
+  // "key=" before its output does); nullopt when it does not come.
+  std::optional<long> wait_number(const std::string& key) {
+    std::optional<long> n;
+    e2e::eventually([&] { return (n = number_after(key)).has_value(); });
+    return n;
+  }
 
   // Opens the Dos Shell and returns ORV's process id, as the shell sees its parent.
   std::optional<long> open_dos_shell() {
@@ -136,18 +143,12 @@ class ChildSignals : public ::testing::Test {
     s.send_keys({"s"});
     if (!s.wait_for("inner$")) return std::nullopt;
     s.type("echo orv=$PPID\n");
-    if (!s.wait_for("orv=")) return std::nullopt;
-    std::this_thread::sleep_for(100ms);
-    return number_after("orv");
+    return wait_number("orv");
   }
 
   // Waits until the process has the state wanted (T: stopped).
   bool wait_state(long pid, char state) {
-    for (int i = 0; i < 100; ++i) {
-      if (process_state(pid) == state) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
+    return e2e::eventually([&] { return process_state(pid) == state; });
   }
 
   // The terminal as the outer shell has it: cooked line discipline, no alternate screen, no
@@ -162,10 +163,9 @@ class ChildSignals : public ::testing::Test {
     s.type(
         "stty -a | tr ' ;' '\\n\\n' | grep -cxE -- '-(icanon|isig|echo|icrnl|opost)' | "
         "sed 's/^/raw-modes=/'\n");
-    if (!s.wait_for("raw-modes=")) return ::testing::AssertionFailure() << "no stty:\n" << s.dump();
-    std::this_thread::sleep_for(100ms);
-    if (number_after("raw-modes") != 0)
-      return ::testing::AssertionFailure() << "the terminal is left raw:\n" << s.dump();
+    const std::optional<long> raw = wait_number("raw-modes");
+    if (!raw) return ::testing::AssertionFailure() << "no stty:\n" << s.dump();
+    if (raw != 0) return ::testing::AssertionFailure() << "the terminal is left raw:\n" << s.dump();
     return ::testing::AssertionSuccess();
   }
 
@@ -244,8 +244,7 @@ TEST_F(ChildSignals, CtrlZInTheEditorLeavesTheEditorAloneOnTheTerminal) {
     ASSERT_TRUE(s.wait_for("Edit ROUTING")) << s.dump();
     s.send_keys({"r"});
     ASSERT_TRUE(s.wait_for("editing orv=")) << s.dump();
-    std::this_thread::sleep_for(100ms);
-    std::optional<long> orv = number_after("orv");
+    std::optional<long> orv = wait_number("orv");
     ASSERT_TRUE(orv) << s.dump();
     s.send_keys({"C-z"});
     if (c.job_control) {
@@ -300,12 +299,11 @@ TEST_F(ChildSignals, TermOrHupWhileAChildRunsEndsBothAndGivesTheTerminalBack) {
       s.send_keys({"r"});
       ASSERT_TRUE(s.wait_for("editing orv=")) << s.dump();
     }
-    std::this_thread::sleep_for(100ms);
-    orv = number_after("orv");
-    child = number_after("child");
+    orv = wait_number("orv");
+    child = wait_number("child");
     ASSERT_TRUE(orv && child) << s.dump();
     ASSERT_EQ(::kill(static_cast<pid_t>(*orv), c.sig), 0);
-    ASSERT_TRUE(s.wait_for("orv-status=" + std::to_string(128 + c.sig), 15s)) << s.dump();
+    ASSERT_TRUE(s.wait_for("orv-status=" + std::to_string(128 + c.sig))) << s.dump();
     EXPECT_TRUE(process_gone(*orv));
     EXPECT_TRUE(process_gone(*child)) << "the child is left running";
     EXPECT_TRUE(terminal_sane());

@@ -247,7 +247,15 @@ TEST_F(HelpE2E, MenuEntryShowsItsTopicAndEscGivesTheScreenBack) {
     ASSERT_TRUE(start_at_menu());
     if (*c.bar_key) session_->send_keys({c.bar_key});
     ASSERT_TRUE(wait_text(c.entry));
-    session_->send_keys(c.moves);
+    if (!c.moves.empty()) {
+      // The screen the moves start from, so that the one they lead to is told from it.
+      const e2e::Captured from = session_->settled();
+      session_->send_keys(c.moves);
+      ASSERT_TRUE(e2e::eventually([&] {
+        return !e2e::differences(session_->capture(), from, {e2e::kClock}).empty();
+      })) << "the bar did not move:\n"
+          << session_->dump();
+    }
     EXPECT_TRUE(help_and_back(c.category));
     // The same entry is still under the bar: F1 shows the same topic again.
     EXPECT_TRUE(help_and_back(c.category, 2));

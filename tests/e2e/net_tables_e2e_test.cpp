@@ -7,13 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "board_e2e.h"
 #include "records.h"
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 
 namespace {
@@ -35,7 +33,7 @@ class NetTablesE2E : public e2e::BoardE2E {
                              "250/403 E01/002 4600");
     auto& s = *session_;
     ASSERT_TRUE(s.error().empty()) << s.error();
-    ASSERT_TRUE(s.wait_for("Any key to continue", 15s)) << s.dump();
+    ASSERT_TRUE(s.wait_for("Any key to continue")) << s.dump();
     s.send_keys({"Space"});
     ASSERT_TRUE(s.wait_for("Bulletins")) << s.dump();
   }
@@ -72,11 +70,7 @@ class NetTablesE2E : public e2e::BoardE2E {
   }
   // Polls until the file holds `want`.
   bool file_becomes(const fs::path& p, const std::string& want) {
-    for (int i = 0; i < 200; ++i) {
-      if (read_bytes(p) == want) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
+    return e2e::eventually([&] { return read_bytes(p) == want; });
   }
 };
 
@@ -129,6 +123,11 @@ TEST_F(NetTablesE2E, AddFromTheEchoListThenDeleteIt) {
   ASSERT_TRUE(s.wait_for("Node 250/404 is not in either your INBOUND or")) << s.dump();
   s.send_keys({"Enter"});
   ASSERT_TRUE(s.wait_gone("[ New Echo Data ]")) << s.dump();
+  // The progress window covers the form's title while the tables are written; the echo's
+  // directories are made last.
+  ASSERT_TRUE(e2e::eventually([&] {
+    return fs::is_directory(board_.drive_c / "ECHO" / "E02001" / "gtmsgs");
+  })) << s.dump();
 
   // The lag message went to 250/403, which feeds 4 days later than the chosen hub.
   EXPECT_EQ(read_bytes(ctl).size() / 128, records + 1);

@@ -30,7 +30,7 @@ class NetmailE2E : public e2e::BoardE2E {
     s.send_keys({"M-x"});
     EXPECT_TRUE(s.wait_for("Quit Orvane, are you sure?")) << s.dump();
     s.send_keys({"y"});
-    return s.wait_exit(std::chrono::seconds(15));
+    return s.wait_exit();
   }
 };
 
@@ -69,8 +69,9 @@ TEST_F(NetmailE2E, BatchThatCannotGoStaysAndTheRestoredTerminalSaysSo) {
   const std::string batch = read_bytes(board_.gt / "GMGQ.ORV");
   fs::remove_all(board_.netmail / "GTMSGS");
   EXPECT_EQ(leave_with_alt_x(), 1) << session_->dump();
-  EXPECT_THAT(session_->text(), HasSubstr("The GM/GQ requests were NOT sent"));
-  EXPECT_THAT(session_->text(), HasSubstr("go out on the next run"));
+  // tmux may mark the pane dead before it has read the program's last output.
+  EXPECT_TRUE(session_->wait_for("The GM/GQ requests were NOT sent")) << session_->dump();
+  EXPECT_TRUE(session_->wait_for("go out on the next run")) << session_->dump();
   EXPECT_EQ(read_bytes(board_.gt / "GMGQ.ORV"), batch);
   EXPECT_EQ(read_bytes(board_.netmail / "MESSAGE.CTL").size(), 3u * 128);
 }

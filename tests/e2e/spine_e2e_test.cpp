@@ -11,13 +11,11 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "hosttree.h"
 #include "tmux/session.h"
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -64,7 +62,7 @@ class Spine : public ::testing::Test {
   // From the title window to the main menu.
   ::testing::AssertionResult reach_menu(e2e::TmuxSession& s) {
     if (!s.error().empty()) return ::testing::AssertionFailure() << s.error();
-    if (!s.wait_for("Any key to continue", 15s))
+    if (!s.wait_for("Any key to continue"))
       return ::testing::AssertionFailure() << "no title window:\n" << s.dump();
     s.send_keys({"Space"});
     if (!s.wait_gone("Any key to continue") || !s.wait_for("Bulletins"))
@@ -85,6 +83,28 @@ class Spine : public ::testing::Test {
              << s.dump();
     return ::testing::AssertionSuccess();
   }
+
+  // The screen's rows above the status line once they have stopped changing: what a test
+  // compares the screen with after a window has come and gone.
+  static std::vector<std::string> settled_rows(e2e::TmuxSession& s) {
+    s.settled();
+    std::vector<std::string> rows = s.screen();
+    rows.resize(kRowsAboveStatus);
+    return rows;
+  }
+  // Waits until the rows above the status line are `before` again (a closed window is given
+  // back cell by cell), then checks them row by row.
+  static void expect_rows_back(e2e::TmuxSession& s, const std::vector<std::string>& before) {
+    std::vector<std::string> after;
+    e2e::eventually([&] {
+      after = s.screen();
+      after.resize(kRowsAboveStatus);
+      return after == before;
+    });
+    for (size_t row = 0; row < kRowsAboveStatus; ++row)
+      EXPECT_EQ(after[row], before[row]) << "row " << row;
+  }
+  static constexpr size_t kRowsAboveStatus = 23;
 
   fs::path dir_;
   std::unique_ptr<e2e::TmuxSession> session_;
@@ -133,7 +153,14 @@ TEST_F(Spine, MenuBarShowsItsEntriesInTheirColumns) {
     fs::remove_all(dir_);
     auto& s = start(make(c.options));
     ASSERT_TRUE(reach_menu(s));
-    const std::string bar = s.screen()[0];
+    // The bar may still be being drawn when its first labels show.
+    std::string bar;
+    e2e::eventually([&] {
+      bar = s.screen()[0];
+      return std::all_of(c.shown.begin(), c.shown.end(), [&](const Entry& e) {
+        return e2e::columns(bar, e.column, std::string(e.label).size()) == e.label;
+      });
+    });
     for (const auto& e : c.shown)
       EXPECT_EQ(e2e::columns(bar, e.column, std::string(e.label).size()), e.label)
           << "bar: [" << bar << "]";
@@ -168,16 +195,16 @@ TEST_F(Spine, LeavingEndsWithStatusZeroAndGivesTheTerminalBack) {
       }
     }
     ASSERT_EQ(s.wait_exit(), 0) << s.dump();
-    const std::string screen = s.text();
-    EXPECT_EQ(screen.find("Bulletins"), std::string::npos) << s.dump();
-    EXPECT_EQ(screen.find("Quit Orvane"), std::string::npos) << s.dump();
+    // tmux may mark the pane dead before it has read the program's last output.
+    EXPECT_TRUE(s.wait_gone("Bulletins")) << s.dump();
+    EXPECT_TRUE(s.wait_gone("Quit Orvane")) << s.dump();
   }
 }
 
 TEST_F(Spine, DecliningTheQuitQuestionReturnsToTheMenu) {
   auto& s = start(make());
   ASSERT_TRUE(reach_menu(s));
-  const auto before = s.screen();
+  const auto before = settled_rows(s);
   for (const char* no : {"n", "Escape"}) {
     SCOPED_TRACE(no);
     s.send_keys({"M-x"});
@@ -185,8 +212,7 @@ TEST_F(Spine, DecliningTheQuitQuestionReturnsToTheMenu) {
     s.send_keys({no});
     ASSERT_TRUE(s.wait_gone("Quit Orvane")) << s.dump();
     // Back exactly where Alt-X was pressed (the clock on the status line aside).
-    auto after = s.screen();
-    for (size_t row = 0; row < 23; ++row) EXPECT_EQ(after[row], before[row]) << "row " << row;
+    expect_rows_back(s, before);
   }
   // A second Alt-X while the question is open opens no second question: one N closes it.
   s.send_keys({"M-x"});
@@ -239,12 +265,14 @@ TEST_F(Spine, FatalExitsPrintTheirTextOnTheRestoredTerminal) {
     fs::create_directories(empty);
     auto& s = start(b, c.args, c.env);
     ASSERT_TRUE(s.error().empty()) << s.error();
-    ASSERT_EQ(s.wait_exit(15s), c.status) << s.dump();
-    const std::string all = s.text();
+    ASSERT_EQ(s.wait_exit(), c.status) << s.dump();
     auto lower = [](std::string t) {
       for (char& ch : t) ch = char(std::tolower(static_cast<unsigned char>(ch)));
       return t;
     };
+    // tmux may mark the pane dead before it has read the program's last output.
+    std::string all;
+    e2e::eventually([&] { return lower(all = s.text()).find(lower(c.text)) != std::string::npos; });
     EXPECT_NE(lower(all).find(lower(c.text)), std::string::npos) << s.dump();
     EXPECT_EQ(all.find("Bulletins"), std::string::npos) << s.dump();
   }
@@ -307,7 +335,7 @@ TEST_F(Spine, TerminalsThatCannotBeUsedAreRefusedWithTheirReason) {
         std::vector<std::string>{"/bin/sh", "-c", std::string("echo; exec \"$0\" ") + c.redirect,
                                  ORV_EXE},
         env, b.gt.string());
-    ASSERT_EQ(session_->wait_exit(15s), 3) << session_->dump();
+    ASSERT_EQ(session_->wait_exit(), 3) << session_->dump();
     // The pane may be marked dead before its last output is read.
     EXPECT_TRUE(session_->wait_for(c.text)) << session_->dump();
     EXPECT_TRUE(session_->wait_for("Memory allocation error")) << session_->dump();
@@ -327,7 +355,7 @@ TEST_F(Spine, EditRoutingStartsTheEditorOnTheFileAndGivesTheScreenBack) {
   ASSERT_TRUE(reach_menu(s));
   s.send_keys({"g"});
   ASSERT_TRUE(s.wait_for("Edit ROUTING")) << s.dump();
-  const auto before = s.screen();
+  const auto before = settled_rows(s);
   s.send_keys({"r"});
   // ORVPAUSE keeps the editor's last screen until Enter.
   ASSERT_TRUE(s.wait_for("Press ENTER to continue")) << s.dump();
@@ -336,13 +364,7 @@ TEST_F(Spine, EditRoutingStartsTheEditorOnTheFileAndGivesTheScreenBack) {
   s.send_keys({"Enter"});
   ASSERT_TRUE(s.wait_for("Edit ROUTING")) << s.dump();
   // The menu comes back exactly (the clock on the status line aside).
-  auto same_rows = [&] {
-    auto now = s.screen();
-    return std::equal(before.begin(), before.begin() + 23, now.begin());
-  };
-  for (int i = 0; i < 50 && !same_rows(); ++i) std::this_thread::sleep_for(100ms);
-  const auto after = s.screen();
-  for (size_t row = 0; row < 23; ++row) EXPECT_EQ(after[row], before[row]) << "row " << row;
+  expect_rows_back(s, before);
 
   const auto calls = hosttree::read_calls(b);
   ASSERT_EQ(calls.size(), 1u);
@@ -363,7 +385,7 @@ TEST_F(Spine, DosShellRunsTheInterpreterInTheCurrentDirectoryAndGivesTheScreenBa
   ASSERT_TRUE(reach_menu(s));
   s.send_keys({"g"});
   ASSERT_TRUE(s.wait_for("Dos Shell")) << s.dump();
-  const auto before = s.screen();
+  const auto before = settled_rows(s);
   s.send_keys({"s"});
   ASSERT_TRUE(s.wait_for("orv-shell$")) << s.dump();
   s.type("pwd -P; exit\n");
@@ -372,13 +394,7 @@ TEST_F(Spine, DosShellRunsTheInterpreterInTheCurrentDirectoryAndGivesTheScreenBa
       << s.dump();
   s.send_keys({"Enter"});
   ASSERT_TRUE(s.wait_for("Dos Shell")) << s.dump();
-  auto same_rows = [&] {
-    auto now = s.screen();
-    return std::equal(before.begin(), before.begin() + 23, now.begin());
-  };
-  for (int i = 0; i < 50 && !same_rows(); ++i) std::this_thread::sleep_for(100ms);
-  const auto after = s.screen();
-  for (size_t row = 0; row < 23; ++row) EXPECT_EQ(after[row], before[row]) << "row " << row;
+  expect_rows_back(s, before);
   EXPECT_TRUE(quit_with_alt_x(s));
 }
 
@@ -416,7 +432,7 @@ TEST_F(Spine, ExecuteEntriesRunTheirProgramOrNameTheMissingOne) {
     ASSERT_TRUE(reach_menu(s));
     s.send_keys({"e"});
     ASSERT_TRUE(s.wait_for("Run")) << s.dump();
-    const auto before = s.screen();
+    const auto before = settled_rows(s);
     s.send_keys({"r"});
     // ORVPAUSE: the program's screen stays until Enter; the error box comes after it.
     ASSERT_TRUE(s.wait_for("Press ENTER to continue")) << s.dump();
@@ -429,13 +445,7 @@ TEST_F(Spine, ExecuteEntriesRunTheirProgramOrNameTheMissingOne) {
       s.send_keys({"Enter"});
       ASSERT_TRUE(s.wait_gone(c.box)) << s.dump();
     }
-    auto same_rows = [&] {
-      auto now = s.screen();
-      return std::equal(before.begin(), before.begin() + 23, now.begin());
-    };
-    for (int i = 0; i < 50 && !same_rows(); ++i) std::this_thread::sleep_for(100ms);
-    const auto after = s.screen();
-    for (size_t row = 0; row < 23; ++row) EXPECT_EQ(after[row], before[row]) << "row " << row;
+    expect_rows_back(s, before);
     const auto calls = hosttree::read_calls(b);
     if (c.box.empty()) {
       ASSERT_EQ(calls.size(), 1u);

@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "board_e2e.h"
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using Args = std::vector<std::string>;
 
 namespace {
@@ -36,11 +34,7 @@ class UsersMsgsE2E : public e2e::BoardE2E {
   }
   // Waits until the stand-ins have logged `count` calls.
   bool wait_calls(size_t count) const {
-    for (int i = 0; i < 200; ++i) {
-      if (hosttree::read_calls(board_).size() >= count) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
+    return e2e::eventually([&] { return hosttree::read_calls(board_).size() >= count; });
   }
 };
 

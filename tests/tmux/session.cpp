@@ -28,9 +28,12 @@ std::string rtrim(std::string s) {
   return s;
 }
 
-// Polls `done` every kPoll until it holds or `timeout` passes; whether it held.
-template <typename Done>
-bool poll(Done done, std::chrono::milliseconds timeout) {
+// How long the screen must stay the same to count as settled.
+constexpr auto kSettle = std::chrono::milliseconds(200);
+
+}  // namespace
+
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     if (done()) return true;
@@ -38,8 +41,6 @@ bool poll(Done done, std::chrono::milliseconds timeout) {
     std::this_thread::sleep_for(kPoll);
   }
 }
-
-}  // namespace
 
 bool tmux_available() { return run_program({"tmux", "-V"}).status == 0; }
 
@@ -160,16 +161,16 @@ std::string TmuxSession::dump() const {
 }
 
 bool TmuxSession::wait_for(const std::string& want, std::chrono::milliseconds timeout) {
-  return poll([&] { return text().find(want) != std::string::npos; }, timeout);
+  return eventually([&] { return text().find(want) != std::string::npos; }, timeout);
 }
 
 bool TmuxSession::wait_gone(const std::string& gone, std::chrono::milliseconds timeout) {
-  return poll([&] { return text().find(gone) == std::string::npos; }, timeout);
+  return eventually([&] { return text().find(gone) == std::string::npos; }, timeout);
 }
 
 std::optional<int> TmuxSession::wait_exit(std::chrono::milliseconds timeout) {
   std::optional<int> status;
-  poll(
+  eventually(
       [&] {
         if (alive()) return false;
         std::ifstream f(dir_ + "/exit.status");
@@ -195,13 +196,14 @@ bool TmuxSession::alive() const {
 Captured TmuxSession::settled(const std::vector<Span>& ignore,
                               std::chrono::milliseconds timeout) const {
   Captured last = capture();
-  std::this_thread::sleep_for(kPoll);
-  poll(
+  auto same_since = std::chrono::steady_clock::now();
+  eventually(
       [&] {
         Captured now = capture();
-        const bool same = differences(now, last, ignore).empty();
+        const auto at = std::chrono::steady_clock::now();
+        if (!differences(now, last, ignore).empty()) same_since = at;
         last = std::move(now);
-        return same;
+        return at - same_since >= kSettle;
       },
       timeout);
   return last;
@@ -211,7 +213,7 @@ Captured TmuxSession::settled(const std::vector<Span>& ignore,
                                                       const std::vector<Span>& ignore,
                                                       std::chrono::milliseconds timeout) const {
   Captured now;
-  if (poll(
+  if (eventually(
           [&] {
             now = capture();
             return differences(before, now, ignore).empty();

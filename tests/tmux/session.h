@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,6 +27,14 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 
 // An environment value that removes the variable instead of setting it.
 inline constexpr const char* kUnset = "\x01unset";
+
+// The deadline of the harness's waits: long enough for a sanitizer build on two busy cores.
+// A wait ends as soon as its condition holds; the deadline only bounds a failure.
+inline constexpr std::chrono::milliseconds kWait = std::chrono::seconds(20);
+
+// Polls `done` about every 50 ms until it holds; false when `timeout` passes. For whatever an
+// end-to-end test must wait for besides the screen: a file's bytes, a process's state, a log.
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = kWait);
 
 // Whether a tmux client can be run.
 bool tmux_available();
@@ -80,28 +89,29 @@ class TmuxSession {
   std::string dump() const;
 
   // Polls the screen until the UTF-8 `text` appears in text(); false when `timeout` passes.
-  bool wait_for(const std::string& text,
-                std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool wait_for(const std::string& text, std::chrono::milliseconds timeout = kWait);
   // Polls until `text` is gone from the screen.
-  bool wait_gone(const std::string& text,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool wait_gone(const std::string& text, std::chrono::milliseconds timeout = kWait);
   // Polls until the program has ended; its exit status, or nullopt when `timeout` passes.
-  std::optional<int> wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // tmux may mark the pane dead before it has read the program's last output: wait for
+  // that output with wait_for or wait_gone, never read text() right after this.
+  std::optional<int> wait_exit(std::chrono::milliseconds timeout = kWait);
   // Whether the program is still running.
   bool alive() const;
   // A tmux format of the pane ("#{alternate_on}", "#{mouse_any_flag}", "#{cursor_flag}"):
   // the state the program has left the terminal in.
   std::string pane_format(const std::string& format) const;
 
-  // The screen once two captures in a row agree outside `ignore` (a window whose first text
-  // has appeared may still be being drawn), or the last capture after `timeout`.
+  // The screen once it has stayed the same outside `ignore` for a fifth of a second (a window
+  // whose first text has appeared may still be being drawn), or the last capture after
+  // `timeout`.
   Captured settled(const std::vector<Span>& ignore = {kClock},
-                   std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+                   std::chrono::milliseconds timeout = kWait) const;
   // Polls until the screen is `before` again, text and colours, outside `ignore`: "the screen
   // came back as it was" after a window closed. On failure, the rows that differ.
-  ::testing::AssertionResult wait_restored(
-      const Captured& before, const std::vector<Span>& ignore = {kClock},
-      std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  ::testing::AssertionResult wait_restored(const Captured& before,
+                                           const std::vector<Span>& ignore = {kClock},
+                                           std::chrono::milliseconds timeout = kWait) const;
 
  private:
   // Runs the tmux client on this session's server; its exit status and output.

@@ -26,6 +26,8 @@ TEST(TmuxSession, ReadsColoursAndTellsWhenTheScreenCameBack) {
 
   s.send_keys({"Enter"});
   ASSERT_TRUE(s.wait_for("blue")) << s.dump();
+  // "blue" is on the screen before the script has read the Enter: wait for the red.
+  EXPECT_TRUE(e2e::eventually([&] { return s.capture().attr_of("blue") == 0x47; })) << s.dump();
   const auto red = s.wait_restored(before, {}, 1s);
   EXPECT_FALSE(red) << "the same text on red counted as the screen given back";
   EXPECT_EQ(s.capture().attr_of("blue"), 0x47);

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "kit/form.h"
 #include "kit/input.h"
 #include "kit/keys.h"
 #include "main/orv_fixture.h"
+#include "main/title.h"
 
 namespace {
 
@@ -122,6 +124,37 @@ TEST_F(DialogsTest, ErrorBoxGoesAwayAfterTenSecondsWithoutKey) {
   orv::error_msg("\n Timed");
   EXPECT_GE(clock.now_ms() - start, kit::ticks_to_ms(182));
   EXPECT_FALSE(term.contains("Timed"));
+}
+
+TEST_F(DialogsTest, KeyPressedOnceThePromptShowsIsTaken) {
+  // Keys typed before "Any key to continue" shows are dropped, but not one pressed the moment
+  // it shows: that one must end the wait at once, not after its ten seconds.
+  struct Case {
+    const char* name;
+    std::function<void()> show;
+  };
+  const Case cases[] = {
+      {"the error box", [] { orv::error_msg("\n Quick"); }},
+      {"the title window", [] { orv::open_titl_wind(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool pressed = false;
+    term.type_ahead(keys::Esc);  // typed before: dropped
+    term.on_present = [&] {
+      if (!pressed && term.contains("Any key to continue")) {
+        pressed = true;
+        term.type_ahead(keys::Enter);
+      }
+    };
+    const int64_t start = clock.now_ms();
+    c.show();
+    term.on_present = nullptr;
+    EXPECT_TRUE(pressed);
+    EXPECT_LT(clock.now_ms() - start, kit::ticks_to_ms(182)) << "the key pressed was dropped";
+    EXPECT_TRUE(term.script_done());
+    EXPECT_FALSE(term.contains("Any key to continue"));
+  }
 }
 
 TEST_F(DialogsTest, MessageWindowStaysUntilClosed) {
