@@ -1,7 +1,6 @@
 // The board lock's file, wait and screen notices, and commands run under it.
 #include "main/board_lock.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -38,7 +37,6 @@ void show_board_lock_waits() {
 void BoardCommand::operator()() const {
   dos::BoardChange change;
   if (!change) {
-    errno = 0;  // the box's error number: the refusal is no system error
     error_msg("\n %s", change.error().c_str());
     return;
   }

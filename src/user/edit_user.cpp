@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dos/ascii.h"
+#include "dos/board_lock.h"
 #include "kit/form.h"
 #include "kit/session.h"
 #include "main/dialogs.h"
@@ -92,6 +93,13 @@ std::optional<UserForm> edit_user(const UserForm& opened) {
 }
 
 void save_user_edit(const UserScan& scan, int n, const UserForm& opened, const UserForm& edited) {
+  // The record is read, merged and written under the board lock (browsing takes none): an
+  // edit is not written while another ORV keeps the board past the wait.
+  dos::BoardChange change;
+  if (!change) {
+    error_msg("\n %s\n The edit was not written.", change.error().c_str());
+    return;
+  }
   UserRecord now{};
   if (UserIo io = read_record(now, n, scan.path); !io.ok()) {
     error_msg("\n %.200s\n The edit was not written.", io.error.c_str());

@@ -8,8 +8,7 @@
 namespace orv {
 
 std::vector<kit::MenuEntry> users_menu() {
-  std::vector<kit::MenuEntry> entries = {
-      {"Scan", 'c', help::UsersScan, changing_board(scan_users)}};
+  std::vector<kit::MenuEntry> entries = {{"Scan", 'c', help::UsersScan, scan_users}};
   if (sysopMenu) entries.push_back({"Sysop", 'y', help::UsersSysop, changing_board(call_sysop)});
   return entries;
 }

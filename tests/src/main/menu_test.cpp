@@ -232,8 +232,9 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
       EXPECT_EQ(it.row, static_cast<int>(i)) << it.label;
       ASSERT_TRUE(it.command) << it.label;
       if (c.items[i].command) {
-        // Commands that may rewrite host files run under the board lock; reading ones not.
-        const bool reads = it.label == "View" || it.label == "Dos Shell";
+        // Commands that may rewrite host files run under the board lock; reading ones not,
+        // nor Scan, whose editor takes it for the write of an edit.
+        const bool reads = it.label == "View" || it.label == "Dos Shell" || it.label == "Scan";
         const Fn* fn = it.command.target<Fn>();
         const orv::BoardCommand* locked = it.command.target<orv::BoardCommand>();
         if (reads) {

@@ -1,15 +1,26 @@
 // Users/Scan on the memory terminal: the scan window and its keys, the name search, the
 // editor with its confirmation, the edit merged with a change the host made under the open
-// editor, the file errors, and Users/Sysop.
+// editor, an edit while another ORV holds the board, the file errors, and Users/Sysop.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
+#include "dos/board_lock.h"
 #include "kit/keys.h"
 #include "main/orv_fixture.h"
 #include "main/paths.h"
 #include "records.h"
 #include "user/user_menu.h"
+
+extern char** environ;
 
 namespace {
 
@@ -386,6 +397,42 @@ TEST_F(UserScreen, RecordGivenToAnotherUserIsNotWrittenTest) {
   orv::scan_users();
   EXPECT_TRUE(told);
   EXPECT_EQ(record_bytes(2), host_record);
+}
+
+// Browsing takes no lock; the write of an edit does: while another process (flock(1), as
+// another ORV) holds the board, the edit waits, is refused and nothing is written.
+TEST_F(UserScreen, EditNotWrittenWhileAnotherOrvHoldsTheBoardTest) {
+  const std::string lock_file = (drive_c / "GT" / "ORV.LCK").string();
+  dos::board_lock_config().file = lock_file;
+  dos::board_lock_config().wait_ms = 100;
+  pid_t holder = -1;
+  char* argv[] = {const_cast<char*>("flock"), const_cast<char*>(lock_file.c_str()),
+                  const_cast<char*>("sleep"), const_cast<char*>("30"), nullptr};
+  ASSERT_EQ(posix_spawnp(&holder, "flock", nullptr, nullptr, argv, environ), 0);
+  // Until the holder has it, a lock of our own would still be granted.
+  for (int i = 0; i < 200; ++i) {
+    int fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const bool free_now = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!free_now) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const std::string before = orvtest::read_file(user_ctl());
+  bool browsed = false, told = false;
+  term.keys({keys::Down});
+  term.action([&] { browsed = shown_name() == "Anna Kowalski"; });
+  term.keys({keys::F2});
+  term.text("Oslo");
+  term.keys({keys::CtrlEnter, ch('y')});
+  term.action([&] { told = term.contains("Another Orvane is changing this board"); });
+  term.keys({keys::Space, keys::Esc});
+  orv::scan_users();
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  dos::board_lock_config() = {};
+  EXPECT_TRUE(browsed);
+  EXPECT_TRUE(told);
+  EXPECT_EQ(orvtest::read_file(user_ctl()), before);
 }
 
 TEST_F(UserScreen, RecordGoneBeforeTheWriteIsToldTest) {
