@@ -32,7 +32,8 @@ const std::vector<UserLabel>& user_labels() {
 const std::vector<UserValue>& user_values() {
   using F = UserForm;
   // Times called, total calls and the screen length have room to their right for a
-  // 16-bit number whole; the others end at the next label.
+  // 16-bit number whole, and the two file counts up to the "files" label; the others end
+  // at the next label.
   static const std::vector<UserValue> values = {
       {0, 16, &F::name, 30, 30, "User Name"},
       {1, 16, &F::from, 30, 30, "From"},
@@ -54,9 +55,9 @@ const std::vector<UserValue>& user_values() {
       {13, 16, &F::protocol, 1, 1, "Protocol"},
       {14, 16, &F::screen_length, 3, 6, "Screen Length"},
       {15, 16, &F::upload_kb, 8, 8, "Total U/Load"},
-      {15, 30, &F::upload_files, 5, 5, "U/Load files"},
+      {15, 30, &F::upload_files, 5, 6, "U/Load files"},
       {16, 16, &F::download_kb, 8, 8, "Total D/Load"},
-      {16, 30, &F::download_files, 5, 5, "D/Load files"},
+      {16, 30, &F::download_files, 5, 6, "D/Load files"},
   };
   return values;
 }

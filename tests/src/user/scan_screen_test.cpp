@@ -120,6 +120,36 @@ TEST_F(UserScreen, ScanWindowShowsTheRecordTest) {
   EXPECT_FALSE(term.contains("[ Scan User Data ]")) << "the window closed";
 }
 
+TEST_F(UserScreen, WideNumbersShowWholeWhereTheRowHasRoomTest) {
+  users[1].times_called = -32768;
+  users[1].total_calls = -32768;
+  users[1].screen_length = -32768;
+  users[1].upload_files = -32768;
+  users[1].download_files = -10000;
+  write_users();
+  kit::Screen shown;
+  term.action([&] { shown = term.screen(); });
+  term.key(keys::Esc);
+  orv::scan_users();
+  struct Case {
+    int row, col;
+    const char* text;
+  } cases[] = {
+      {9, 16, "-32768"},
+      {11, 16, "-32768"},
+      {14, 16, "-32768"},
+      {15, 25, "K in -32768files"},
+      {16, 25, "K in -10000files"},
+  };
+  for (const Case& c : cases) {
+    const std::string text(c.text);
+    EXPECT_EQ(shown.row_text(kTop + c.row, kLeft + c.col,
+                             kLeft + c.col + static_cast<int>(text.size()) - 1),
+              text)
+        << "row " << c.row;
+  }
+}
+
 TEST_F(UserScreen, ShowsNumbersWholeAndNeverThePasswordTest) {
   kit::Screen anna;
   term.key(keys::Down);
