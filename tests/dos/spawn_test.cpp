@@ -2,6 +2,7 @@
 // redirections, hooks and the kinds of result. The children are small shell scripts.
 #include "dos/spawn.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -379,6 +380,19 @@ TEST_F(SpawnTest, ChildRunsInAProcessGroupOfItsOwn) {
 
 TEST_F(SpawnTest, StoppedChildIsContinuedWhenNothingCouldContinueTheProgram) {
   // Without a terminal nobody could bring the program back with fg: the child goes on.
+  // (Standard input is taken off a terminal the test may have been started from.)
+  struct NoTerminal {
+    int saved = ::dup(0);
+    NoTerminal() {
+      int null = ::open("/dev/null", O_RDONLY);
+      ::dup2(null, 0);
+      ::close(null);
+    }
+    ~NoTerminal() {
+      ::dup2(saved, 0);
+      ::close(saved);
+    }
+  } no_terminal;
   for (const char* stop : {"kill -STOP $$", "kill -TSTP $$"}) {
     SCOPED_TRACE(stop);
     ::unlink(t.path("out.txt").c_str());
