@@ -337,4 +337,18 @@ TEST_F(ChildSignals, AltXOnATerminalWithoutAlternateScreenLeavesItClean) {
   }
 }
 
+TEST_F(ChildSignals, SigtstpAtOrvsOwnScreenStopsItAndFgRedrawsIt) {
+  ASSERT_TRUE(start_under_shell());
+  e2e::TmuxSession& s = *session_;
+  std::optional<long> orv = orv_under_shell();
+  ASSERT_TRUE(orv) << s.dump();
+  ASSERT_EQ(::kill(static_cast<pid_t>(*orv), SIGTSTP), 0);
+  ASSERT_TRUE(s.wait_for("Stopped")) << s.dump();
+  ASSERT_TRUE(wait_state(*orv, 'T')) << s.dump();
+  s.type("fg; echo orv-status=$?\n");
+  ASSERT_TRUE(s.wait_for("Bulletins")) << "the menu is not redrawn:\n" << s.dump();
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(terminal_sane());
+}
+
 }  // namespace
