@@ -39,7 +39,11 @@ void edit_chosen(const std::vector<std::string>& list, std::string_view ext,
   std::optional<std::string> path = get_select(list, ext);
   init_dir_list();
   if (!path) return;
-  if (!(dos::exists(*path) && !dos::is_directory(*path)) && !create_asked(*path)) return;
+  if (dos::is_directory(*path)) {
+    error_msg("\n <%.150s>\n is a directory: there is no file to edit", path->c_str());
+    return;
+  }
+  if (!dos::exists(*path) && !create_asked(*path)) return;
   do_edit(editor, *path);
 }
 

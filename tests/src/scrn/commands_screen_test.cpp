@@ -119,6 +119,15 @@ TEST_F(ScrnCommands, EditAndAnsiEditWithTheCreateQuestion) {
   EXPECT_THAT(shown, ElementsAre("File <C:\\BB\\gtwelcom.bbs>"));
   EXPECT_EQ(orvtest::read_file(log), "-ansi " + (drive_c / "BB" / "GTWELCOM.CBS").string() + "\n" +
                                          (drive_c / "BB" / "gtwelcom.bbs").string() + "\n");
+
+  // A directory of the name typed is said to be one: no Create question, no editor.
+  typed_path("C:\\GT");
+  expect_seen("is a directory");
+  term.key(keys::Space);
+  orv::edit_scr();
+  EXPECT_THAT(shown, ElementsAre("File <C:\\BB\\gtwelcom.bbs>", "is a directory"));
+  EXPECT_EQ(orvtest::read_file(log), "-ansi " + (drive_c / "BB" / "GTWELCOM.CBS").string() + "\n" +
+                                         (drive_c / "BB" / "gtwelcom.bbs").string() + "\n");
 }
 
 TEST_F(ScrnCommands, ViewOfAColourScreenKeepsItsColours) {
