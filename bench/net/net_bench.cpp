@@ -9,7 +9,9 @@
 //   AddEcho, DeleteEcho  an echo added to (removed from) tables of 5,000 echoes and a
 //                       GTMDIR.BBS of 5,000 areas: routing, distribution and GTMDIR.BBS
 //                       rewritten, the node tables looked up; against ThreeReplacements
-//                       (those three files copied through safe replacement).
+//                       (those three files copied through safe replacement). All three put
+//                       the files back between iterations, untimed, so that each timed run
+//                       starts with the same writes still being flushed.
 // The files live in a temporary directory made once for the run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -188,6 +190,9 @@ void ThreeReplacements(benchmark::State& state) {
       std::string name = target->substr(target->rfind('/'));
       if (!dos::replace_from_file(b.copy_dir + name, *target)) state.SkipWithError("copy");
     }
+    state.PauseTiming();
+    if (!b.reset()) state.SkipWithError("reset");
+    state.ResumeTiming();
   }
 }
 
