@@ -69,7 +69,8 @@ TEST(TextDiff, FilesFarApartAreTakenOutAndPutInWhole) {
 
 // Applies a unified diff to `before` (lines without ends); fails the test on a context or
 // removed line that does not match.
-std::vector<std::string> apply_diff(const std::vector<std::string>& before, const std::string& diff) {
+std::vector<std::string> apply_diff(const std::vector<std::string>& before,
+                                    const std::string& diff) {
   std::vector<std::string> out;
   size_t at = 0;  // next line of `before` not yet copied
   std::istringstream in(diff);
