@@ -41,15 +41,16 @@ EchoList parse_echolist(std::string_view bytes) {
     std::string_view text;
   };
   std::vector<Found> found;
-  for (const TextLine& l : split_text_lines(bytes)) {
-    if (!is_echo_line(l.text, l.ended)) continue;
+  found.reserve(bytes.size() / 64 + 1);
+  for_each_line(bytes, [&](const TextLine& l) {
+    if (!is_echo_line(l.text, l.ended)) return;
     if (!is_echo_ref(l.text.substr(0, 7))) {
       ++list.passed_over;
-      continue;
+      return;
     }
     std::string_view t = dos::trim(l.text.substr(0, 38));
     found.push_back({ref_key(t), t});
-  }
+  });
   // By reference; lines of the same reference keep their order in the file.
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     return a.key != b.key ? a.key < b.key : a.text.data() < b.text.data();

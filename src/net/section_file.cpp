@@ -25,21 +25,20 @@ struct LineRole {
   bool end = false;   // the end line of that body
 };
 
-// Calls fn(line, role) for every line, in order; returns whether the file ended inside a
-// section body, and counts the headers seen.
+// Calls fn(line, role) for every line of `bytes`, in order; returns whether the text ended
+// inside a section body, and counts the headers seen.
 template <class Fn>
-bool walk_sections(const std::vector<TextLine>& lines, std::string_view section, int& headers,
-                   Fn&& fn) {
+bool walk_sections(std::string_view bytes, std::string_view section, int& headers, Fn&& fn) {
   bool inside = false;
   headers = 0;
-  for (const TextLine& l : lines) {
+  for_each_line(bytes, [&](const TextLine& l) {
     if (!inside) {
       fn(l, LineRole{});
       if (is_section_header(l.text, section)) {
         inside = true;
         ++headers;
       }
-      continue;
+      return;
     }
     bool end = endOfSection(l.text);
     fn(l, LineRole{true, end});
@@ -47,7 +46,7 @@ bool walk_sections(const std::vector<TextLine>& lines, std::string_view section,
       inside = is_section_header(l.text, section);
       if (inside) ++headers;
     }
-  }
+  });
   return inside;
 }
 
@@ -109,8 +108,6 @@ UpdateResult file_update(std::string_view path, UpdateMode mode,
   std::string bytes;
   if (!dos::read_all(path, bytes))
     return failed(UpdateResult::Status::NoFile, "cannot read " + dos::full_path(path));
-  const std::vector<TextLine> lines = split_text_lines(bytes);
-
   UpdateResult result;
   std::string out;
   if (mode != UpdateMode::Find) out.reserve(bytes.size() + line.size() + 4);
@@ -131,10 +128,12 @@ UpdateResult file_update(std::string_view path, UpdateMode mode,
   };
 
   if (!section) {
-    for (const TextLine& l : lines) search(l);
+    for_each_line(bytes, search);
   } else {
     int headers = 0;
-    bool open_at_end = walk_sections(lines, *section, headers, [&](const TextLine& l, LineRole r) {
+    bool last_ended = true;
+    bool open_at_end = walk_sections(bytes, *section, headers, [&](const TextLine& l, LineRole r) {
+      last_ended = l.ended;
       if (!r.body) return keep(l);
       if (mode != UpdateMode::Add) return search(l);
       if (r.end) {
@@ -149,7 +148,7 @@ UpdateResult file_update(std::string_view path, UpdateMode mode,
                       dos::full_path(path) + " holds no " + std::string(*section) + " section");
       if (open_at_end) {
         // The section runs to the end of the file: the line goes at its end.
-        if (!lines.empty() && !lines.back().ended) out += "\r\n";
+        if (!last_ended) out += "\r\n";
         append_text_line(out, line);
         ++result.inserted;
       }
@@ -181,7 +180,7 @@ UpdateResult file_remove_if(std::string_view path,
 std::vector<std::string_view> section_lines(std::string_view bytes, std::string_view section) {
   std::vector<std::string_view> list;
   int headers = 0;
-  walk_sections(split_text_lines(bytes), section, headers, [&](const TextLine& l, LineRole r) {
+  walk_sections(bytes, section, headers, [&](const TextLine& l, LineRole r) {
     if (r.body && !r.end) list.push_back(l.text);
   });
   return list;

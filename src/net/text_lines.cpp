@@ -6,20 +6,13 @@
 #include <cstring>
 
 #include "dos/ascii.h"
-#include "dos/textfile.h"
 
 namespace orv {
 
 std::vector<TextLine> split_text_lines(std::string_view bytes) {
   std::vector<TextLine> lines;
   lines.reserve(bytes.size() / 40 + 1);
-  dos::for_each_text_line(bytes, [&](std::string_view l) { lines.push_back({l, true}); });
-  // Only the last line can lack its line end: when the text stops right after it.
-  if (!lines.empty()) {
-    const char* after = lines.back().text.data() + lines.back().text.size();
-    const char* stop = bytes.data() + bytes.size();
-    lines.back().ended = after < stop && *after != dos::kCtrlZ;
-  }
+  for_each_line(bytes, [&](const TextLine& l) { lines.push_back(l); });
   return lines;
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/textfile.h"
+
 namespace orv {
 
 struct TextLine {
@@ -13,7 +15,18 @@ struct TextLine {
   bool ended = false;     // a line end followed it
 };
 
-// The lines of DOS text bytes. Text that ends with a line end has no empty line after it.
+// Calls fn(TextLine) for each line of DOS text bytes, in order, without collecting them.
+// Text that ends with a line end has no empty line after it.
+template <class Fn>
+void for_each_line(std::string_view bytes, Fn&& fn) {
+  const char* const stop = bytes.data() + bytes.size();
+  dos::for_each_text_line(bytes, [&](std::string_view l) {
+    // Only the last line can lack its line end: when the text stops right after it.
+    const char* after = l.data() + l.size();
+    fn(TextLine{l, after < stop && *after != dos::kCtrlZ});
+  });
+}
+// Those lines collected.
 std::vector<TextLine> split_text_lines(std::string_view bytes);
 
 // Appends a line and, when `ended`, CR LF.
