@@ -324,4 +324,47 @@ TEST_F(EchoCommands, DeletePassThroughAndRefusedDirectories) {
   EXPECT_TRUE(fs::is_directory(board.gt));
 }
 
+TEST_F(EchoCommands, UpdatingAnEchoLeavesOneSetOfLines) {
+  // E01/001 again, now from 250/402: asked, the old lines go (the old directory kept), the
+  // new ones come, and the directory that exists is used as it is (no error box).
+  kit::Screen asked;
+  term.text("E01/001");
+  for (int i = 0; i < 4; ++i) term.key(keys::Tab);
+  retype(40, "C:\\ECHO\\E01001");
+  term.key(keys::CtrlEnter).key(ch('y'));
+  capture(asked);
+  term.key(ch('y'));  // Update entries
+  term.key(ch('n'));  // Delete associated directory
+  orv::add_echo();
+  EXPECT_TRUE(shows(asked, "This echo is already on the system.")) << asked.row_text(3);
+  EXPECT_TRUE(shows(asked, "Update entries"));
+  for (const char* t : {"ROUTING.BBS", "DISTRIB.BBS"}) {
+    const std::string b = gt(t);
+    EXPECT_EQ(b.find("E01/001"), b.rfind("E01/001")) << t;
+  }
+  EXPECT_THAT(gt("ROUTING.BBS"), HasSubstr("   ACCEPT     E01/001 -> 250/402\r\nEND"));
+  const std::string g = gt("GTMDIR.BBS");
+  EXPECT_EQ(g.find("C:\\ECHO\\E01001"), g.rfind("C:\\ECHO\\E01001"));
+  EXPECT_THAT(gt("OUTBOUND.BBS"), HasSubstr("250/401"));  // E01/002 still comes from it
+  EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "E01001"));
+  EXPECT_TRUE(term.script_done());
+}
+
+TEST_F(EchoCommands, MissingSectionRefusesTheAddBeforeAnyWrite) {
+  write_file(board.gt / "CONSOL.BBS", "; the bag lines went missing\r\n");
+  const std::string routing = gt("ROUTING.BBS"), distrib = gt("DISTRIB.BBS");
+  term.text("E06/005");
+  for (int i = 0; i < 4; ++i) term.key(keys::Tab);
+  retype(40, "C:\\ECHO\\E06005");
+  term.key(keys::CtrlEnter).key(ch('y'));
+  kit::Screen box;
+  capture(box);
+  term.key(keys::Enter);
+  orv::add_echo();
+  EXPECT_TRUE(shows(box, "Nothing was changed:"));
+  EXPECT_TRUE(shows(box, "CONSOL.BBS: no BAG CONSOLIDATION")) << box.row_text(9);
+  EXPECT_EQ(gt("ROUTING.BBS") + gt("DISTRIB.BBS"), routing + distrib);
+  EXPECT_FALSE(fs::exists(board.drive_c / "ECHO" / "E06005"));
+}
+
 }  // namespace
