@@ -2,7 +2,7 @@
 // the directory question with its path, the hub's node lines going with its last echo, the
 // GQ request, the whole directory going, the starting echoday from the bag file, the tidy of
 // GCONSOL.CTL only after a delete, the form without a distribution file, and references
-// picked in lower case or typed wrong.
+// and directories in lower case, or references typed wrong.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -189,18 +189,22 @@ TEST_F(DelEcho, WithoutDistributionFileTheFormHoldsThePreviousReference) {
   EXPECT_EQ(read_file(gconsol()), gconsol_before);
 }
 
-TEST_F(DelEcho, ReferencePickedInLowerCase) {
+TEST_F(DelEcho, ReferenceAndDirectoryInLowerCase) {
+  // The directory is deleted by its path, drive letter in any case (no change of drive).
   write_file(board.gt / "DISTRIB.BBS",
-             "MESSAGE DISTRIBUTION\r\n   e01/001,7  -> C:\\ECHO\\E01001 , PASCAL\r\nEND\r\n");
+             "MESSAGE DISTRIBUTION\r\n   e01/001,7  -> c:\\echo\\e01001 , PASCAL\r\nEND\r\n");
   choose(0);
-  term.key(ch('n'));      // keep the directory
+  term.key(ch('y'));      // Delete associated directory
   term.key(keys::Enter);  // the list is empty now: its error box (the tidy has nothing to do)
   orv::del_echo();
   EXPECT_TRUE(term.script_done());
   EXPECT_EQ(orv::echo_form().EchoRef, "E01/001");
   EXPECT_EQ(gt("DISTRIB.BBS"), "MESSAGE DISTRIBUTION\r\nEND\r\n");
   EXPECT_THAT(gt("ROUTING.BBS"), Not(HasSubstr("E01/001")));
+  EXPECT_THAT(gt("GTMDIR.BBS"), Not(HasSubstr("E01001")));
   EXPECT_THAT(gt("gmgq.orv"), HasSubstr(".GQ E01/001"));
+  EXPECT_FALSE(fs::exists(board.drive_c / "ECHO" / "E01001"));
+  EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "E02005"));
 }
 
 }  // namespace
