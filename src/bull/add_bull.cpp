@@ -88,6 +88,11 @@ void add_bull() {
     if (ask(" GTBULLET does not exist ... Create") != 'Y') return;
     paths = bulletin_list_in(dos::trim(h.CbsBbs));
   }
+  // Told before the text is written, not after.
+  if (std::string why = bulletin_list_refusal(*paths); !why.empty()) {
+    report({BullWriteResult::Outcome::Unchanged, why}, *paths);
+    return;
+  }
   std::optional<std::string> bytes = text_from_editor();
   if (!bytes) return;
   EditorText text = read_editor_text(*bytes);

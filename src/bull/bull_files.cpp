@@ -44,17 +44,18 @@ dos::ReplaceResult write_lines(std::string_view path, const std::vector<std::str
   });
 }
 
-// Why `path` cannot be rewritten now (a read-only file, an unwritable directory); empty
-// when it can. A file not there yet is made new.
-std::string refusal(std::string_view path) {
-  return dos::exists(path) ? dos::replace_refusal(path) : std::string();
-}
-
 std::string failure_text(const dos::ReplaceResult& r, std::string_view path) {
   return r.error().empty() ? "cannot write " + std::string(path) : r.error();
 }
 
 }  // namespace
+
+std::string bulletin_list_refusal(const BullPaths& paths) {
+  for (const std::string* path : {&paths.bbs, &paths.cbs})
+    if (dos::exists(*path))
+      if (std::string why = dos::replace_refusal(*path); !why.empty()) return why;
+  return {};
+}
 
 std::optional<BullPaths> find_bulletin_list(std::string_view gt_path, std::string_view cbs_bbs) {
   for (std::string_view dir : {gt_path, cbs_bbs})
@@ -76,12 +77,10 @@ BullWriteResult add_bulletin(const BullPaths& paths, const std::vector<std::stri
     return result;
   }
   // A twin that is known to refuse its rewrite stops both before either changes.
-  for (const std::string* path : {&paths.bbs, &paths.cbs}) {
-    if (std::string why = refusal(*path); !why.empty()) {
-      result.outcome = BullWriteResult::Outcome::Unchanged;
-      result.error = why;
-      return result;
-    }
+  if (std::string why = bulletin_list_refusal(paths); !why.empty()) {
+    result.outcome = BullWriteResult::Outcome::Unchanged;
+    result.error = why;
+    return result;
   }
   if (auto r = write_lines(paths.bbs, plain, old_plain); !r) {
     result.outcome = BullWriteResult::Outcome::Unchanged;

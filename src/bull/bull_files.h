@@ -31,6 +31,10 @@ struct BullWriteResult {
   explicit operator bool() const { return outcome == Outcome::Done; }
 };
 
+// Why one of the two lists would refuse its rewrite now (a read-only file, a directory that
+// cannot be written); empty when both can be written. A list not there yet is made new.
+std::string bulletin_list_refusal(const BullPaths& paths);
+
 // Puts the new bulletin's plain lines above the old content of paths.bbs and its colour
 // lines above the old content of paths.cbs (a file that does not exist has none). Both old
 // files are read, and both checked for a rewrite they would refuse, before anything is

@@ -204,11 +204,14 @@ TEST_F(BullCommands, FailedRewriteIsReported) {
     subject("Fails");
     for (const std::string& line : c.message) expect_seen(line);
     term.key(keys::Space);
+    const size_t edits = edited_files().size();
     dos::inject_write_failure_after(c.fail_after);
     orv::add_bull();
     dos::inject_write_failure_after(-1);
     if (c.read_only) fs::permissions(drive_c / "GT" / c.read_only, fs::perms(0644));
     EXPECT_EQ(shown, c.message);
+    // A refusal known beforehand is told before the sysop writes any text.
+    EXPECT_EQ(edited_files().size(), edits + (c.read_only ? 0 : 1));
     EXPECT_EQ(orvtest::read_file(drive_c / "GT" / "GTBULLET.BBS") == kOldPlain, !c.plain_changed);
     EXPECT_EQ(orvtest::read_file(drive_c / "GT" / "GTBULLET.CBS"), kOldColour);
   }
