@@ -26,10 +26,12 @@ bool show_failed_update(kit::Window& w, const TablesOutcome& o) {
   if (o.ok()) return false;
   std::string done;
   for (const std::string& t : o.updated) done += (done.empty() ? "" : ", ") + t;
-  w.printf("\n Updated: %s\n NOT updated: %s and after", done.empty() ? "none" : done.c_str(),
-           o.failed.c_str());
+  const std::string summary = "Updated: " + (done.empty() ? std::string("none") : done) +
+                              "\n NOT updated: " + o.failed + " and after";
+  w.printf("\n %s", summary.c_str());
   kit::Session::current().refresh();
-  error_msg("\n %s", o.error.c_str());
+  // The error box covers the progress window: it carries the summary too.
+  error_msg("\n %s\n %s", o.error.c_str(), summary.c_str());
   return true;
 }
 

@@ -24,7 +24,8 @@ std::optional<std::vector<std::string>> section_list(std::string_view section,
 bool update_shown(const UpdateResult& r);
 
 // When a run of table updates failed: says in the progress window `w` which tables were
-// updated and which were not, and shows the error in an error box; false when all went well.
+// updated and which were not, and shows the error with the same lines in an error box (which
+// covers the progress window); false when all went well.
 bool show_failed_update(kit::Window& w, const TablesOutcome& o);
 // Shows each skipped step's note in the message window, waiting for a key.
 void say_notes(const TablesOutcome& o);

@@ -10,6 +10,7 @@
 
 #include "dos/clock.h"
 #include "dos/path.h"
+#include "dos/replace.h"
 #include "genrl/config.h"
 #include "hosttree.h"
 #include "kit/keys.h"
@@ -120,6 +121,40 @@ TEST_F(DelEcho, LastEchoOfAHubTakesItsNodeLinesAndItsDirectory) {
   EXPECT_EQ(read_file(gconsol()), gconsol_record(250, 401, 1, 1, kBoardEchoDay) +
                                       gconsol_record(250, 401, 1, 2, kBoardEchoDay) +
                                       gconsol_record(250, 403, 1, 2, kBoardEchoDay));
+}
+
+TEST_F(DelEcho, WriteFailingPartWaySaysWhatWasUpdatedAndGoesNoFurther) {
+  // The routing rewrite goes through; the distribution rewrite fails after a few bytes.
+  const std::string routing_line = "   ACCEPT     E02/005 -> 250/402\r\n";
+  const std::string distrib = gt("DISTRIB.BBS"), gtmdir = gt("GTMDIR.BBS"),
+                    inbound = gt("INBOUND.BBS");
+  ASSERT_THAT(gt("ROUTING.BBS"), HasSubstr(routing_line));
+  kit::Screen box;
+  choose(2);  // E02/005
+  term.action([&] {
+    box = term.screen();
+    dos::inject_write_failure_after(-1);
+  });
+  term.key(ch(' '));    // the error box
+  term.key(keys::Esc);  // leave the list
+  term.key(ch(' '));    // the tidy
+  dos::inject_write_failure_after(
+      static_cast<long>(gt("ROUTING.BBS").size() - routing_line.size() + 10));
+  orv::del_echo();
+  dos::inject_write_failure_after(-1);
+  EXPECT_TRUE(term.script_done());
+  // The error box, over the progress window, names the file and what was and was not done.
+  EXPECT_TRUE(shows(box, "[ Error ]"));
+  EXPECT_TRUE(shows(box, "C:\\GT\\DISTRIB.BBS")) << box.row_text(8, 22, 77);
+  EXPECT_TRUE(shows(box, " Updated: ROUTING ")) << box.row_text(9, 22, 77);
+  EXPECT_TRUE(shows(box, " NOT updated: DISTRIB and after")) << box.row_text(10, 22, 77);
+  EXPECT_FALSE(shows(box, "Delete associated directory"));
+  EXPECT_THAT(gt("ROUTING.BBS"), Not(HasSubstr("E02/005")));
+  EXPECT_EQ(gt("DISTRIB.BBS"), distrib);
+  EXPECT_EQ(gt("GTMDIR.BBS"), gtmdir);
+  EXPECT_EQ(gt("INBOUND.BBS"), inbound);
+  EXPECT_FALSE(fs::exists(board.gt / "gmgq.orv"));  // no GQ after a failure
+  EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "E02005"));
 }
 
 TEST_F(DelEcho, SponsoredEchoQueuesNoRequestAndKeepsItsDirectoryOnN) {
