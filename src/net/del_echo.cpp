@@ -92,7 +92,8 @@ bool do_delete(std::string_view echoref) {
       w.puts("\n Removing Directory ...");
       kit::Session::current().refresh();
       if (!remove_echo_dir(dir, error))
-        error_msg("\n Unable to delete echo's base directory\n %s", dir.c_str());
+        error_msg("\n Unable to delete echo's base directory\n %s",
+                  error.c_str());  // the path and why
     }
   }
   return true;

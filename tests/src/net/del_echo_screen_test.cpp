@@ -157,6 +157,26 @@ TEST_F(DelEcho, WriteFailingPartWaySaysWhatWasUpdatedAndGoesNoFurther) {
   EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "E02005"));
 }
 
+TEST_F(DelEcho, DirectoryHoldingASubdirectoryStaysAndTheBoxSaysWhy) {
+  const fs::path dir = board.drive_c / "ECHO" / "E01001";
+  write_file(dir / "OLD" / "KEEP.TXT", "k");
+  write_file(dir / "A.TXT", "a");
+  kit::Screen box;
+  choose(0);          // E01/001
+  term.key(ch('y'));  // Delete associated directory
+  capture(box);
+  term.key(ch(' '));    // the error box
+  term.key(keys::Esc);  // leave the list
+  term.key(ch(' '));    // the tidy
+  orv::del_echo();
+  EXPECT_TRUE(term.script_done());
+  EXPECT_TRUE(shows(box, "Unable to delete echo's base directory"));
+  EXPECT_TRUE(shows(box, " C:\\ECHO\\E01001 still holds files or directories"));
+  // The ordinary files went; the subdirectory and what it holds stay.
+  EXPECT_FALSE(fs::exists(dir / "A.TXT"));
+  EXPECT_EQ(read_file(dir / "OLD" / "KEEP.TXT"), "k");
+}
+
 TEST_F(DelEcho, SponsoredEchoQueuesNoRequestAndKeepsItsDirectoryOnN) {
   const std::string inbound = gt("INBOUND.BBS"), outbound = gt("OUTBOUND.BBS"),
                     consol = gt("CONSOL.BBS");
