@@ -5,7 +5,9 @@
 //                       replacement);
 //   EchoListReadSortMark the echo list of 5,000 echoes read, sorted and marked against a
 //                       distribution section of 5,000 lines, against ReadBothFiles (the
-//                       two files read and split into lines);
+//                       two files read and split into lines) and ReadBothFilesAsLines (the
+//                       same with every line copied into a string of its own, as a list of
+//                       lines holds them);
 //   AddEcho, DeleteEcho  an echo added to (removed from) tables of 5,000 echoes and a
 //                       GTMDIR.BBS of 5,000 areas: routing, distribution and GTMDIR.BBS
 //                       rewritten, the node tables looked up; against ThreeReplacements
@@ -112,6 +114,18 @@ void ReadBothFiles(benchmark::State& state) {
     std::string a, b;
     if (!dos::read_all(t.echolist, a) || !dos::read_all(t.distrib, b)) state.SkipWithError("read");
     benchmark::DoNotOptimize(orv::split_text_lines(a).size() + orv::split_text_lines(b).size());
+  }
+}
+
+void ReadBothFilesAsLines(benchmark::State& state) {
+  const Tables& t = tables();
+  for (auto _ : state) {
+    std::string a, b;
+    if (!dos::read_all(t.echolist, a) || !dos::read_all(t.distrib, b)) state.SkipWithError("read");
+    std::vector<std::string> lines;
+    for (const std::string* bytes : {&a, &b})
+      for (const orv::TextLine& l : orv::split_text_lines(*bytes)) lines.emplace_back(l.text);
+    benchmark::DoNotOptimize(lines.data());
   }
 }
 
@@ -234,6 +248,7 @@ BENCHMARK(DeleteEcho)->Unit(benchmark::kMillisecond);
 BENCHMARK(CopyThroughReplacement)->Unit(benchmark::kMillisecond);
 BENCHMARK(RemoveFromSection)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadBothFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadBothFilesAsLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(EchoListReadSortMark)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
