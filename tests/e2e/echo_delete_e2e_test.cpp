@@ -69,13 +69,14 @@ TEST_F(EchoDeleteE2E, LastEchoOfAHubThenASponsoredOne) {
   ASSERT_TRUE(s.wait_for("E02/005,14 -> C:\\ECHO\\E02005 , BBS_SYSOPS(SECRET)")) << s.dump();
   s.send_keys({"Down", "Down", "Enter"});
   ASSERT_TRUE(s.wait_for("[ Delete Echo Data ]")) << s.dump();
-  EXPECT_THAT(s.text(), ::testing::HasSubstr("Echo Reference:     E02/005"));
+  // A window's title may show before the rest of it: wait for the text itself.
+  EXPECT_TRUE(s.wait_for("Echo Reference:     E02/005")) << s.dump();
   s.send_keys({"C-j"});
   ASSERT_TRUE(s.wait_for("Is this information correct")) << s.dump();
   s.send_keys({"y"});
   ASSERT_TRUE(s.wait_for("C:\\ECHO\\E02005? N")) << s.dump();
-  EXPECT_THAT(s.text(), ::testing::HasSubstr("Delete associated directory"));
-  EXPECT_THAT(s.text(), ::testing::HasSubstr("IN/OUTBOUND ... CONSOLIDATION ..."));
+  EXPECT_TRUE(s.wait_for("Delete associated directory")) << s.dump();
+  EXPECT_TRUE(s.wait_for("IN/OUTBOUND ... CONSOLIDATION ...")) << s.dump();
   s.send_keys({"y"});
   ASSERT_TRUE(s.wait_for("E03/001     -> C:\\ECHO\\E03001")) << s.dump();  // the list again
   ASSERT_TRUE(s.wait_gone("E02/005,14")) << s.dump();

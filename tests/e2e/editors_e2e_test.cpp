@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "board_e2e.h"
 
@@ -34,17 +33,23 @@ class EditorsE2E : public e2e::BoardE2E {
     quit();
     BoardE2E::TearDown();
   }
-  // The editor for the next edit: keeps what it was given in SEEN, then runs `body`.
+  // The editor for the next edit: writes the path it was given to COPY, keeps what it was
+  // given in SEEN, then runs `body`. The script is put in place by a rename: an editor still
+  // running reads on in its own script, not in this one.
   void editor(const std::string& body) {
-    const fs::path ed = board_.gt / "UTIL" / "ED";
+    const fs::path ed = board_.gt / "UTIL" / "ED", next = board_.gt / "UTIL" / "ED.next";
     fs::create_directories(ed.parent_path());
-    std::ofstream(ed) << "#!/bin/sh\ncp \"$1\" '" << (dir_ / "SEEN").string() << "'\n" << body;
-    fs::permissions(ed, fs::perms::owner_all);
+    std::ofstream(next) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (dir_ / "COPY").string()
+                        << "'\ncp \"$1\" '" << (dir_ / "SEEN").string() << "'\n"
+                        << body;
+    fs::permissions(next, fs::perms::owner_all);
+    fs::rename(next, ed);
   }
   // General, Edit ROUTING; the pull-down stays open after a command.
   void edit_routing() {
     auto& s = *session_;
     fs::remove(dir_ / "SEEN");
+    fs::remove(dir_ / "COPY");
     if (s.text().find("Edit ROUTING") == std::string::npos) {
       s.send_keys({"G"});
       ASSERT_TRUE(s.wait_for("Edit ROUTING")) << s.dump();
@@ -52,18 +57,16 @@ class EditorsE2E : public e2e::BoardE2E {
     s.send_keys({"R"});
   }
   bool editor_ran() {
-    for (int i = 0; i < 200; ++i) {
-      if (fs::exists(dir_ / "SEEN")) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
+    return e2e::eventually([&] { return fs::exists(dir_ / "SEEN"); });
+  }
+  // Once the editor ran: ORV is done with the edit when its working copy is gone (it is
+  // removed after the edit was compared and, if changed, put in place).
+  bool edit_over() {
+    const std::string copy = read_bytes(dir_ / "COPY");
+    return !copy.empty() && e2e::eventually([&] { return !fs::exists(copy); });
   }
   bool file_becomes(const std::string& want) {
-    for (int i = 0; i < 200; ++i) {
-      if (read_bytes(routing_) == want) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
+    return e2e::eventually([&] { return read_bytes(routing_) == want; });
   }
   fs::path routing_;
   std::string original_;
@@ -93,8 +96,8 @@ TEST_F(EditorsE2E, EditRoutingThroughAUtf8WorkingCopy) {
   editor("cat \"$1\" > \"$1.x\"; cat \"$1.x\" > \"$1\"; rm \"$1.x\"\n");
   edit_routing();
   ASSERT_TRUE(editor_ran()) << s.dump();
+  ASSERT_TRUE(edit_over()) << s.dump();
   ASSERT_TRUE(s.wait_for("Edit ROUTING")) << s.dump();
-  std::this_thread::sleep_for(200ms);
   EXPECT_EQ(read_bytes(routing_), changed);
   EXPECT_EQ(fs::last_write_time(routing_), before);
 

@@ -329,7 +329,7 @@ TEST_F(HelpE2E, WithoutTheHelpFileBesideTheProgramTheWindowSaysSo) {
   ASSERT_TRUE(wait_text("Press a key to continue."));
   const auto shown = s.screen();
   EXPECT_NE(shown[kTop].find("[ Help ]"), std::string::npos) << s.dump();
-  EXPECT_NE(s.text().find("Help file not found:"), std::string::npos) << s.dump();
+  EXPECT_TRUE(s.wait_for("Help file not found:")) << s.dump();
   // Any key closes the window.
   s.send_keys({"Space"});
   EXPECT_TRUE(s.wait_restored(before, {e2e::kClock}, 15s));

@@ -113,10 +113,11 @@ TEST_F(NetTablesE2E, AddFromTheEchoListThenDeleteIt) {
   ASSERT_TRUE(s.wait_for("E02/001  HARDWARE HELP")) << s.dump();
   s.send_keys({"Down", "Down", "Down", "Down", "Enter"});
   ASSERT_TRUE(s.wait_for("250/404 -> 2 days")) << s.dump();
-  EXPECT_THAT(s.text(), HasSubstr("250/403 -> 6 days"));
+  // A window's first line may show before the rest of it: wait for the text itself.
+  EXPECT_TRUE(s.wait_for("250/403 -> 6 days")) << s.dump();
   s.send_keys({"Enter"});
   ASSERT_TRUE(s.wait_for("[ New Echo Data ]")) << s.dump();
-  EXPECT_THAT(s.text(), HasSubstr("C:\\ECHO\\E02001")) << s.dump();
+  EXPECT_TRUE(s.wait_for("C:\\ECHO\\E02001")) << s.dump();
   s.send_keys({"C-j"});
   ASSERT_TRUE(s.wait_for("Is this information correct")) << s.dump();
   s.send_keys({"y"});
@@ -150,7 +151,8 @@ TEST_F(NetTablesE2E, AddFromTheEchoListThenDeleteIt) {
   EXPECT_EQ(gmgq, head + std::to_string(day));
   char bag[16];
   std::snprintf(bag, sizeof bag, "f%04d001.E02", day % 10000);
-  EXPECT_TRUE(fs::exists(board_.drive_m / "MAILIN" / bag)) << bag;
+  // The bag file is the last thing Add echo makes.
+  EXPECT_TRUE(e2e::eventually([&] { return fs::exists(board_.drive_m / "MAILIN" / bag); })) << bag;
   EXPECT_THAT(read_bytes(ctl), HasSubstr("E02/001 saving 3 day(s)"));
 
   netmail("D");

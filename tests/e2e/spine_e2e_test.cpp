@@ -286,8 +286,9 @@ TEST_F(Spine, RunsInEightyByTwentyFourAndQuitsFromTheTooSmallMessage) {
                                                 b.gt.string(), e2e::PaneSize{80, 24});
   e2e::TmuxSession& s = *session_;
   ASSERT_TRUE(reach_menu(s));
-  // Rows 0 to 23: the menu bar on top, the status line at the bottom.
+  // Rows 0 to 23: the menu bar on top, the status line at the bottom (drawn after the bar).
   EXPECT_NE(s.screen()[0].find("Bulletins"), std::string::npos) << s.dump();
+  e2e::eventually([&] { return s.screen()[23].find("[F1]=Help") != std::string::npos; });
   EXPECT_NE(s.screen()[23].find("[F1]=Help"), std::string::npos) << s.dump();
   EXPECT_EQ(s.text().find("at least"), std::string::npos) << s.dump();
 

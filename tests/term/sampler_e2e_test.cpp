@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "dos/path.h"
@@ -52,15 +50,11 @@ Expected run_on_memory(bool mono) {
 int differences(const char* what, const e2e::Captured& got, const kit::Screen& want);
 
 // Captures until the marker shows and the screen matches (the terminal may still be taking
-// the last output), or about ten seconds passed; the caller then checks the last capture.
+// the last output), or the harness's deadline passed; the caller then checks the last capture.
 e2e::Captured settled(e2e::TmuxSession& tmux, const char* marker, const kit::Screen& want) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   tmux.wait_for(marker);
-  e2e::Captured cap = tmux.capture();
-  while (differences(nullptr, cap, want) != 0 && std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    cap = tmux.capture();
-  }
+  e2e::Captured cap;
+  e2e::eventually([&] { return differences(nullptr, cap = tmux.capture(), want) == 0; });
   return cap;
 }
 
@@ -141,8 +135,7 @@ TEST(SamplerEndToEnd, CursesBackendShowsWhatTheMemoryBackendHolds) {
     tmux.send_keys({"M-x"});
     tmux.wait_for("Quit the sampler");
     tmux.send_keys({"y"});
-    for (int i = 0; i < 200 && tmux.alive(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    e2e::eventually([&] { return !tmux.alive(); });
     EXPECT_FALSE(tmux.alive());
   }
 }
@@ -202,15 +195,11 @@ bool step_done(const e2e::Captured& cap, const Step& st, bool report) {
   return ok;
 }
 
-// Captures until the step's screen is there or about ten seconds passed, then checks it.
+// Captures until the step's screen is there or the harness's deadline passed, then checks it.
 e2e::Captured reach(e2e::TmuxSession& tmux, const Step& st) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   tmux.wait_for(st.shows);
-  e2e::Captured cap = tmux.capture();
-  while (!step_done(cap, st, false) && std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    cap = tmux.capture();
-  }
+  e2e::Captured cap;
+  e2e::eventually([&] { return step_done(cap = tmux.capture(), st, false); });
   step_done(cap, st, true);
   return cap;
 }
@@ -395,18 +384,14 @@ TEST(SamplerEndToEnd, LargerTerminalDrawsAtTheTopLeft) {
     for (const Step& st : c.steps) tmux.send_keys(st.keys);
     const kit::Screen want = memory_screen_after(c.steps, "*.*");
     const char* marker = c.steps.empty() ? "Press keys" : c.steps.back().shows;
-    // Until the program has drawn the awaited screen at this size (or about ten seconds).
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    std::vector<std::u32string> lines = code_points(tmux.screen());
-    e2e::Captured cap = tmux.capture();
-    auto drawn = [&] {
-      return static_cast<int>(lines.size()) >= c.rows && differences(nullptr, cap, want) == 0;
-    };
-    while (!drawn() && std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Until the program has drawn the awaited screen at this size (or the deadline passed).
+    std::vector<std::u32string> lines;
+    e2e::Captured cap;
+    e2e::eventually([&] {
       lines = code_points(tmux.screen());
       cap = tmux.capture();
-    }
+      return static_cast<int>(lines.size()) >= c.rows && differences(nullptr, cap, want) == 0;
+    });
     EXPECT_TRUE(cap.contains(marker));
     EXPECT_EQ(differences("top left", cap, want), 0);
     ASSERT_GE(static_cast<int>(lines.size()), c.rows);
