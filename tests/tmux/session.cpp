@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -90,11 +91,16 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const Env& env,
   for (const auto& [name, value] : env)
     if (value != kUnset) cmd.push_back(name + "=" + value);
   cmd.push_back("ORV_E2E_STATUS=" + dir_ + "/exit.status");
-  // The program runs under a small shell that writes its exit status to a file: tmux can
-  // mark a pane dead before (or without) recording the status of its process.
+  // The program runs under a small shell that writes its exit status to a file (tmux can
+  // mark a pane dead before, or without, recording the status of its process) and then
+  // holds the pane until wait_exit lets it go with one key: tmux drops what it has not yet
+  // read from a pane whose process has ended, and a program's last output, written just
+  // before it ends, would otherwise be lost now and then. The key is not echoed.
   cmd.push_back("/bin/sh");
   cmd.push_back("-c");
-  cmd.push_back("\"$@\"; echo $? > \"$ORV_E2E_STATUS\"");
+  cmd.push_back(
+      "\"$@\"; echo $? > \"$ORV_E2E_STATUS\"; stty -echo 2>/dev/null; "
+      "dd bs=1 count=1 >/dev/null 2>&1");
   cmd.push_back("sh");
   for (const auto& a : argv) cmd.push_back(a);
   if (tmux(cmd).first != 0) {
@@ -168,17 +174,30 @@ bool TmuxSession::wait_gone(const std::string& gone, std::chrono::milliseconds t
   return eventually([&] { return text().find(gone) == std::string::npos; }, timeout);
 }
 
+std::optional<int> TmuxSession::exit_status() const {
+  std::ifstream f(dir_ + "/exit.status");
+  int s = -1;
+  if (f >> s) return s;
+  return std::nullopt;
+}
+
+bool TmuxSession::pane_dead() const {
+  const auto [status, out] = tmux({"display-message", "-p", "-t", kSession, "#{pane_dead}"});
+  return status != 0 || out.rfind("1", 0) == 0;
+}
+
 std::optional<int> TmuxSession::wait_exit(std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
   std::optional<int> status;
+  if (!eventually([&] { return (status = exit_status()).has_value(); }, timeout))
+    return std::nullopt;
+  // The program has ended and all it wrote is in the pane's terminal, which tmux reads on
+  // while the pane lives: now the holding shell may go ("Pane is dead" then shows).
+  tmux({"send-keys", "-t", kSession, "C-j"});
   eventually(
-      [&] {
-        if (alive()) return false;
-        std::ifstream f(dir_ + "/exit.status");
-        int s = -1;
-        if (f >> s) status = s;
-        return status.has_value();
-      },
-      timeout);
+      [&] { return pane_dead(); },
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::max(
+          end - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration(kPoll))));
   return status;
 }
 
@@ -188,10 +207,7 @@ std::string TmuxSession::pane_format(const std::string& format) const {
   return out;
 }
 
-bool TmuxSession::alive() const {
-  const auto [status, out] = tmux({"display-message", "-p", "-t", kSession, "#{pane_dead}"});
-  return status == 0 && out.rfind("1", 0) != 0;
-}
+bool TmuxSession::alive() const { return !exit_status() && !pane_dead(); }
 
 Captured TmuxSession::settled(const std::vector<Span>& ignore,
                               std::chrono::milliseconds timeout) const {

@@ -2,8 +2,8 @@
 // own private server (80x25 unless asked otherwise), sends it keys and reads its screen back,
 // as text and as cells with their PC attributes. Rows and columns from 0. The session, and
 // its server with it, is killed when the object goes out of scope. When the program has
-// ended, tmux writes its "Pane is dead" line on the bottom row, which scrolls the last
-// screen up by one row.
+// ended and wait_exit has let its pane go, tmux writes its "Pane is dead" line on the bottom
+// row, which scrolls the last screen up by one row.
 //
 //   e2e::TmuxSession s({ORV_EXE}, board.env(), board.gt.string());
 //   s.send_keys({"Space"});
@@ -93,8 +93,8 @@ class TmuxSession {
   // Polls until `text` is gone from the screen.
   bool wait_gone(const std::string& text, std::chrono::milliseconds timeout = kWait);
   // Polls until the program has ended; its exit status, or nullopt when `timeout` passes.
-  // tmux may mark the pane dead before it has read the program's last output: wait for
-  // that output with wait_for or wait_gone, never read text() right after this.
+  // Until then the program's shell holds the pane, so that tmux reads all the program
+  // wrote; then it lets the pane die. Texts a test expects still go through wait_for.
   std::optional<int> wait_exit(std::chrono::milliseconds timeout = kWait);
   // Whether the program is still running.
   bool alive() const;
@@ -114,6 +114,10 @@ class TmuxSession {
                                            std::chrono::milliseconds timeout = kWait) const;
 
  private:
+  // The program's exit status once it has ended, from the file its shell writes.
+  std::optional<int> exit_status() const;
+  // Whether tmux has marked the pane dead (or the session is gone).
+  bool pane_dead() const;
   // Runs the tmux client on this session's server; its exit status and output.
   std::pair<int, std::string> tmux(const std::vector<std::string>& args) const;
 
