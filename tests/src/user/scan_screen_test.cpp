@@ -439,14 +439,21 @@ TEST_F(UserScreen, EditNotWrittenWhileAnotherOrvHoldsTheBoardTest) {
   char* argv[] = {const_cast<char*>("flock"), const_cast<char*>(lock_file.c_str()),
                   const_cast<char*>("sleep"), const_cast<char*>("30"), nullptr};
   ASSERT_EQ(posix_spawnp(&holder, "flock", nullptr, nullptr, argv, environ), 0);
-  // Until the holder has it, a lock of our own would still be granted.
-  for (int i = 0; i < 200; ++i) {
+  // Until the holder has it, a lock of our own would still be granted. A busy machine may
+  // take its time to start flock(1): a generous deadline, and the test stops without it.
+  bool held = false;
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       !held && std::chrono::steady_clock::now() < until;) {
     int fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    const bool free_now = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     if (fd >= 0) ::close(fd);
-    if (!free_now) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  if (!held) {
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+  }
+  ASSERT_TRUE(held) << "flock(1) never took the board lock";
   const std::string before = orvtest::read_file(user_ctl());
   bool browsed = false, told = false;
   term.keys({keys::Down});
