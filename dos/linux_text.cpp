@@ -6,6 +6,7 @@
 
 #include "dos/ascii.h"
 #include "dos/cp437.h"
+#include "dos/textfile.h"
 
 namespace dos {
 namespace {
@@ -42,8 +43,10 @@ void append_end(std::string& out, LineEnd end) {
 
 LinuxText to_linux_text(std::string_view dos_bytes) {
   LinuxText out;
+  size_t text_end = dos_bytes.find_last_not_of(kCtrlZ) + 1;
+  out.end_mark = dos_bytes.substr(text_end);
   size_t crlf = 0, lf = 0;
-  std::string_view rest = dos_bytes;
+  std::string_view rest = dos_bytes.substr(0, text_end);
   while (!rest.empty()) {
     size_t nl = rest.find('\n');
     std::string_view text = rest.substr(0, nl);
@@ -92,6 +95,7 @@ DosText to_dos_text(const LinuxText& from, std::string_view edited) {
       end = from.ends[n - (m - i)];
     append_end(out.bytes, end);
   }
+  out.bytes += from.end_mark;
   return out;
 }
 

@@ -1,7 +1,9 @@
 // DOS text (code page 437, CR LF line ends) and the text a Linux editor works on (UTF-8, LF
-// line ends), both ways. Every byte survives the trip: control bytes, a Ctrl-Z and a lone CR
-// stay in the text as their control characters, so an edit that changes nothing gives back
-// the file byte for byte.
+// line ends), both ways. Every byte survives the trip: control bytes, a Ctrl-Z inside the text
+// and a lone CR stay in the text as their control characters, so an edit that changes nothing
+// gives back the file byte for byte. The Ctrl-Z end mark of a file is kept out of the editor's
+// text and put back at the end: a line the sysop adds at the end must not land after it,
+// where DOS programs stop reading.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -18,6 +20,7 @@ struct LinuxText {
   std::string utf8;               // the text, every line end a LF
   std::vector<LineEnd> ends;      // each line's own end, in order (None only for a last line)
   LineEnd style = LineEnd::CrLf;  // the file's usual end: its commoner one, CR LF when even
+  std::string end_mark;           // the Ctrl-Z bytes that ended the file, written back last
 };
 
 LinuxText to_linux_text(std::string_view dos_bytes);

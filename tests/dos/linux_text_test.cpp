@@ -81,6 +81,15 @@ TEST(LinuxText, ChangedLinesComeBackAsDosTextOthersKeepTheirEnds) {
     EXPECT_EQ(back.bytes, c.dos);
     EXPECT_EQ(back.unmappable, 0u);
   }
+  // A line added at the end comes before the file's Ctrl-Z end mark, never after it, where
+  // DOS programs would not read it; the mark is not in the editor's text.
+  for (const std::string& mark : {std::string("\x1a"), std::string("\x1a\x1a")}) {
+    const dos::LinuxText z = dos::to_linux_text("a\r\nb\r\n" + mark);
+    EXPECT_EQ(z.utf8, "a\nb\n");
+    EXPECT_EQ(dos::to_dos_text(z, "a\nb\nadded\n").bytes, "a\r\nb\r\nadded\r\n" + mark);
+    EXPECT_EQ(dos::to_dos_text(z, "x\nb\n").bytes, "x\r\nb\r\n" + mark);
+  }
+  EXPECT_EQ(dos::to_dos_text(dos::to_linux_text("\x1a"), "new\n").bytes, "new\r\n\x1a");
   // A file of LF line ends gets LF on its new lines.
   const dos::LinuxText lf = dos::to_linux_text("a\nb\n");
   EXPECT_EQ(dos::to_dos_text(lf, "a\nnew\nb\n").bytes, "a\nnew\nb\n");
