@@ -226,7 +226,10 @@ int run_batch(const std::vector<std::string>& args) {
   if (!a) {
     print_error(stderr, error);
     // A word that is no command may be a mistyped switch: the switches' syntax, then the hint.
-    std::fprintf(stderr, "\n%s\n\n%s\n", error_text(exit_code::Syntax).c_str(), kUsageHint);
+    if (usage_shows_switches(args))
+      std::fprintf(stderr, "\n%s\n\n%s\n", error_text(exit_code::Syntax).c_str(), kUsageHint);
+    else
+      std::fprintf(stderr, "%s\n", kUsageHint);
     return batch_status::Usage;
   }
   if (a->help) {

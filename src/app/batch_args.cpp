@@ -36,6 +36,12 @@ struct Choice {
   int value;
 };
 
+bool is_command(std::string_view word) {
+  for (const Command& c : kCommands)
+    if (word == c.word) return true;
+  return false;
+}
+
 bool pick(std::string_view value, std::initializer_list<Choice> choices, int& out) {
   for (const Choice& c : choices)
     if (dos::iequal(value, c.word)) {
@@ -51,6 +57,23 @@ bool is_batch_command_line(const std::vector<std::string>& args) {
   for (const std::string& a : args)
     if (!is_switch_word(a)) return true;
   return false;
+}
+
+bool usage_shows_switches(const std::vector<std::string>& args) {
+  bool options_ended = false;
+  for (const std::string& a : args) {
+    if (!options_ended && a == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (!options_ended && a.rfind("--", 0) == 0) continue;
+    if (!options_ended && is_switch_word(a)) {
+      if (!parse_switches({a})) return true;
+      continue;
+    }
+    return !is_command(dos::ascii_lower(a));
+  }
+  return true;
 }
 
 std::optional<BatchArgs> parse_batch_args(const std::vector<std::string>& args,

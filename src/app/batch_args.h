@@ -26,6 +26,11 @@ bool is_batch_command_line(const std::vector<std::string>& args);
 // The batch run the arguments ask for, or nullopt with the reason in `error`.
 std::optional<BatchArgs> parse_batch_args(const std::vector<std::string>& args, std::string& error);
 
+// Whether a usage error of these arguments is worth the screen program's switch syntax: when
+// they name no batch command (a mistyped switch or command word) or hold a switch that is no
+// switch. An error in a command's own options or operands shows only the hint.
+bool usage_shows_switches(const std::vector<std::string>& args);
+
 // The help text of the batch run (--help), and the short form a usage error ends with.
 std::string batch_usage();
 inline constexpr const char* kUsageHint = "Try 'ORV --help' for the command-line form.";

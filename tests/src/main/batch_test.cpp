@@ -315,6 +315,23 @@ TEST(BatchArgs, CommandLineForms) {
     EXPECT_EQ(a->NewFiles, k.NewFiles);
     EXPECT_EQ(a->operands.size(), k.operands);
   }
+
+  // The screen program's switch syntax follows a usage error only where the word may have
+  // been meant as a switch; a known command's own mistakes get the hint alone.
+  const struct {
+    std::vector<std::string> args;
+    bool switches;
+  } usage[] = {
+      {{"x"}, true},
+      {{"--dry-run"}, true},
+      {{"-q", "validate", "ALL"}, true},
+      {{"validate"}, false},
+      {{"-m", "VALIDATE", "--sort=size", "ALL"}, false},
+      {{"--", "colourise"}, false},
+      {{"tidy-gconsol", "extra"}, false},
+  };
+  for (const auto& u : usage)
+    EXPECT_EQ(orv::usage_shows_switches(u.args), u.switches) << ::testing::PrintToString(u.args);
 }
 
 }  // namespace
