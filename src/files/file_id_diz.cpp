@@ -186,7 +186,8 @@ std::optional<DizDescription> diz_description(std::string_view diz, int start_co
   std::vector<std::string> lines;
   std::size_t pos = 0;
   while (pos <= diz.size() && lines.size() < static_cast<std::size_t>(kDizMaxLines)) {
-    std::size_t end = diz.find('\n', pos);
+    // A CR alone ends a line too: its words must not run into the next line's.
+    std::size_t end = diz.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = diz.size();
     std::string line = clean_line(diz.substr(pos, end - pos));
     if (!words_of(line).empty()) lines.push_back(std::move(line));

@@ -121,6 +121,7 @@ TEST(FileIdDiz, TextLaidOutAsDescription) {
       {"blank lines skipped, text ends at Ctrl-Z", "\r\n  \r\nFirst\r\n\r\nSecond\r\n\x1aGarbage",
        "First", "Second "},
       {"LF alone", "One\nTwo\n", "One", "Two "},
+      {"CR alone", "One\rTwo\rThree", "One", "Two Three "},
       {"long first line flows on", "alpha beta gamma delta epsilon zeta eta theta iota\r\nkappa",
        "alpha beta gamma delta epsilon zeta", "eta theta iota kappa "},
       {"a first word longer than the column stays whole", std::string(40, 'w') + " x",
