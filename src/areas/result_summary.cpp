@@ -17,9 +17,9 @@ constexpr size_t kLine = kRight - kLeft - 1;
 
 }  // namespace
 
-std::string summary_line(const ItemResult& result) {
+std::string summary_line(const ItemResult& result, size_t name_width) {
   std::string name(dos::trim(result.name));
-  name.resize(std::max<size_t>(name.size(), 20), ' ');
+  name.resize(name_width, ' ');
   std::string what;
   if (result.failed()) {
     std::string why = result.error.substr(0, result.error.find('\n'));
@@ -33,11 +33,19 @@ std::string summary_line(const ItemResult& result) {
   return line;
 }
 
-void show_summary(std::string_view title, const std::vector<ItemResult>& results) {
-  if (results.empty()) return;
+std::vector<std::string> summary_lines(const std::vector<ItemResult>& results) {
+  size_t width = 20;
+  for (const ItemResult& r : results) width = std::max(width, dos::trim(r.name).size());
+  width = std::min<size_t>(width, 40);
   std::vector<std::string> lines;
   lines.reserve(results.size());
-  for (const ItemResult& r : results) lines.push_back(summary_line(r));
+  for (const ItemResult& r : results) lines.push_back(summary_line(r, width));
+  return lines;
+}
+
+void show_summary(std::string_view title, const std::vector<ItemResult>& results) {
+  if (results.empty()) return;
+  std::vector<std::string> lines = summary_lines(results);
   const int bottom = std::min(kBottom, kTop + static_cast<int>(lines.size()) + 1);
   std::string heading(title);
   TextPicker picker;

@@ -10,9 +10,12 @@
 
 namespace orv {
 
-// The line of the summary for one area: its name, then what changed, what did not change,
-// or why its file was left as it was.
-std::string summary_line(const ItemResult& result);
+// The line of the summary for one area: its name padded or cut to `name_width`, then what
+// changed, what did not change, or why its file was left as it was.
+std::string summary_line(const ItemResult& result, size_t name_width);
+
+// The summary's lines: the outcomes in one column, after the longest name (up to 40).
+std::vector<std::string> summary_lines(const std::vector<ItemResult>& results);
 
 // Shows the summary window (nothing when no area was worked on).
 void show_summary(std::string_view title, const std::vector<ItemResult>& results);
