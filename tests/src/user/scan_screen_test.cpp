@@ -438,7 +438,15 @@ TEST_F(UserScreen, EditNotWrittenWhileAnotherOrvHoldsTheBoardTest) {
   pid_t holder = -1;
   char* argv[] = {const_cast<char*>("flock"), const_cast<char*>(lock_file.c_str()),
                   const_cast<char*>("sleep"), const_cast<char*>("30"), nullptr};
-  ASSERT_EQ(posix_spawnp(&holder, "flock", nullptr, nullptr, argv, environ), 0);
+  // In a process group of its own: flock(1) runs sleep as its child, and both must go at
+  // the end (a sleep left over would hold the lock, and the test's output, for 30 s).
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
+  const int spawned = posix_spawnp(&holder, "flock", nullptr, &attr, argv, environ);
+  posix_spawnattr_destroy(&attr);
+  ASSERT_EQ(spawned, 0);
   // Until the holder has it, a lock of our own would still be granted. A busy machine may
   // take its time to start flock(1): a generous deadline, and the test stops without it.
   bool held = false;
@@ -450,7 +458,7 @@ TEST_F(UserScreen, EditNotWrittenWhileAnotherOrvHoldsTheBoardTest) {
     if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (!held) {
-    ::kill(holder, SIGKILL);
+    ::kill(-holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
   }
   ASSERT_TRUE(held) << "flock(1) never took the board lock";
@@ -464,7 +472,7 @@ TEST_F(UserScreen, EditNotWrittenWhileAnotherOrvHoldsTheBoardTest) {
   term.action([&] { told = term.contains("Another Orvane is changing this board"); });
   term.keys({keys::Space, keys::Esc});
   orv::scan_users();
-  ::kill(holder, SIGKILL);
+  ::kill(-holder, SIGKILL);
   ::waitpid(holder, nullptr, 0);
   dos::board_lock_config() = {};
   EXPECT_TRUE(browsed);
