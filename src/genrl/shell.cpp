@@ -116,20 +116,13 @@ EditResult run_editor(const std::vector<std::string>& words, const std::string& 
 // Asks what to do with an edit holding characters without a DOS form: 'Y' edit again, 'N'
 // write them as "?", 0 (Esc) leave the file as it was.
 char ask_edit_again(const dos::DosText& text) {
-  kit::Window w = kit::Window::open({2, 8, 8, 72, kit::Border::Single, 0x3F, 0x3F}, add_shadow);
-  if (!w) error_exit(exit_code::Kit);
+  kit::Window w = open_question({2, 8, 8, 72, kit::Border::Single, 0x3F, 0x3F});
   const bool one = text.unmappable == 1;
   w.printf("\n %zu character%s of the edit %s no DOS form (code page 437),", text.unmappable,
            one ? "" : "s", one ? "has" : "have");
   w.printf("\n the first in line %zu. N writes %s as \"?\", Esc leaves the", text.first_unmappable,
            one ? "it" : "each");
-  w.puts(
-      "\n file as it was.\n Edit again? \x1b"
-      "A>Y\x08");
-  char answer = read_answer(w, "YyNn", 'Y');
-  w.close();
-  kit::Session::current().refresh();
-  return answer == 'y' ? 'Y' : answer == 'n' ? 'N' : answer;
+  return close_yes_no(w, "\n file as it was.\n Edit again", 'Y');
 }
 
 // The editor on a UTF-8 working copy of the DOS text file `file`; what it changed goes back

@@ -80,19 +80,28 @@ char read_answer(kit::Window& w, std::string_view letters, char on_enter) {
   return answer;
 }
 
+kit::Window open_question(const kit::WindowSpec& place) { return open_or_die(place); }
+
+char close_yes_no(kit::Window& w, std::string_view prompt, char on_enter, bool esc_answers) {
+  w.puts(prompt);
+  // The answer field: the default in 0x3E, the cursor back on it.
+  const char field[] = {'?', ' ', '\x1b', 'A', '>', on_enter, '\x08', '\0'};
+  w.puts(field);
+  char answer = 0;
+  do {
+    answer = read_answer(w, "YyNn", on_enter);
+  } while (answer == 0 && !esc_answers);
+  w.close();
+  kit::Session::current().refresh();
+  return answer == 'y' ? 'Y' : answer == 'n' ? 'N' : answer;
+}
+
 char ask(std::string_view question) {
   int len = static_cast<int>(question.size());
   int left = (80 - len) / 2 - 2;
   int right = left + len + 4;
   kit::Window w = open_or_die({2, left, 6, right, kit::Border::Single, 0x3F, 0x3F});
-  w.puts(question);
-  w.puts(
-      "? \x1b"
-      "A>N\x08");
-  char answer = read_answer(w, "YyNn", 'N');
-  w.close();
-  kit::Session::current().refresh();
-  return answer == 'y' ? 'Y' : answer == 'n' ? 'N' : answer;
+  return close_yes_no(w, question, 'N');
 }
 
 std::string wrap_words(std::string_view text, int width) {

@@ -33,6 +33,14 @@ char read_answer(kit::Window& w, std::string_view letters, char on_enter);
 // "\n " by convention and are at most 75 characters long.
 char ask(std::string_view question);
 
+// Opens a question window at `place` with a shadow (error_exit(1) when it cannot open).
+[[nodiscard]] kit::Window open_question(const kit::WindowSpec& place);
+// Ends the question written into the open window `w`: writes `prompt`, "? " and the answer
+// field showing `on_enter` ('Y' or 'N'), reads the answer (Enter takes `on_enter`; Esc is
+// ignored unless `esc_answers`), closes the window and puts the screen back. Returns 'Y',
+// 'N', or 0 for Esc.
+char close_yes_no(kit::Window& w, std::string_view prompt, char on_enter, bool esc_answers = true);
+
 // The error box (rows 6-12, columns 22-77, 0x4F, "[ Error ]"): the text wrapped at word
 // boundaries, "Any key to continue ..." and the bell; returns on a key or after about ten
 // seconds.

@@ -34,18 +34,11 @@ struct EditFile {
 // Asks, for edited text with lines that do not fit, whether to edit again: 'Y', 'N', or 0
 // for Esc.
 char ask_edit_again(const GconsolText& read) {
-  kit::Window w = kit::Window::open({2, 8, 7, 72, kit::Border::Single, 0x3F, 0x3F}, add_shadow);
-  if (!w) error_exit(exit_code::Kit);
+  kit::Window w = open_question({2, 8, 7, 72, kit::Border::Single, 0x3F, 0x3F});
   w.printf("\n %d line%s of the edit would be lost, the first:", read.bad,
            read.bad == 1 ? "" : "s");
   w.printf("\n %.60s", read.first_bad.c_str());
-  w.puts(
-      "\n Edit again? \x1b"
-      "A>N\x08");
-  char answer = read_answer(w, "YyNn", 'N');
-  w.close();
-  kit::Session::current().refresh();
-  return answer == 'y' ? 'Y' : answer == 'n' ? 'N' : answer;
+  return close_yes_no(w, "\n Edit again", 'N');
 }
 
 bool replaced(const std::string& path, const std::vector<GconsolRecord>& records) {

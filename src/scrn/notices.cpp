@@ -54,16 +54,7 @@ bool create_asked(std::string_view path) {
 
 bool correct_default_yes(int srow, bool esc_is_no) {
   kit::Window w = open_or_die({srow, 44, srow + 4, 77, kit::Border::Single, 0x3F, 0x3F});
-  w.puts(
-      "\n Is this information correct? \x1b"
-      "A>Y\x08");
-  char answer = 0;
-  do {
-    answer = read_answer(w, "YyNn", 'Y');
-  } while (answer == 0 && !esc_is_no);
-  w.close();
-  kit::Session::current().refresh();
-  return answer == 'Y' || answer == 'y';
+  return close_yes_no(w, "\n Is this information correct", 'Y', esc_is_no) == 'Y';
 }
 
 }  // namespace orv

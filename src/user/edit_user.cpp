@@ -23,20 +23,13 @@ bool is_flag(std::string UserForm::*member) {
 
 // Asks which value of a field both sides changed to keep; true keeps the sysop's.
 bool keep_mine(const UserValue& v, const std::string& mine, const std::string& theirs) {
-  kit::Window w = kit::Window::open({8, 12, 15, 68, kit::Border::Single, 0x3F, 0x3F}, add_shadow);
-  if (!w) error_exit(exit_code::Kit);
+  kit::Window w = open_question({8, 12, 15, 68, kit::Border::Single, 0x3F, 0x3F});
   const bool secret = v.member == &UserForm::password;
   w.printf("\n %s was changed on another line\n while you edited it.", v.label);
   w.printf("\n Yours: %.30s\n Now:   %.30s",
            secret ? "(not shown)" : std::string(dos::trim(mine)).c_str(),
            secret ? "(not shown)" : std::string(dos::trim(theirs)).c_str());
-  w.puts(
-      "\n Keep yours? \x1b"
-      "A>Y\x08");
-  char answer = read_answer(w, "YyNn", 'Y');
-  w.close();
-  kit::Session::current().refresh();
-  return answer == 'Y' || answer == 'y';
+  return close_yes_no(w, "\n Keep yours", 'Y') == 'Y';
 }
 
 }  // namespace
