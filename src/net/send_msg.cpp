@@ -14,13 +14,14 @@
 #include "net/node_address.h"
 
 namespace orv::netmail {
-namespace {
 
-SendResult failure(std::string error) {
+SendResult send_failure(std::string error) {
   SendResult r;
   r.error = std::move(error);
   return r;
 }
+
+namespace {
 
 // The netmail area's directory from GTMDIR.BBS, or what is missing.
 SendResult find_area(const NetmailHost& host, std::string& dir) {
@@ -28,13 +29,13 @@ SendResult find_area(const NetmailHost& host, std::string& dir) {
   if (!gtmdir) {
     std::string where = host.gtpath + "\\gtmdir.bbs";
     if (host.cbsbbs != host.gtpath) where += "\n nor " + host.cbsbbs + "\\gtmdir.bbs";
-    return failure("GTMDIR.BBS cannot be found:\n " + where);
+    return send_failure("GTMDIR.BBS cannot be found:\n " + where);
   }
   auto text = read_dos_text(*gtmdir);
-  if (!text) return failure("GTMDIR.BBS cannot be read:\n " + *gtmdir);
+  if (!text) return send_failure("GTMDIR.BBS cannot be read:\n " + *gtmdir);
   auto found = netmail_dir_in(dos::text_lines(*text));
-  if (!found) return failure("GTMDIR.BBS names no netmail area (no ~ line):\n " + *gtmdir);
-  if (!dos::is_directory(*found)) return failure("Netmail directory not found:\n " + *found);
+  if (!found) return send_failure("GTMDIR.BBS names no netmail area (no ~ line):\n " + *gtmdir);
+  if (!dos::is_directory(*found)) return send_failure("Netmail directory not found:\n " + *found);
   dir = *found;
   return {};
 }
@@ -50,40 +51,40 @@ std::string dos_lines(const std::vector<std::string>& lines) {
 
 SendResult write_netmail(const NetmailHost& host, const MsgSource& source) {
   if (!is_node_address(source.address))
-    return failure("The address \"" + source.address + "\" is not of the form NNN/NNN");
+    return send_failure("The address \"" + source.address + "\" is not of the form NNN/NNN");
   std::string dir;
   if (SendResult r = find_area(host, dir); !r.ok()) return r;
 
   const std::string ctl_path = dir + "\\message.ctl";
   dos::RecordFile ctl(ctl_path);
-  if (!ctl.is_open()) return failure(os_error("Cannot open\n", ctl_path, ctl.error_code()));
+  if (!ctl.is_open()) return send_failure(os_error("Cannot open\n", ctl_path, ctl.error_code()));
   auto ctl_size = ctl.size();
-  if (!ctl_size) return failure(os_error("Cannot read\n", ctl_path, ctl.error_code()));
+  if (!ctl_size) return send_failure(os_error("Cannot read\n", ctl_path, ctl.error_code()));
   if (*ctl_size < kRecordSize)
-    return failure("MESSAGE.CTL holds no whole message record:\n " + ctl_path);
+    return send_failure("MESSAGE.CTL holds no whole message record:\n " + ctl_path);
   if (*ctl_size % kRecordSize != 0)
-    return failure("MESSAGE.CTL is not a whole number of 128-byte records:\n " + ctl_path);
+    return send_failure("MESSAGE.CTL is not a whole number of 128-byte records:\n " + ctl_path);
   std::string last;
   if (!ctl.read_at(*ctl_size - kRecordSize, kRecordSize, last))
-    return failure(os_error("Cannot read\n", ctl_path, ctl.error_code()));
+    return send_failure(os_error("Cannot read\n", ctl_path, ctl.error_code()));
   if (record_number(last) == 0xFFFF)
-    return failure("MESSAGE.CTL has no message number left after 65535:\n " + ctl_path);
+    return send_failure("MESSAGE.CTL has no message number left after 65535:\n " + ctl_path);
   const unsigned number = record_number(last) + 1u;
 
   const std::string msgs = dir + "\\gtmsgs";
-  if (!dos::is_directory(msgs)) return failure("Message directory not found:\n " + msgs);
+  if (!dos::is_directory(msgs)) return send_failure("Message directory not found:\n " + msgs);
   const bool single = !dos::find_files(msgs + "\\*.msg").entries.empty();
   const TextPlace place = single ? single_place(number) : bundle_place(number);
   const std::string text_path = msgs + "\\" + place.file;
   if (single && dos::exists(text_path))
-    return failure("The message file already exists:\n " + text_path);
+    return send_failure("The message file already exists:\n " + text_path);
 
   std::string text = dos_lines(source.text);
   if (!single) text = "\x18SOM" + std::to_string(place.slot) + "\r\n" + text;
   AppendMark text_mark;
   std::string error =
       append_bytes(text_path, text, single ? AppendTo::fresh : AppendTo::any, true, text_mark);
-  if (!error.empty()) return failure(error);
+  if (!error.empty()) return send_failure(error);
 
   RecordFields fields;
   fields.from = "Orvane " + host.version;
@@ -97,7 +98,7 @@ SendResult write_netmail(const NetmailHost& host, const MsgSource& source) {
     if (!ctl.truncate(*ctl_size)) error += "\n and MESSAGE.CTL could not be cut back";
     std::string back = take_back(text_mark);
     error += back.empty() ? "\n The message text was taken back." : "\n " + back;
-    return failure(error);
+    return send_failure(error);
   }
   SendResult r;
   r.sent = true;
@@ -108,10 +109,10 @@ SendResult write_netmail(const NetmailHost& host, const MsgSource& source) {
 
 SendResult send_msg(const MsgSender& send, std::string_view path) {
   auto text = read_dos_text(path);
-  if (!text) return failure("The message source cannot be read:\n " + std::string(path));
+  if (!text) return send_failure("The message source cannot be read:\n " + std::string(path));
   auto source = make_msg_source(*text);
   if (!source)
-    return failure("The message source has fewer than three lines:\n " + std::string(path));
+    return send_failure("The message source has fewer than three lines:\n " + std::string(path));
   return send(*source);
 }
 

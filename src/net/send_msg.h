@@ -33,6 +33,9 @@ struct SendResult {
   bool ok() const { return error.empty(); }
 };
 
+// The result of a send that did not happen for `error`.
+SendResult send_failure(std::string error);
+
 // Writes the message of `source` into the netmail area.
 SendResult write_netmail(const NetmailHost& host, const MsgSource& source);
 
