@@ -11,5 +11,8 @@ std::time_t now();
 void set_now(std::function<std::time_t()> fn);
 // Local broken-down time of now().
 std::tm local_now();
+// The moment of a local date and time (month and day from 1), daylight saving as the zone
+// has it on that date.
+std::time_t local_time(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
 }  // namespace dos

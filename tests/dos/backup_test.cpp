@@ -18,16 +18,7 @@ using dostest::TempTree;
 using Failure = dos::ReplaceResult::Failure;
 
 // 24 December 2026, 02:15:00 local time.
-std::time_t fixed_time() {
-  std::tm tm{};
-  tm.tm_year = 126;
-  tm.tm_mon = 11;
-  tm.tm_mday = 24;
-  tm.tm_hour = 2;
-  tm.tm_min = 15;
-  tm.tm_isdst = -1;
-  return std::mktime(&tm);
-}
+std::time_t fixed_time() { return dos::local_time(2026, 12, 24, 2, 15); }
 
 class BackupTest : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <set>
 
+#include "dos/clock.h"
 #include "dos/path.h"
 #include "tree.h"
 
@@ -156,15 +157,7 @@ TEST_F(FindTest, RelativePatternAndMissingDirectories) {
 }
 
 TEST_F(FindTest, EntryAttributesSizeAndLocalTime) {
-  std::tm tm{};
-  tm.tm_year = 2024 - 1900;
-  tm.tm_mon = 6;  // July
-  tm.tm_mday = 14;
-  tm.tm_hour = 13;
-  tm.tm_min = 45;
-  tm.tm_sec = 30;
-  tm.tm_isdst = -1;
-  std::time_t when = std::mktime(&tm);
+  const std::time_t when = dos::local_time(2024, 7, 14, 13, 45, 30);
   struct timespec times[2] = {{when, 0}, {when, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, t.path("c/area/FILE1.TXT").c_str(), times, 0), 0);
   struct timespec old[2] = {{86400 * 365, 0}, {86400 * 365, 0}};  // 1971

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "dos/clock.h"
+
 namespace orv::test {
 
 class AreaDir {
@@ -32,13 +34,8 @@ class AreaDir {
            int d = 0) const {
     std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
     if (y) {
-      std::tm t{};
-      t.tm_year = y - 1900;
-      t.tm_mon = m - 1;
-      t.tm_mday = d;
-      t.tm_hour = 12;
-      t.tm_isdst = -1;
-      utimbuf times{std::mktime(&t), std::mktime(&t)};
+      const std::time_t noon = dos::local_time(y, m, d, 12);
+      utimbuf times{noon, noon};
       utime((path_ + "/" + name).c_str(), &times);
     }
   }

@@ -20,15 +20,7 @@ class BackgroundTest : public orvtest::OrvTest {
 };
 
 TEST_F(BackgroundTest, BackgroundStatusLineAndClock) {
-  std::tm t{};
-  t.tm_year = 99;
-  t.tm_mon = 6;
-  t.tm_mday = 31;
-  t.tm_hour = 9;
-  t.tm_min = 5;
-  t.tm_sec = 7;
-  t.tm_isdst = -1;
-  std::time_t fixed = std::mktime(&t);
+  const std::time_t fixed = dos::local_time(1999, 7, 31, 9, 5, 7);
   dos::set_now([fixed] { return fixed; });
   orv::BackWindows back = orv::open_back_wind();
   session.refresh();

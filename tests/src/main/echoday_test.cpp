@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "dos/clock.h"
+
 namespace {
 
 class EchoDayTest : public ::testing::Test {
@@ -18,17 +20,6 @@ class EchoDayTest : public ::testing::Test {
   void TearDown() override {
     unsetenv("TZ");
     tzset();
-  }
-  // A local moment as seconds since the epoch (daylight saving as the zone has it).
-  static std::time_t local(int y, int mo, int d, int h, int mi) {
-    std::tm t{};
-    t.tm_year = y - 1900;
-    t.tm_mon = mo - 1;
-    t.tm_mday = d;
-    t.tm_hour = h;
-    t.tm_min = mi;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
   }
 };
 
@@ -49,7 +40,7 @@ TEST_F(EchoDayTest, DaysFromTheStartOf1987) {
   };
   for (const Case& c : cases) {
     use_zone(c.tz);
-    EXPECT_EQ(orv::echo_day_at(local(c.y, c.mo, c.d, c.h, c.mi)), c.day)
+    EXPECT_EQ(orv::echo_day_at(dos::local_time(c.y, c.mo, c.d, c.h, c.mi)), c.day)
         << c.tz << " " << c.y << "-" << c.mo << "-" << c.d << " " << c.h << ":" << c.mi;
   }
 }

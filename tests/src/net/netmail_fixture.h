@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "dos/clock.h"
 #include "dos/path.h"
 #include "dos/replace.h"
 #include "main/orv_fixture.h"
@@ -26,14 +27,7 @@ inline constexpr const char* kVersion = "V1.12\xE1";
 
 // 9:05 on 3 May 1994, local time.
 inline std::tm may_3_1994() {
-  std::tm t{};
-  t.tm_year = 94;
-  t.tm_mon = 4;
-  t.tm_mday = 3;
-  t.tm_hour = 9;
-  t.tm_min = 5;
-  t.tm_isdst = -1;
-  std::time_t when = std::mktime(&t);
+  const std::time_t when = dos::local_time(1994, 5, 3, 9, 5);
   std::tm local{};
   localtime_r(&when, &local);
   return local;
