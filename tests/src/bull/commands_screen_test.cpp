@@ -23,7 +23,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-kit::Key ch(char c) { return kit::key_for_char(static_cast<uint8_t>(c)); }
+using orvtest::ch;
 
 // 5 March 1993, 20:15:00 UTC.
 constexpr std::time_t kNow = 731362500;

@@ -22,7 +22,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-kit::Key ch(char c) { return kit::key_for_char(static_cast<uint8_t>(c)); }
+using orvtest::ch;
 
 std::string bbs_line(const std::string& name, char flag = ' ') {
   return orv::entry_line(orv::fbbs_entry{name, "1", "01-01-93", "01-01-93", flag, "desc", "", ""}) +

@@ -20,9 +20,6 @@ using kit::key_for_char;
 
 class ConfDialogsTest : public orvtest::OrvTest {
  protected:
-  void capture(kit::Screen& into) {
-    term.action([this, &into] { into = term.screen(); });
-  }
   void tabs(int n) {
     for (int i = 0; i < n; ++i) term.key(keys::Tab);
   }

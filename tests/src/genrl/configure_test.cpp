@@ -18,6 +18,7 @@ namespace {
 
 namespace keys = kit::keys;
 using kit::key_for_char;
+using orvtest::shows;
 
 // The menu window's interior starts at screen row 4, column 54; entries at column 1.
 constexpr int kMenuTop = 4, kEntryCol = 55;
@@ -42,14 +43,6 @@ class ConfigureTest : public orvtest::OrvTest {
     return lines;
   }
   // Queues a look at the screen as presented when the kit next waits for input.
-  void capture(kit::Screen& into) {
-    term.action([this, &into] { into = term.screen(); });
-  }
-  static bool shows(const kit::Screen& s, const std::string& text) {
-    for (int r = 0; r < kit::kRows; ++r)
-      if (s.row_text(r, 0, kit::kCols - 1).find(text) != std::string::npos) return true;
-    return false;
-  }
   // The menu row the selection bar is on in a captured screen, or -1.
   static int bar_row(const kit::Screen& s) {
     for (int r = 0; r < 7; ++r)

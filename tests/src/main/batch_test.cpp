@@ -30,7 +30,7 @@ namespace keys = kit::keys;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-kit::Key ch(char c) { return kit::key_for_char(static_cast<uint8_t>(c)); }
+using orvtest::ch;
 
 // Every file below `dir`: its path from there, its bytes and modification time.
 struct Seen {

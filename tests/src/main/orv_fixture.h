@@ -13,6 +13,8 @@
 
 #include "dos/path.h"
 #include "kit/clock.h"
+#include "kit/keys.h"
+#include "kit/screen.h"
 #include "kit/session.h"
 #include "main/exit.h"
 #include "main/glob.h"
@@ -67,6 +69,16 @@ inline std::string attr_hex(const kit::Screen& screen, int row, int scol, int ec
   return out;
 }
 
+// The key of a typed character.
+inline kit::Key ch(char c) { return kit::key_for_char(static_cast<uint8_t>(c)); }
+
+// Whether a captured screen shows `text` anywhere on one row.
+inline bool shows(const kit::Screen& s, const std::string& text) {
+  for (int r = 0; r < kit::kRows; ++r)
+    if (s.row_text(r, 0, kit::kCols - 1).find(text) != std::string::npos) return true;
+  return false;
+}
+
 // A shell script at `p`, made executable.
 inline void write_script(const std::filesystem::path& p, const std::string& body) {
   write_file(p, "#!/bin/sh\n" + body);
@@ -90,6 +102,10 @@ class OrvTest : public ::testing::Test {
     orv::set_process_exit(nullptr);
     orv::set_exit_printer(nullptr);
     orv::clear_exit_hooks();
+  }
+  // Queues a look at the screen as presented when the kit next waits for input.
+  void capture(kit::Screen& into) {
+    term.action([this, &into] { into = term.screen(); });
   }
 
   kit::FakeClock clock;

@@ -19,7 +19,7 @@ namespace keys = kit::keys;
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 
-kit::Key ch(char c) { return kit::key_for_char(static_cast<uint8_t>(c)); }
+using orvtest::ch;
 
 // An area whose directory holds characters a command interpreter would act on.
 constexpr const char* kOddDir = "C:\\GT\\MSGS\\ODD;$(X)&";

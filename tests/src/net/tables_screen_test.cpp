@@ -61,9 +61,6 @@ class TablesScreen : public orvtest::OrvTest {
   }
   fs::path gt() const { return drive_c / "GT"; }
   fs::path gconsol() const { return drive_m / "MAILOUT" / "GCONSOL.CTL"; }
-  void capture(kit::Screen& into) {
-    term.action([&into, this] { into = term.screen(); });
-  }
   static std::string text(const kit::Screen& s, int row, int scol, int ecol) {
     return s.row_text(row, scol, ecol);
   }

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace keys = kit::keys;
 using ::testing::ElementsAre;
 
-kit::Key ch(char c) { return kit::key_for_char(static_cast<uint8_t>(c)); }
+using orvtest::ch;
 
 class ScrnCommands : public orvtest::OrvTest {
  protected:

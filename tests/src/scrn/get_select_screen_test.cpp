@@ -16,7 +16,7 @@ namespace keys = kit::keys;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-kit::Key ch(char c) { return kit::key_for_char(static_cast<uint8_t>(c)); }
+using orvtest::ch;
 
 const std::vector<std::string> kBulletins = {"FILE PICKER", "ENTER PATH", "X",        "bulletX",
                                              "MbulletX",    "gtbullet",   "gtwelcom", "gtsysid"};

@@ -27,7 +27,7 @@ namespace {
 namespace keys = kit::keys;
 namespace fs = std::filesystem;
 
-kit::Key ch(char c) { return kit::key_for_char(static_cast<uint8_t>(c)); }
+using orvtest::ch;
 
 // Screen positions of the scan window's interior: window row r is screen row 4 + r, window
 // column c is screen column 11 + c.
