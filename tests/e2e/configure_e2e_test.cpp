@@ -11,14 +11,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "hosttree.h"
 #include "tmux/session.h"
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -91,9 +89,9 @@ class ConfigureE2E : public ::testing::Test {
     auto& s = *session_;
     for (const Step& st : steps) {
       s.send_keys(st.keys);
-      if (!st.appear.empty() && !s.wait_for(st.appear, 15s))
+      if (!st.appear.empty() && !s.wait_for(st.appear))
         return ::testing::AssertionFailure() << "no \"" << st.appear << "\":\n" << s.dump();
-      if (!st.vanish.empty() && !s.wait_gone(st.vanish, 15s))
+      if (!st.vanish.empty() && !s.wait_gone(st.vanish))
         return ::testing::AssertionFailure() << "\"" << st.vanish << "\" stays:\n" << s.dump();
     }
     return ::testing::AssertionSuccess();
@@ -102,7 +100,7 @@ class ConfigureE2E : public ::testing::Test {
   // From the title window through General to the configuration menu.
   ::testing::AssertionResult reach_configure(e2e::TmuxSession& s) {
     if (!s.error().empty()) return ::testing::AssertionFailure() << s.error();
-    if (!s.wait_for("Any key to continue", 15s))
+    if (!s.wait_for("Any key to continue"))
       return ::testing::AssertionFailure() << "no title window:\n" << s.dump();
     return run({{{"Space"}, "Bulletins", "Any key to continue"},
                 {{"G"}, "Configure", ""},
@@ -112,13 +110,11 @@ class ConfigureE2E : public ::testing::Test {
   // Polls until the Routing field of File Path Data reads `text`.
   ::testing::AssertionResult routing_shows(const std::string& text) {
     auto& s = *session_;
-    const auto end = std::chrono::steady_clock::now() + 15s;
-    while (e2e::columns(s.screen()[kRoutingRow], kRoutingCol, text.size()) != text) {
-      if (std::chrono::steady_clock::now() >= end)
-        return ::testing::AssertionFailure() << "Routing is not [" << text << "]:\n" << s.dump();
-      std::this_thread::sleep_for(50ms);
-    }
-    return ::testing::AssertionSuccess();
+    if (e2e::eventually([&] {
+          return e2e::columns(s.screen()[kRoutingRow], kRoutingCol, text.size()) == text;
+        }))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "Routing is not [" << text << "]:\n" << s.dump();
   }
 
   ::testing::AssertionResult quit() {
@@ -126,7 +122,7 @@ class ConfigureE2E : public ::testing::Test {
     s.send_keys({"M-x"});
     if (!s.wait_for("Quit Orvane, are you sure?")) return ::testing::AssertionFailure() << s.dump();
     s.send_keys({"y"});
-    auto status = s.wait_exit(15s);
+    auto status = s.wait_exit();
     if (status != 0) return ::testing::AssertionFailure() << "exit status\n" << s.dump();
     return ::testing::AssertionSuccess();
   }
@@ -147,7 +143,7 @@ TEST_F(ConfigureE2E, FirstRunStartsInTheMenuAndGoesOnOnceSaved) {
   const auto board = hosttree::make_board(dir_ / "board", o);
   auto& s = start(board);
   ASSERT_TRUE(s.error().empty()) << s.error();
-  ASSERT_TRUE(s.wait_for("Save Data", 15s)) << s.dump();
+  ASSERT_TRUE(s.wait_for("Save Data")) << s.dump();
   EXPECT_EQ(s.text().find("Any key to continue"), std::string::npos) << s.dump();
 
   // Esc without a settings file brings the menu back, built afresh: its bar starts on
@@ -224,7 +220,7 @@ TEST_F(ConfigureE2E, FirstRunCanBeLeftWithAltXWithoutSaving) {
   const auto board = hosttree::make_board(dir_ / "board", o);
   auto& s = start(board);
   ASSERT_TRUE(s.error().empty()) << s.error();
-  ASSERT_TRUE(s.wait_for("Save Data", 15s)) << s.dump();
+  ASSERT_TRUE(s.wait_for("Save Data")) << s.dump();
   EXPECT_TRUE(quit());
   EXPECT_TRUE(settings_files(board).empty());
 }

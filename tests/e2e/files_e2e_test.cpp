@@ -42,7 +42,7 @@ class FilesE2E : public e2e::BoardE2E {
 TEST_F(FilesE2E, ValidateAndColouriseAnArea) {
   auto& s = *session_;
   ASSERT_TRUE(s.error().empty()) << s.error();
-  ASSERT_TRUE(s.wait_for("Any key to continue", 15s)) << s.dump();
+  ASSERT_TRUE(s.wait_for("Any key to continue")) << s.dump();
   s.send_keys({"Space"});
   ASSERT_TRUE(s.wait_for("Bulletins")) << s.dump();
 

@@ -7,20 +7,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "hosttree.h"
 #include "tmux/session.h"
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -161,16 +158,16 @@ class HelpE2E : public ::testing::Test {
         std::make_unique<e2e::TmuxSession>(std::vector<std::string>{exe}, env, board_.gt.string());
     auto& s = *session_;
     if (!s.error().empty()) return ::testing::AssertionFailure() << s.error();
-    if (!s.wait_for("Any key to continue", 15s))
+    if (!s.wait_for("Any key to continue"))
       return ::testing::AssertionFailure() << "no title window:\n" << s.dump();
     s.send_keys({"Space"});
-    if (!s.wait_gone("Any key to continue", 15s) || !s.wait_for("Bulletins", 15s))
+    if (!s.wait_gone("Any key to continue") || !s.wait_for("Bulletins"))
       return ::testing::AssertionFailure() << "no main menu:\n" << s.dump();
     return ::testing::AssertionSuccess();
   }
 
   ::testing::AssertionResult wait_text(const std::string& text) {
-    if (session_->wait_for(text, 15s)) return ::testing::AssertionSuccess();
+    if (session_->wait_for(text)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no \"" << text << "\":\n" << session_->dump();
   }
 
@@ -187,37 +184,32 @@ class HelpE2E : public ::testing::Test {
   // Polls until the help window shows page `page` of topic `category`.
   ::testing::AssertionResult wait_page(int category, size_t page) {
     const Topic& t = topic(category);
-    const auto end = std::chrono::steady_clock::now() + 15s;
-    for (;;) {
-      auto r = shows_page(session_->screen(), t, page);
-      if (r) return r;
-      if (std::chrono::steady_clock::now() >= end) return r << "\n" << session_->dump();
-      std::this_thread::sleep_for(50ms);
-    }
+    ::testing::AssertionResult r = ::testing::AssertionFailure();
+    if (e2e::eventually(
+            [&] { return static_cast<bool>(r = shows_page(session_->screen(), t, page)); }))
+      return r;
+    return r << "\n" << session_->dump();
   }
 
   // Polls until the cells from `col` on in `row` read `text`.
   ::testing::AssertionResult wait_cells(size_t row, size_t col, const std::string& text) {
-    const auto end = std::chrono::steady_clock::now() + 15s;
-    while (e2e::columns(session_->screen()[row], col, text.size()) != text) {
-      if (std::chrono::steady_clock::now() >= end)
-        return ::testing::AssertionFailure()
-               << "no [" << text << "] at row " << row << ", column " << col << ":\n"
-               << session_->dump();
-      std::this_thread::sleep_for(50ms);
-    }
-    return ::testing::AssertionSuccess();
+    if (e2e::eventually(
+            [&] { return e2e::columns(session_->screen()[row], col, text.size()) == text; }))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "no [" << text << "] at row " << row << ", column " << col << ":\n"
+           << session_->dump();
   }
 
   // F1 shows the first page of `category`; Esc gives back the screen as it was. With
   // `presses` above 1, the further F1s go to the help window, which ignores them: one Esc
   // still closes it.
   ::testing::AssertionResult help_and_back(int category, size_t presses = 1) {
-    const e2e::Captured before = session_->settled({e2e::kClock}, 15s);
+    const e2e::Captured before = session_->settled();
     session_->send_keys(std::vector<std::string>(presses, "F1"));
     if (auto r = wait_page(category, 0); !r) return r;
     session_->send_keys({"Escape"});
-    return session_->wait_restored(before, {e2e::kClock}, 15s);
+    return session_->wait_restored(before);
   }
 
   std::map<int, Topic> topics_;
@@ -324,7 +316,7 @@ TEST_F(HelpE2E, WithoutTheHelpFileBesideTheProgramTheWindowSaysSo) {
   auto& s = *session_;
   s.send_keys({"U"});
   ASSERT_TRUE(wait_text("Scan"));
-  const e2e::Captured before = s.settled({e2e::kClock}, 15s);
+  const e2e::Captured before = s.settled();
   s.send_keys({"F1"});
   ASSERT_TRUE(wait_text("Press a key to continue."));
   const auto shown = s.screen();
@@ -332,7 +324,7 @@ TEST_F(HelpE2E, WithoutTheHelpFileBesideTheProgramTheWindowSaysSo) {
   EXPECT_TRUE(s.wait_for("Help file not found:")) << s.dump();
   // Any key closes the window.
   s.send_keys({"Space"});
-  EXPECT_TRUE(s.wait_restored(before, {e2e::kClock}, 15s));
+  EXPECT_TRUE(s.wait_restored(before));
 }
 
 }  // namespace
