@@ -54,7 +54,8 @@ std::optional<UserForm> edit_user(const UserForm& opened) {
       }
       if (v.member == &UserForm::password) start[i] = opened.password;
       buffers[i] = start[i];
-      kit::FieldSpec f{.row = v.row, .col = v.col, .buffer = &buffers[i], .mode = 1};
+      kit::FieldSpec f{
+          .row = v.row, .col = placed_col(v.row, v.col, opened), .buffer = &buffers[i], .mode = 1};
       if (is_flag(v.member)) {
         f.templ = "Y";
         f.conversion = kit::Conversion::Upper;

@@ -44,7 +44,7 @@ void display_record(kit::Window& w, const UserRecord& record) {
   map(form, record);
   draw_user_labels(w, form);
   for (const UserValue& v : user_values())
-    w.print_at(v.row, v.col, user_attr::Value, shown_value(v, form));
+    w.print_at(v.row, placed_col(v.row, v.col, form), user_attr::Value, shown_value(v, form));
 }
 
 void scan_users() {

@@ -32,13 +32,14 @@ const std::vector<UserLabel>& user_labels() {
 const std::vector<UserValue>& user_values() {
   using F = UserForm;
   // Times called, total calls and the screen length have room to their right for a
-  // 16-bit number whole, and the two file counts up to the "files" label; the others end
-  // at the next label.
+  // 16-bit number whole, and the two file counts up to the "files" label; the caller number
+  // takes a 32-bit number whole, "Banned:" and its value moving right for it (placed_col);
+  // the others end at the next label.
   static const std::vector<UserValue> values = {
       {0, 16, &F::name, 30, 30, "User Name"},
       {1, 16, &F::from, 30, 30, "From"},
       {2, 16, &F::phone, 10, 10, "Phone No"},
-      {3, 16, &F::caller_no, 8, 8, "Caller No"},
+      {3, 16, &F::caller_no, 8, 11, "Caller No"},
       {3, 33, &F::banned, 1, 1, "Banned"},
       {4, 16, &F::password, 20, 20, "Password"},
       {5, 16, &F::first_date, 8, 8, "First on"},
@@ -80,8 +81,17 @@ kit::Window open_user_window(const char* title, const char* message, int offset)
   return w;
 }
 
+int placed_col(int row, int col, const UserForm& form) {
+  const UserValue& caller = user_value(&UserForm::caller_no);
+  if (row != caller.row || col <= caller.col) return col;
+  return col + shown_cells(caller, form) - caller.width;
+}
+
 void draw_user_labels(kit::Window& w, const UserForm& form) {
-  for (const UserLabel& l : user_labels()) w.print_at(l.row, l.col, user_attr::Label, l.text);
+  // The record shown before may have had wider values and "Banned:" moved right.
+  w.clear();
+  for (const UserLabel& l : user_labels())
+    w.print_at(l.row, placed_col(l.row, l.col, form), user_attr::Label, l.text);
   if (form.deleted == "Y")
     w.print_at(2, 30, user_attr::Deleted, "DELETED USER");
   else

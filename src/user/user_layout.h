@@ -47,7 +47,12 @@ constexpr unsigned char NotDeleted = 0x12;
 // its title and bottom-border message, pushes help category 26 and hides the cursor. The
 // caller pops the category when it closes the window.
 kit::Window open_user_window(const char* title, const char* message, int offset);
-// Draws every label and the deleted marker ("DELETED USER" in 0x92, else 12 blanks in 0x12).
+// The column of a label or value at `row`, `col` for `form`: right of the caller number it
+// moves by the cells a caller number wider than its field takes, so that one blank always
+// stands before "Banned:".
+int placed_col(int row, int col, const UserForm& form);
+// Clears the window, then draws every label and the deleted marker ("DELETED USER" in 0x92, else 12
+// blanks in 0x12).
 void draw_user_labels(kit::Window& w, const UserForm& form);
 // The cells a value takes: its field width, or more for a number wider than its field,
 // as far as the room beside it allows.

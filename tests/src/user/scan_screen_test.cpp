@@ -160,8 +160,49 @@ TEST_F(UserScreen, ShowsNumbersWholeAndNeverThePasswordTest) {
     EXPECT_EQ(anna.row_text(r).find("SECRET"), std::string::npos) << "row " << r;
   EXPECT_EQ(anna.row_text(kTop + 4, kLeft + 16, kLeft + 35), std::string(20, ' '));
   EXPECT_EQ(anna.row_text(kTop + 9, kLeft + 16, kLeft + 22), "-10000 ") << "room for it";
-  EXPECT_EQ(anna.row_text(kTop + 3, kLeft + 16, kLeft + 24), "12345678 ")
-      << "cut where the next label stands";
+  EXPECT_EQ(anna.row_text(kTop + 3, kLeft + 5, kLeft + 34), "Caller No: 123456789 Banned: N")
+      << "whole, one blank before the next label";
+}
+
+// A caller number is shown whole, up to the 11 characters of a 32-bit number, with
+// "Banned:" and its value moved right to keep one blank before the label; going to a record
+// with narrower values leaves nothing of the wider ones, and back shows the same row again.
+TEST_F(UserScreen, CallerNumberWholeBeforeBannedAndNoCellsLeftOverTest) {
+  struct Case {
+    int32_t caller_no;
+    const char* row3;  // from "Caller No:" to the banned value
+  } cases[] = {
+      {7, "Caller No: 7        Banned: N"},
+      {12345678, "Caller No: 12345678 Banned: N"},
+      {123456789, "Caller No: 123456789 Banned: N"},
+      {-2147483647 - 1, "Caller No: -2147483648 Banned: N"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row3);
+    users[1].caller_no = c.caller_no;
+    users[1].upload_files = -32768;
+    users[2].caller_no = 5;
+    write_users();
+    kit::Screen wide, narrow, back, editor;
+    capture(wide);
+    term.key(keys::Down);
+    capture(narrow);
+    term.key(keys::Up);
+    capture(back);
+    term.key(keys::F2);
+    capture(editor);
+    term.keys({keys::Esc, keys::Esc});
+    orv::scan_users();
+    const int len = static_cast<int>(std::string(c.row3).size());
+    EXPECT_EQ(wide.row_text(kTop + 3, kLeft + 5, kLeft + 5 + len - 1), c.row3);
+    EXPECT_EQ(wide.row_text(kTop + 3, kLeft + 5 + len, kLeft + 48), std::string(44 - len, ' '));
+    EXPECT_EQ(editor.row_text(kTop + 3, kLeft + 5, kLeft + 5 + len - 1), c.row3)
+        << "the editor places the fields alike";
+    EXPECT_EQ(narrow.row_text(kTop + 3, kLeft, kLeft + 48),
+              "     Caller No: 5        Banned: N" + std::string(15, ' '));
+    EXPECT_EQ(narrow.row_text(kTop + 15, kLeft + 25, kLeft + 40), "K in 0     files");
+    EXPECT_EQ(back.row_text(kTop + 3), wide.row_text(kTop + 3));
+  }
 }
 
 TEST_F(UserScreen, KeysMoveAndWrapTest) {
@@ -294,7 +335,7 @@ TEST_F(UserScreen, EditorWritesOnlyTheRecordEditedTest) {
   EXPECT_EQ(rec.substr(154), old.substr(154));
   EXPECT_EQ(rec.substr(113, 7), "SECRET\0"s) << "password as the editor left it";
   EXPECT_EQ(rec.substr(66, 2), old.substr(66, 2)) << "times called, wider than its field";
-  EXPECT_EQ(rec.substr(150, 4), old.substr(150, 4)) << "caller number, cut on the screen";
+  EXPECT_EQ(rec.substr(150, 4), old.substr(150, 4)) << "caller number, not edited";
 }
 
 TEST_F(UserScreen, EscAndNoLeaveTheFileAsItWasTest) {
