@@ -61,6 +61,14 @@ int check_dir(const std::string& t) {
   return path ? 0 : refuse("\n Echo Directory must be a full path\n on a mapped drive, or SKIP");
 }
 
+// The bag field takes the days only when they start in the first column (" 7" would give no
+// retain field at all), so a blank before the digits is refused rather than dropped.
+int check_bag_days(const std::string& t) {
+  std::string_view d = dos::trim_right(t);
+  if (d.empty() || d.find(' ') == std::string_view::npos) return 0;
+  return refuse("\n Retain Bag Days must be digits\n from the first column, or empty");
+}
+
 int check_desc(const std::string& t) { return blank_fld2(t) ? 1 : plain_text(t); }
 
 int check_start_day(const std::string& t) {
@@ -108,7 +116,7 @@ kit::FormResult new_echo_form(DataDialog& d) {
   kit::Form f(w, dialog_attr::Field, dialog_attr::Edit);
   f.add({1, 23, &v.EchoRef, "*******", C::Upper, 1,
          [](const std::string& t) { return blank_fld(t) ? 1 : check_echo_ref(t); }, help::EchoRef});
-  f.add({1, 49, &v.EchoBag, "%%", C::None, 1, {}, help::RetainBagDays});
+  f.add({1, 49, &v.EchoBag, "%%", C::None, 1, check_bag_days, help::RetainBagDays});
   f.add({2, 23, &v.EchoSrc, "*******", C::Upper, 1, check_hub, help::EchoHub});
   f.add({2, 49, &v.EchoCRC, "HHHH'-'HHHH", C::Upper, 1, blank_fld3, help::EchoHub});
   f.add({3, 23, &v.EchoDir, forty, C::Upper, 1, check_dir, help::EchoDir});

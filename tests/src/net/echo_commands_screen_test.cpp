@@ -211,6 +211,12 @@ TEST_F(EchoCommands, TypedValuesAreChecked) {
          retype(40, "ECHO\\E06001");
        },
        "Echo Directory must be a full path"},
+      {"bag days after a blank",
+       [&] {
+         term.text("E06/001").key(keys::Tab);
+         term.text(" 7");
+       },
+       "Retain Bag Days must be digits"},
       {"directory not overwritten", [&] { term.text("E06/001"); },
        "Echo Directory must be a full path"},
       {"unmapped drive",
