@@ -50,6 +50,13 @@ int check_hub(const std::string& t) {
                                                       : refuse("\n Hub Reference must be NNN/NNN");
 }
 
+// Whether two separators stand together (an empty name between them).
+bool empty_component(std::string_view d) {
+  for (size_t i = 1; i < d.size(); ++i)
+    if ((d[i] == '\\' || d[i] == '/') && (d[i - 1] == '\\' || d[i - 1] == '/')) return true;
+  return false;
+}
+
 int check_dir(const std::string& t) {
   if (blank_fld4(t)) return 1;
   std::string_view d = dos::trim_right(t);
@@ -57,7 +64,7 @@ int check_dir(const std::string& t) {
   bool path = d.size() >= 3 && dos::ascii_upper(d[0]) >= 'A' && dos::ascii_upper(d[0]) <= 'Z' &&
               d[1] == ':' && (d[2] == '\\' || d[2] == '/') && d.back() != '\\' && d.back() != '/' &&
               !has_control(d) && d.find_first_of("*?;,=+<>|\"[]") == std::string_view::npos &&
-              dos::drive_mapped(dos::ascii_upper(d[0]) - 'A');
+              !empty_component(d) && dos::drive_mapped(dos::ascii_upper(d[0]) - 'A');
   return path ? 0 : refuse("\n Echo Directory must be a full path\n on a mapped drive, or SKIP");
 }
 
@@ -88,9 +95,12 @@ std::string default_dir(const std::string& root, const std::string& ref, const s
                         const std::string& now) {
   static const char* kSep[] = {"", "-", "_", "\\"};
   if (style.size() != 1 || style[0] < '0' || style[0] > '3') return now;
+  // A root written with its separator ("C:\ECHO\", "D:\") takes no second one.
+  std::string_view base = root;
+  while (!base.empty() && (base.back() == '\\' || base.back() == '/')) base.remove_suffix(1);
   std::string r = ref;
   r.resize(7, ' ');
-  return root + "\\" + r.substr(0, 3) + kSep[style[0] - '0'] + r.substr(4, 3);
+  return std::string(base) + "\\" + r.substr(0, 3) + kSep[style[0] - '0'] + r.substr(4, 3);
 }
 
 // The form; Accepted once confirmed, or Esc.

@@ -128,6 +128,31 @@ TEST_F(EchoCommands, FormsAsTheSysopSeesThem) {
   EXPECT_TRUE(term.script_done());
 }
 
+TEST_F(EchoCommands, DefaultDirectoryFromRootAndStyle) {
+  // Typed by hand, so the reference is still "   /   ": the directory ends in its blanks.
+  struct Case {
+    const char* root;
+    const char* style;
+    const char* shown;
+  } cases[] = {
+      {"C:\\ECHO   ", "0", "C:\\ECHO\\      "},
+      {"C:\\ECHO\\ ", "1", "C:\\ECHO\\   -   "},
+      {"D:\\", "2", "D:\\   _   "},
+      {"C:\\ECHO/", "3", "C:\\ECHO\\   \\   "},
+  };
+  for (const auto& c : cases) {
+    orv::settings().EchoRootDir = c.root;
+    orv::settings().DnStyle = c.style;
+    kit::Screen form;
+    capture(form);
+    term.key(keys::Esc);
+    orv::add_echo();
+    const std::string shown = c.shown;
+    EXPECT_EQ(form.row_text(12, 31, 31 + static_cast<int>(shown.size()) - 1), shown) << c.root;
+  }
+  EXPECT_TRUE(term.script_done());
+}
+
 TEST_F(EchoCommands, LagMessageAlsoWhenTheFormIsLeft) {
   // E02/001 from the echo list; 250/404 (2 days) chosen over 250/403 (6 days), which is in
   // CALL WINDOWS: a lag message to 250/403 saving 3 days, though the form is left with Esc.
@@ -218,6 +243,13 @@ TEST_F(EchoCommands, TypedValuesAreChecked) {
        },
        "Retain Bag Days must be digits"},
       {"directory not overwritten", [&] { term.text("E06/001"); },
+       "Echo Directory must be a full path"},
+      {"two separators together",
+       [&] {
+         term.text("E06/001");
+         for (int i = 0; i < 4; ++i) term.key(keys::Tab);
+         retype(40, "C:\\ECHO\\\\E06001");
+       },
        "Echo Directory must be a full path"},
       {"unmapped drive",
        [&] {
