@@ -1,5 +1,8 @@
 // add_bull: the "[ New Bulletin Data ]" form, the bulletin text from the text editor, and
 // both bulletin lists rewritten with the new bulletin on top.
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 
 #include "bull/bull_files.h"
@@ -47,28 +50,65 @@ std::optional<std::string> read_subject() {
   return subject;
 }
 
+// The file the sysop wrote the text into, in a private directory of its own that goes
+// with this object.
+class EditorFile {
+ public:
+  explicit EditorFile(std::string dir) : dir_(std::move(dir)), file_(dir_ + "/BULLETIN.TXT") {}
+  EditorFile(const EditorFile&) = delete;
+  EditorFile& operator=(const EditorFile&) = delete;
+  ~EditorFile() {
+    if (kept_) return;
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  const std::string& file() const { return file_; }
+  // Keeps the text for the sysop to use again: as BULLnnnn.TXT in the temporary directory
+  // (the first number free; a link, so nothing is written, which a full disk would refuse)
+  // with the private directory gone, else where the editor wrote it. Returns its path.
+  std::string keep() {
+    std::string tmp = dos::temp_dir();
+    if (tmp.empty() || tmp.back() != '/') tmp += '/';
+    for (int n = 1; n <= 9999; ++n) {
+      std::string number = std::to_string(n);
+      const std::string to = tmp + "BULL" + std::string(4 - number.size(), '0') + number + ".TXT";
+      if (::link(file_.c_str(), to.c_str()) == 0) return to;  // the directory goes
+      if (errno != EEXIST) break;
+    }
+    kept_ = true;
+    return file_;
+  }
+
+ private:
+  std::string dir_, file_;
+  bool kept_ = false;
+};
+
 // The sysop writes the text in the text editor, into a file of a private directory that
-// does not exist before: nullopt when nothing was saved.
-std::optional<std::string> text_from_editor() {
+// does not exist before. Returns false, with the directory gone, when nothing was saved.
+bool text_from_editor(std::optional<EditorFile>& editor_file, std::string& bytes) {
   std::optional<std::string> dir = dos::make_temp_dir();
   if (!dir) {
     error_msg("\n No temporary directory can be made in\n %.150s", dos::temp_dir().c_str());
-    return std::nullopt;
+    return false;
   }
-  const std::string file = *dir + "/BULLETIN.TXT";
+  editor_file.emplace(*dir);
   // The text is read back as the editor wrote it (read_editor_text): no working copy.
-  do_edit(settings().EditPath, file, EditAs::EditorText);
-  std::string bytes;
-  bool saved = dos::read_all(file, bytes);
-  std::error_code ec;
-  std::filesystem::remove_all(*dir, ec);
-  if (!saved) return std::nullopt;
-  return bytes;
+  do_edit(settings().EditPath, editor_file->file(), EditAs::EditorText);
+  if (dos::read_all(editor_file->file(), bytes)) return true;
+  editor_file.reset();
+  return false;
 }
 
-void report(const BullWriteResult& r, const BullPaths& paths) {
+// The error box of a write that failed; `kept` names the file that still holds the text
+// (empty: none).
+void report(const BullWriteResult& r, const BullPaths& paths, const std::string& kept = {}) {
   using Outcome = BullWriteResult::Outcome;
-  if (r.outcome == Outcome::Unchanged)
+  // Five rows hold the heading, a reason of two lines and the file (no blank row first).
+  if (r.outcome == Outcome::Unchanged && !kept.empty())
+    error_msg(" No bulletin was added; both lists are as they were:\n %.100s\n Text kept in %.120s",
+              r.error.c_str(), kept.c_str());
+  else if (r.outcome == Outcome::Unchanged)
     error_msg("\n No bulletin was added; both lists are as they were:\n %.150s", r.error.c_str());
   else if (r.outcome == Outcome::TwinsDiffer)
     error_msg("\n Twins differ: bulletin in %.60s only:\n %.100s", paths.bbs.c_str(),
@@ -93,9 +133,10 @@ void add_bull() {
     report({BullWriteResult::Outcome::Unchanged, why}, *paths);
     return;
   }
-  std::optional<std::string> bytes = text_from_editor();
-  if (!bytes) return;
-  EditorText text = read_editor_text(*bytes);
+  std::optional<EditorFile> editor_file;
+  std::string bytes;
+  if (!text_from_editor(editor_file, bytes)) return;
+  EditorText text = read_editor_text(bytes);
 
   const std::tm now = dos::local_now();
   const BullHeading heading{Version, bull_date(now), *subject, bull_time(now)};
@@ -106,6 +147,11 @@ void add_bull() {
     colour.push_back(colour_text_line(line, colours));
   }
   BullWriteResult r = add_bulletin(*paths, plain, colour);
+  // Neither list took the text: it is kept, so that it need not be typed again.
+  if (r.outcome == BullWriteResult::Outcome::Unchanged) {
+    report(r, *paths, editor_file->keep());
+    return;
+  }
   report(r, *paths);
   if (r && text.replaced > 0)
     file_notice("\n " + std::to_string(text.replaced) +

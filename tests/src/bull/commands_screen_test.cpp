@@ -186,14 +186,33 @@ TEST_F(BullCommands, FailedRewriteIsReported) {
     long fail_after;                   // bytes written before a write fails, -1 for never
     std::vector<std::string> message;  // each line on the screen together
     bool plain_changed;
+    bool text_kept;  // the text stays in TMP, named in the box
   } cases[] = {
-      {"plain read-only", "GTBULLET.BBS", -1, {"both lists are as they were", "read-only"}, false},
-      {"colour read-only", "GTBULLET.CBS", -1, {"both lists are as they were", "read-only"}, false},
+      {"plain read-only",
+       "GTBULLET.BBS",
+       -1,
+       {"both lists are as they were", "read-only"},
+       false,
+       false},
+      {"colour read-only",
+       "GTBULLET.CBS",
+       -1,
+       {"both lists are as they were", "read-only"},
+       false,
+       false},
+      {"plain write fails part way",
+       nullptr,
+       10,
+       {"No bulletin was added; both lists are as they were:", "No space left", "Text kept in",
+        "Any key"},
+       false,
+       true},
       {"colour write fails",
        nullptr,
        plain_size,
        {"Twins differ: bulletin in C:\\GT\\GTBULLET.BBS only:", "Error", "Any key"},
-       true},
+       true,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -203,17 +222,35 @@ TEST_F(BullCommands, FailedRewriteIsReported) {
     shown.clear();
     subject("Fails");
     for (const std::string& line : c.message) expect_seen(line);
+    kit::Screen box;
+    capture(box);
     term.key(keys::Space);
     const size_t edits = edited_files().size();
+    // An earlier kept text is never overwritten: the next number is taken.
+    orvtest::write_file(drive_c / "TMP" / "BULL0001.TXT", "kept before");
     dos::inject_write_failure_after(c.fail_after);
     orv::add_bull();
     dos::inject_write_failure_after(-1);
     if (c.read_only) fs::permissions(drive_c / "GT" / c.read_only, fs::perms(0644));
-    EXPECT_EQ(shown, c.message);
+    std::string box_text;
+    for (int r = 6; r <= 12; ++r) box_text += box.row_text(r, 22, 77) + "\n";
+    EXPECT_EQ(shown, c.message) << box_text;
     // A refusal known beforehand is told before the sysop writes any text.
     EXPECT_EQ(edited_files().size(), edits + (c.read_only ? 0 : 1));
     EXPECT_EQ(orvtest::read_file(drive_c / "GT" / "GTBULLET.BBS") == kOldPlain, !c.plain_changed);
     EXPECT_EQ(orvtest::read_file(drive_c / "GT" / "GTBULLET.CBS"), kOldColour);
+    // The text kept is the text the editor wrote, in TMP as the next BULLnnnn.TXT, named
+    // whole in the box; nothing else is left in TMP.
+    EXPECT_EQ(orvtest::read_file(drive_c / "TMP" / "BULL0001.TXT"), "kept before");
+    fs::remove(drive_c / "TMP" / "BULL0001.TXT");
+    const fs::path kept = drive_c / "TMP" / "BULL0002.TXT";
+    EXPECT_EQ(fs::exists(kept), c.text_kept);
+    if (c.text_kept) {
+      EXPECT_EQ(orvtest::read_file(kept), "New text\n");
+      EXPECT_TRUE(orvtest::shows(box, "Text kept in " + kept.string())) << box_text;
+      fs::remove(kept);
+    }
+    EXPECT_TRUE(fs::is_empty(drive_c / "TMP"));
   }
 }
 
