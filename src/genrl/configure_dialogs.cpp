@@ -238,10 +238,15 @@ void conf_netnode() { run_conf_dialog(netnode_dialog()); }
 void conf_options() {
   std::string& style = settings().DnStyle;
   if (style.empty()) style.assign(1, '0');
-  // The field shows what the editors do now; saved, it holds whatever the locale.
+  // The field shows what the editors do now. Left as shown, an empty setting stays empty
+  // (it follows the locale, and nothing differs from ORV.CNF); a value typed in holds
+  // whatever the locale.
   std::string& utf8 = settings().EditUtf8;
-  if (utf8.empty()) utf8.assign(1, editors_use_utf8() ? 'Y' : 'N');
+  const bool follows_locale = utf8.empty();
+  if (follows_locale) utf8.assign(1, editors_use_utf8() ? 'Y' : 'N');
+  const std::string shown = utf8;
   run_conf_dialog(options_dialog());
+  if (follows_locale && utf8 == shown) utf8.clear();
 }
 
 }  // namespace orv

@@ -10,6 +10,7 @@
 
 #include "dos/path.h"
 #include "genrl/config.h"
+#include "genrl/shell.h"
 #include "kit/keys.h"
 #include "main/orv_fixture.h"
 #include "main/settings.h"
@@ -180,6 +181,34 @@ TEST_F(ConfigureTest, LeavingAfterAConfirmedChangeAsksWhetherToSave) {
     EXPECT_EQ(orv::settings().Routing, c.in_memory);
     EXPECT_TRUE(term.script_done());
   }
+}
+
+// The Options dialog shows an empty "Edit DOS Text as UTF-8" as what the editors do now;
+// confirmed as shown, the setting still follows the locale, so leaving asks nothing and the
+// file keeps its empty line. A value typed over it is a change.
+TEST_F(ConfigureTest, OptionsConfirmedAsShownLeaveAnEmptyUtf8SettingAlone) {
+  const std::string cnf = "RRS=ROUTING.BBS\r\nODS=0\r\nOUE=\r\n";
+  write_cnf(cnf);
+  orv::read_settings(orv::config_file());
+  term.key(key_for_char('o')).key(keys::CtrlEnter).key(key_for_char('y'));
+  term.key(keys::Esc);  // leaves at once: nothing to save
+  orv::configure();
+  EXPECT_TRUE(term.script_done());
+  EXPECT_EQ(orvtest::read_file(drive_c / "GT" / "ORV.CNF"), cnf);
+  EXPECT_EQ(orv::settings().EditUtf8, "");
+
+  const char shown = orv::editors_use_utf8() ? 'Y' : 'N';
+  const char other = shown == 'Y' ? 'n' : 'y';
+  kit::Screen asked;
+  term.key(key_for_char('o'));
+  for (int field = 0; field < 6; ++field) term.key(keys::Enter);
+  term.key(key_for_char(other)).key(keys::CtrlEnter).key(key_for_char('y'));
+  term.key(keys::Esc);
+  capture(asked);
+  term.key(key_for_char('n'));
+  orv::configure();
+  EXPECT_TRUE(shows(asked, "Save the changed settings? N"));
+  EXPECT_TRUE(term.script_done());
 }
 
 TEST_F(ConfigureTest, SaveDataAfterOpeningADialogStoresTheCutValues) {
