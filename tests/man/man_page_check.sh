@@ -7,6 +7,12 @@
 # described in its COMMANDS section.
 set -euo pipefail
 mode=$1
+
+# The tag lines (the line after each .TP) of section $2 of the page in source dir $1.
+section_tags() {
+  awk -v section="$2" '/^\.SH/{on = ($0 == ".SH " section); next} on && prev==".TP" {print} {prev=$0}' \
+      "$1/man/ORV.1"
+}
 case "$mode" in
   renders)
     build=$2 src=$3
@@ -34,8 +40,7 @@ case "$mode" in
            grep -oE '"[A-Z_]+"' | tr -d '"' | sort -u)
     [ -n "$vars" ] || { echo "no variables found in the sources" >&2; exit 1; }
     # The tags of the ENVIRONMENT section (.TP, then the tag line).
-    tags=$(awk '/^\.SH ENVIRONMENT/{on=1; next} /^\.SH/{on=0} on && prev==".TP" {print} {prev=$0}' \
-             "$src/man/ORV.1")
+    tags=$(section_tags "$src" ENVIRONMENT)
     missing=0
     for v in $vars; do
       if ! grep -qE "(^|[ \"])$v([ \",]|\$)" <<<"$tags"; then
@@ -53,8 +58,7 @@ case "$mode" in
            grep -oE '^ *"  [a-z][a-z-]+' | grep -oE '[a-z][a-z-]+$' | sort -u)
     [ -n "$cmds" ] || { echo "no commands found in the usage text" >&2; exit 1; }
     # The tags of the COMMANDS section, fonts and escapes removed.
-    tags=$(awk '/^\.SH COMMANDS/{on=1; next} /^\.SH/{on=0} on && prev==".TP" {print} {prev=$0}' \
-             "$src/man/ORV.1" | sed -E 's/\\f[BIR]//g; s/\\-/-/g; s/^\.[A-Z]+ //')
+    tags=$(section_tags "$src" COMMANDS | sed -E 's/\\f[BIR]//g; s/\\-/-/g; s/^\.[A-Z]+ //')
     missing=0
     for c in $cmds; do
       if ! grep -qE "^$c( |\$)" <<<"$tags"; then
