@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "dos/ascii.h"
 #include "dos/clock.h"
 #include "dos/fileops.h"
 #include "dos/handles.h"
@@ -110,6 +111,17 @@ BackupPolicy backup_policy_from_env() {
       state = home + "/.local/state";
     }
     dir = state + "/orvane/backup";
+  } else if (dir.size() >= 2 && dir[1] == ':' && ascii_upper(dir[0]) >= 'A' &&
+             ascii_upper(dir[0]) <= 'Z') {
+    // A DOS path, as GTPATH may be given: its Linux place through the drive map, never a
+    // directory of that odd name below the working directory.
+    std::optional<std::string> linux_dir = resolve(dir);
+    if (!linux_dir) {
+      p.error =
+          "ORVBACKUP=" + dir + ": drive " + dir.substr(0, 2) + " is not in the drive map ORVDRIVES";
+      return p;
+    }
+    dir = *linux_dir;
   }
   if (dir[0] != '/') {
     std::error_code ec;

@@ -75,6 +75,24 @@ TEST(BackupPolicy, ComesFromTheEnvironment) {
     EXPECT_EQ(p.keep, k.copies);
     EXPECT_EQ(!p.error.empty(), k.error) << p.error;
   }
+
+  // A DOS path, as GTPATH may be given, goes through the drive map; an unmapped drive is an
+  // error, never a directory named "D:\KEEP" below the working directory.
+  TempTree t;
+  dos::init_drives("C=" + t.path("c"), t.path("c"));
+  {
+    EnvVar a("ORVBACKUP", "C:\\BACKUP"), d("HOME", "/h");
+    dos::BackupPolicy p = dos::backup_policy_from_env();
+    EXPECT_TRUE(p.enabled);
+    EXPECT_EQ(p.dir, t.path("c") + "/BACKUP");
+    EXPECT_EQ(p.error, "");
+  }
+  {
+    EnvVar a("ORVBACKUP", "D:\\KEEP"), d("HOME", "/h");
+    dos::BackupPolicy p = dos::backup_policy_from_env();
+    EXPECT_NE(p.error.find("drive D: is not in the drive map"), std::string::npos) << p.error;
+  }
+  dos::init_drives("", "/");
 }
 
 TEST_F(BackupTest, ReplacementKeepsTheOldContentAsADatedCopyNamedForTheFile) {
