@@ -212,7 +212,8 @@ std::string batch_usage() {
          "Exit status: 0 all done, 1 something failed (the rest was still done), 2 usage,\n"
          "4 GTPATH not set, 5 GT.CNF cannot be read.\n"
          "Environment: GTPATH, ORVDRIVES, TMP, ORVBACKUP (a directory, or off),\n"
-         "ORVBACKUPKEEP (copies kept of each file, default 10).\n";
+         "ORVBACKUPKEEP (copies kept of each file, default 10), ORVLOCKWAIT (seconds a\n"
+         "writing command waits for another Orvane changing the board, default 5).\n";
 }
 
 }  // namespace orv

@@ -332,6 +332,10 @@ TEST(BatchArgs, CommandLineForms) {
   };
   for (const auto& u : usage)
     EXPECT_EQ(orv::usage_shows_switches(u.args), u.switches) << ::testing::PrintToString(u.args);
+
+  // --help names what a batch run reads from the environment, the lock's wait included.
+  for (const char* v : {"GTPATH", "ORVDRIVES", "TMP", "ORVBACKUP", "ORVBACKUPKEEP", "ORVLOCKWAIT"})
+    EXPECT_THAT(orv::batch_usage(), HasSubstr(v));
 }
 
 }  // namespace
