@@ -12,6 +12,7 @@
 
 #include "dos/path.h"
 #include "dos/replace.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -24,18 +25,11 @@ const orv::BullColours kColours = {"<O>", "<S>", "<D>", "<T>", "<X>", "<H>"};
 class BullFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "orvbullXXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
     fs::create_directories(root_ / "GT");
     fs::create_directories(root_ / "BB");
     dos::init_drives("C=" + root_.string(), root_.string());
   }
-  void TearDown() override {
-    dos::inject_write_failure_after(-1);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
+  void TearDown() override { dos::inject_write_failure_after(-1); }
   void put(const std::string& rel, const std::string& bytes) {
     std::ofstream(root_ / rel, std::ios::binary) << bytes;
   }
@@ -48,7 +42,8 @@ class BullFiles : public ::testing::Test {
     for (const auto& l : lines) out += l + "\r\n";
     return out;
   }
-  fs::path root_;
+  orvtest::ScratchDir scratch_;
+  const fs::path root_ = scratch_.path();
 };
 
 TEST_F(BullFiles, WhereTheListIs) {

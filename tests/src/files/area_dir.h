@@ -11,20 +11,13 @@
 #include <string>
 
 #include "dos/clock.h"
+#include "scratch_dir.h"
 
 namespace orv::test {
 
 class AreaDir {
  public:
-  AreaDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "orvfilesXXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    path_ = tmpl;
-  }
-  ~AreaDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
+  AreaDir() = default;
   AreaDir(const AreaDir&) = delete;
   AreaDir& operator=(const AreaDir&) = delete;
 
@@ -46,7 +39,8 @@ class AreaDir {
   bool has(const std::string& name) const { return std::filesystem::exists(path_ + "/" + name); }
 
  private:
-  std::string path_;
+  orvtest::ScratchDir dir_;
+  std::string path_ = dir_.path().string();
 };
 
 }  // namespace orv::test

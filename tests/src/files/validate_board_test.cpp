@@ -12,6 +12,7 @@
 #include "files/listing.h"
 #include "files/validate_area.h"
 #include "hosttree.h"
+#include "scratch_dir.h"
 
 namespace orv {
 namespace {
@@ -27,9 +28,6 @@ std::string read(const std::filesystem::path& p) {
 class BoardAreas : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "orvboardXXXXXX").string();
-    ASSERT_TRUE(mkdtemp(tmpl.data()));
-    root = tmpl;
     board = hosttree::make_board(root / "board");
     dos::init_drives(board.orvdrives, board.gt.string());
     opt.placement = 'E';
@@ -37,7 +35,6 @@ class BoardAreas : public ::testing::Test {
     opt.run_time.tm_mon = 11;
     opt.run_time.tm_mday = 22;
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
   // The entries of an area's listing after validation, by name without trailing blanks.
   std::map<std::string, fbbs_entry> entries(const hosttree::FileArea& a) {
     std::map<std::string, fbbs_entry> m;
@@ -45,7 +42,8 @@ class BoardAreas : public ::testing::Test {
       for (const auto& e : s.entries) m[e.name.substr(0, e.name.find_last_not_of(' ') + 1)] = e;
     return m;
   }
-  std::filesystem::path root;
+  orvtest::ScratchDir scratch;
+  const std::filesystem::path root = scratch.path();
   hosttree::Board board;
   ValidateOptions opt;
   FbbsWriteOptions wo{24, "V1.12\xE1", {}};

@@ -20,30 +20,13 @@
 #include "main/glob.h"
 #include "main/paths.h"
 #include "main/settings.h"
+#include "scratch_dir.h"
 #include "term/memory.h"
 
 namespace orvtest {
 
 struct ExitCalled {
   int code;
-};
-
-// A directory of its own, removed afterwards.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "orvtestXXXXXX").string();
-    if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp");
-    path_ = templ;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 // Writes raw bytes to a file, making its directory.

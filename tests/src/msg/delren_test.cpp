@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "dos/path.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -80,9 +81,8 @@ TEST(Delren, RenumberCommandLinesTest) {
 }
 
 TEST(Delren, ProgramFromTheHostDirectoryFirstTest) {
-  std::string templ = (fs::temp_directory_path() / "orvdelrenXXXXXX").string();
-  ASSERT_NE(mkdtemp(templ.data()), nullptr);
-  fs::path root = templ;
+  const orvtest::ScratchDir scratch;
+  const fs::path& root = scratch.path();
   fs::create_directories(root / "GT");
   fs::create_directories(root / "EMPTY");
   dos::init_drives("C=" + root.string(), root.string());
@@ -100,7 +100,6 @@ TEST(Delren, ProgramFromTheHostDirectoryFirstTest) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(orv::delren_program(c.host, c.word), c.expected) << c.host << " " << c.word;
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "dos/path.h"
+#include "scratch_dir.h"
 #include "scrn/drive_map_guard.h"
 #include "scrn/select_path.h"
 #include "scrn/twin.h"
@@ -20,20 +21,14 @@ namespace fs = std::filesystem;
 class ScreenPaths : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "orvscrnXXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
     for (const char* d : {"c/GT", "c/BB", "c/DD", "d/MSG/ONE", "outside"})
       fs::create_directories(root_ / d);
     dos::init_drives("C=" + (root_ / "c").string() + ";D=" + (root_ / "d").string(),
                      (root_ / "c").string());
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
   void put(const std::string& rel) { std::ofstream(root_ / rel) << "x"; }
-  fs::path root_;
+  orvtest::ScratchDir scratch_;
+  const fs::path root_ = scratch_.path();
   const orv::ScreenDirs dirs_{"C:\\GT", "C:\\BB", "C:\\DD"};
 };
 

@@ -12,6 +12,7 @@
 #include "dos/backup.h"
 #include "dos/path.h"
 #include "records.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -20,13 +21,9 @@ namespace fs = std::filesystem;
 class UserFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "orvuserXXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    root = templ;
     fs::create_directories(root / "GT");
     dos::init_drives("C=" + root.string(), root.string());
   }
-  void TearDown() override { fs::remove_all(root); }
 
   // USER.CTL of the given names (record 0 first), plus `tail` bytes of a partial record.
   void write_users(const std::vector<std::string>& names, size_t tail = 0) {
@@ -54,7 +51,8 @@ class UserFile : public ::testing::Test {
   }
 
   static constexpr const char* kPath = "C:\\GT\\user.ctl";
-  fs::path root;
+  orvtest::ScratchDir scratch;
+  const fs::path root = scratch.path();
 };
 
 TEST_F(UserFile, CountsWholeRecordsTest) {
