@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "app/batch_report.h"
@@ -211,13 +213,26 @@ int run_batch_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
       return batch_status::SomeFailed;
     }
   }
-  if (a.command == "validate") return validate_command(a, out, err);
-  if (a.command == "colourise") return colourise_command(a, out, err);
-  if (a.command == "tidy-gconsol") return tidy_command(a, out, err);
-  if (a.command == "send-requests") return send_requests_command(a, out, err);
-  if (a.command == "restore") return restore_command(a, out, err);
-  print_error(err, "unknown command " + a.command);
-  return batch_status::Usage;
+  int status = batch_status::Usage;
+  if (a.command == "validate")
+    status = validate_command(a, out, err);
+  else if (a.command == "colourise")
+    status = colourise_command(a, out, err);
+  else if (a.command == "tidy-gconsol")
+    status = tidy_command(a, out, err);
+  else if (a.command == "send-requests")
+    status = send_requests_command(a, out, err);
+  else if (a.command == "restore")
+    status = restore_command(a, out, err);
+  else
+    print_error(err, "unknown command " + a.command);
+  // What was printed is the result (a dry run's diff, the list of copies): output that
+  // could not be written is a failure, not success.
+  if (std::fflush(out) != 0 || std::ferror(out)) {
+    print_error(err, a.command + ": the output cannot be written: " + std::strerror(errno));
+    if (status == batch_status::Done) status = batch_status::SomeFailed;
+  }
+  return status;
 }
 
 int run_batch(const std::vector<std::string>& args) {

@@ -223,6 +223,21 @@ TEST_F(BatchTest, DryRunChangesNothingAndPrintsTheDiff) {
     EXPECT_EQ(after.at(name).mtime.tv_nsec, seen.mtime.tv_nsec);
   }
   EXPECT_FALSE(fs::exists(scratch.path() / "backup"));
+
+  // The diff is the dry run's result: one that cannot be written is a failure.
+  std::string error;
+  std::optional<orv::BatchArgs> a = orv::parse_batch_args({"validate", "-n", "1"}, error);
+  ASSERT_TRUE(a) << error;
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(orv::run_batch_command(*a, full, err), 1);
+  std::fclose(full);
+  std::rewind(err);
+  char said[512] = {};
+  EXPECT_GT(std::fread(said, 1, sizeof said - 1, err), 0u);
+  std::fclose(err);
+  EXPECT_THAT(said, HasSubstr("validate: the output cannot be written"));
 }
 
 TEST(BatchReport, ABarOnlyForATerminalAndLinesOnlyForChanges) {
