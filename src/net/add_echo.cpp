@@ -240,6 +240,9 @@ void add_echo() {
   const HostPaths& h = host_paths();
   const Settings& s = settings();
   v.EchoRef = "   /   ";
+  // The password field shows blanks, so a password kept from the previous add would reach
+  // this echo's distribution line unseen: each add starts without one.
+  v.PassWrd.clear();
   HubChoice choice;
   if (dos::exists(h.Epath) && pick_echolist(h.Epath, v.EchoRef, v.MdirTxt, v.DistTxt) < 0) return;
   if (v.EchoRef != "   /   ")

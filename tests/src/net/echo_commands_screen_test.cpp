@@ -327,6 +327,16 @@ TEST_F(EchoCommands, SkipTakesEmptyFieldsAndTheTextGetsUnderscores) {
   EXPECT_TRUE(fs::exists(board.drive_m / "MAILIN" / "f4593004.E06"));
   EXPECT_FALSE(shows(form, "PW"));  // the password field shows blanks
   EXPECT_THAT(gt("gmgq.orv"), HasSubstr(".GM E06/004,4593"));
+
+  // The next echo does not take that password unseen: its field starts empty.
+  term.text("E06/005");
+  for (int i = 0; i < 4; ++i) term.key(keys::Tab);
+  retype(40, "C:\\ECHO\\E06005");
+  term.key(keys::CtrlEnter).key(ch('y'));
+  orv::add_echo();
+  EXPECT_THAT(gt("DISTRIB.BBS"),
+              HasSubstr("   E06/005,7  -> C:\\ECHO\\E06005 , TECH_TALK\r\nEND\r\n"));
+  EXPECT_TRUE(term.script_done());
 }
 
 TEST_F(EchoCommands, DeletePassThroughAndRefusedDirectories) {
