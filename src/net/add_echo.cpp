@@ -205,7 +205,10 @@ void write_echo(const EchoTablePaths& at, bool sponsored) {
     error_msg("\n Nothing was changed:%.200s", all.c_str());
     return;
   }
-  if (file_update(at.distrib, UpdateMode::Find, kDistributionSection, e.ref).match) {
+  // An echo counts as on the system by its distribution line, or by a routing line alone (what
+  // an add that stopped part way leaves): either is cleared first, so no table holds it twice.
+  if (file_update(at.distrib, UpdateMode::Find, kDistributionSection, e.ref).match ||
+      file_update(at.routing, UpdateMode::Find, kRoutingSection, e.ref).match) {
     if (ask("\n This echo is already on the system.\n Update entries") != 'Y') return;
     if (!do_delete(e.ref)) return;
     if (!sponsored && place != HubPlace::Windows) place = hub_place(at, e.hub);

@@ -398,6 +398,27 @@ TEST_F(EchoCommands, UpdatingAnEchoLeavesOneSetOfLines) {
   EXPECT_TRUE(term.script_done());
 }
 
+TEST_F(EchoCommands, AnEchoOnlyInRoutingIsUpdatedNotAddedTwice) {
+  // What an add that stopped after ROUTING leaves behind: the next add of the echo asks and
+  // clears that line first, instead of writing a second ACCEPT line beside it.
+  std::string routing = gt("ROUTING.BBS");
+  routing.insert(routing.find("END\r\n"), "   ACCEPT     E06/007 -> 250/402\r\n");
+  write_file(board.gt / "ROUTING.BBS", routing);
+  kit::Screen asked;
+  term.text("E06/007");
+  for (int i = 0; i < 4; ++i) term.key(keys::Tab);
+  retype(40, "SKIP");
+  term.key(keys::CtrlEnter).key(ch('y'));
+  capture(asked);
+  term.key(ch('y'));  // Update entries
+  orv::add_echo();
+  EXPECT_TRUE(shows(asked, "Update entries"));
+  const std::string after = gt("ROUTING.BBS");
+  EXPECT_EQ(after.find("E06/007"), after.rfind("E06/007"));
+  EXPECT_THAT(gt("DISTRIB.BBS"), HasSubstr("   E06/007,7  -> SKIP\r\n"));
+  EXPECT_TRUE(term.script_done());
+}
+
 TEST_F(EchoCommands, MissingSectionRefusesTheAddBeforeAnyWrite) {
   write_file(board.gt / "CONSOL.BBS", "; the bag lines went missing\r\n");
   const std::string routing = gt("ROUTING.BBS"), distrib = gt("DISTRIB.BBS");
