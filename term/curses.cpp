@@ -21,6 +21,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "dos/cp437.h"
 #include "dos/signals.h"
@@ -67,11 +68,28 @@ void write_all(int fd, const char* text) {
   }
 }
 
-// A capability's string, empty when the terminal has none.
+// A capability's string, empty when the terminal has none. Its padding specifications
+// ("$<50>" in a vt100's clear) are taken out: they are delays for tputs to make, and written
+// as they stand they show on the sysop's screen.
 std::string capability(const char* name) {
   const char* s = tigetstr(name);
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-  return s;
+  std::string out;
+  for (std::string_view rest(s); !rest.empty();) {
+    if (rest.starts_with("$<")) {
+      const size_t close = rest.find('>');
+      const std::string_view spec = rest.substr(2, close == std::string_view::npos ? 0 : close - 2);
+      const bool padding = close != std::string_view::npos && !spec.empty() &&
+                           spec.find_first_not_of("0123456789.*/") == std::string_view::npos;
+      if (padding) {
+        rest.remove_prefix(close + 1);
+        continue;
+      }
+    }
+    out += rest.front();
+    rest.remove_prefix(1);
+  }
+  return out;
 }
 
 void prepare_give_back(int in_fd, int out_fd) {
@@ -435,8 +453,7 @@ void CursesTerminal::suspend() {
   active_ = false;
   // The child gets a clean screen in light grey on black.
   std::fputs("\x1b[0m", out_);
-  const char* clear = tigetstr("clear");
-  if (clear != nullptr && clear != reinterpret_cast<char*>(-1)) std::fputs(clear, out_);
+  std::fputs(capability("clear").c_str(), out_);
   std::fflush(out_);
 }
 

@@ -95,6 +95,32 @@ TEST_F(CursesOutput, SuspendClearsAndResumeRedrawsEverything) {
   EXPECT_NE(back.find("\xe2\x95\x94"), std::string::npos);
 }
 
+// A vt100's clear carries a padding delay ("\E[H\E[J$<50>"): the screen handed to a child
+// and the one given back at the end are cleared without it showing as text.
+TEST_F(CursesOutput, PaddingOfTheTerminalsCodesIsNotWrittenAsText) {
+  t.reset();
+  sent();
+  term::CursesOptions o;
+  o.out = out;
+  o.in_fd = in;
+  o.term = "vt100";
+  o.mouse = false;
+  o.signals = false;
+  t = std::make_unique<term::CursesTerminal>(o);
+  t->present(sample());
+  sent();
+  t->suspend();
+  const std::string handed = sent();
+  EXPECT_NE(handed.find("\x1b[H\x1b[J"), std::string::npos);
+  EXPECT_EQ(handed.find("$<"), std::string::npos);
+  t->resume();
+  sent();
+  t.reset();  // given back at the end
+  const std::string given_back = sent();
+  EXPECT_NE(given_back.find("\x1b[H\x1b[J"), std::string::npos);
+  EXPECT_EQ(given_back.find("$<"), std::string::npos);
+}
+
 // In monochrome mode a colour terminal shows the kit's monochrome attributes in its own
 // underline, reverse and bold, without colours.
 TEST_F(CursesOutput, MonochromeUsesTheTerminalsOwnAttributes) {
