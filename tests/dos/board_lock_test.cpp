@@ -116,6 +116,17 @@ TEST_F(BoardLockTest, SecondProcessWaitsThenIsRefusedAndChangesNothing) {
   EXPECT_EQ(t.read("c/GT/FILES.BBS"), "new\r\n");
 }
 
+TEST_F(BoardLockTest, NoWaitRefusesAtOnceWithoutSayingItWaits) {
+  OtherHolder other(lock_file());
+  ASSERT_TRUE(other.took());
+  dos::board_lock_config().wait_ms = 0;
+  dos::BoardChange change;
+  EXPECT_FALSE(change);
+  EXPECT_EQ(change.error(), dos::kBoardBusy);
+  EXPECT_EQ(waits, 0);
+  EXPECT_EQ(waited, 0);
+}
+
 TEST_F(BoardLockTest, FreeLockIsTakenWithoutWaiting) {
   dos::BoardChange change;
   EXPECT_TRUE(change);
