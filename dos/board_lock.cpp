@@ -56,7 +56,8 @@ BoardChange::BoardChange() {
     return;
   }
   bool got = ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0;
-  if (!got && errno == EWOULDBLOCK) {
+  // With no wait (ORVLOCKWAIT=0) the refusal comes at once, without a notice of waiting.
+  if (!got && errno == EWOULDBLOCK && config.wait_ms > 0) {
     if (config.waiting) config.waiting();
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(config.wait_ms);
     while (!got && std::chrono::steady_clock::now() < until) {

@@ -1,9 +1,8 @@
-// Reading section files with the sysop told of a missing file; showing failed updates.
+// Loading sections with the sysop told of a missing file; showing failed updates.
 #include "net/section_ui.h"
 
 #include <algorithm>
 
-#include "dos/fileops.h"
 #include "kit/input.h"
 #include "kit/session.h"
 #include "main/dialogs.h"
@@ -11,11 +10,11 @@
 
 namespace orv {
 
-std::optional<std::string> section_file(std::string_view section, std::string_view filename) {
-  std::string bytes;
-  if (dos::read_all(host_file(filename), bytes)) return bytes;
-  error_msg("\n Cannot locate file for %.*s", int(section.size()), section.data());
-  return std::nullopt;
+std::optional<std::vector<std::string>> section_list(std::string_view section,
+                                                     std::string_view filename) {
+  std::optional<std::vector<std::string>> list = build_list(host_file(filename), section);
+  if (!list) error_msg("\n Cannot locate file for %.*s", int(section.size()), section.data());
+  return list;
 }
 
 bool update_shown(const UpdateResult& r) {
