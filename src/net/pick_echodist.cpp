@@ -1,4 +1,5 @@
-// The distribution list in the text-line picker (rows from 4, centred, double line).
+// The distribution list in the text-line picker (rows from 4, centred, double line). Echo
+// passwords are shown as "*", as the add form shows them as blanks.
 #include "net/pick_echodist.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "net/echo_list.h"
 #include "net/section_file.h"
 #include "net/section_ui.h"
+#include "net/table_lines.h"
 #include "pktxt/orvpicktxt.h"
 
 namespace orv {
@@ -35,7 +37,7 @@ int pick_echodist(std::string_view path, std::string& echoref) {
   items.reserve(lines.size());
   int w = 0;
   for (const std::string& l : lines) {
-    items.push_back(l.substr(0, kWidest));
+    items.push_back(hide_password(l).substr(0, kWidest));
     w = std::max(w, static_cast<int>(items.back().size()));
   }
   const int scol = (79 - w) / 2;

@@ -1,6 +1,8 @@
 // Building and reading the section files' echo lines.
 #include "net/table_lines.h"
 
+#include <algorithm>
+
 namespace orv {
 namespace {
 
@@ -53,6 +55,21 @@ std::string distribution_line(std::string_view ref, std::string_view bag, std::s
   line += std::string(dir) + " , " + t;
   if (!password.empty()) line += "(" + std::string(password) + ")";
   return line;
+}
+
+std::string hide_password(std::string_view line) {
+  std::string shown(line);
+  const size_t arrow = shown.find("->");
+  if (arrow == std::string::npos) return shown;
+  const size_t text = shown.find(',', arrow);
+  if (text == std::string::npos) return shown;
+  const size_t close = shown.find_last_not_of(' ');
+  if (shown[close] != ')') return shown;
+  const size_t open = shown.rfind('(', close);
+  if (open == std::string::npos || open < text) return shown;
+  std::fill(shown.begin() + static_cast<std::ptrdiff_t>(open + 1),
+            shown.begin() + static_cast<std::ptrdiff_t>(close), '*');
+  return shown;
 }
 
 std::string consolidation_line(std::string_view hub) { return "    " + std::string(hub) + ",ZQ"; }

@@ -30,6 +30,10 @@ std::string bag_field(std::string_view retain_days);
 // one. Blanks in the distribution text become underscores.
 std::string distribution_line(std::string_view ref, std::string_view bag, std::string_view dir,
                               std::string_view text, std::string_view password);
+// A MESSAGE DISTRIBUTION line as the sysop may see it: the echo password, the "(PASSWORD)"
+// after the distribution text, has each character shown as "*". Other lines come back as
+// they are.
+std::string hide_password(std::string_view line);
 // BAG CONSOLIDATION: "    250/401,ZQ".
 std::string consolidation_line(std::string_view hub);
 // INBOUND NODES or OUTBOUND NODES: "    250/401".

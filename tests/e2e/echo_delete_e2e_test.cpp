@@ -66,7 +66,7 @@ TEST_F(EchoDeleteE2E, LastEchoOfAHubThenASponsoredOne) {
   s.send_keys({"N"});
   ASSERT_TRUE(s.wait_for("Delete echo")) << s.dump();
   s.send_keys({"D"});
-  ASSERT_TRUE(s.wait_for("E02/005,14 -> C:\\ECHO\\E02005 , BBS_SYSOPS(SECRET)")) << s.dump();
+  ASSERT_TRUE(s.wait_for("E02/005,14 -> C:\\ECHO\\E02005 , BBS_SYSOPS(******)")) << s.dump();
   s.send_keys({"Down", "Down", "Enter"});
   ASSERT_TRUE(s.wait_for("[ Delete Echo Data ]")) << s.dump();
   // A window's title may show before the rest of it: wait for the text itself.

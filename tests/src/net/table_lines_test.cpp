@@ -46,6 +46,25 @@ TEST(TableLines, FieldsReadBackTest) {
   for (const auto& c : cases) EXPECT_EQ(arrow_field(c.line), c.field) << c.line;
 }
 
+TEST(TableLines, PasswordHiddenFromTheSysopsView) {
+  const struct {
+    const char* line;
+    const char* shown;
+  } cases[] = {
+      {"   E02/005,14 -> C:\\ECHO\\E02005 , BBS_SYSOPS(SECRET)",
+       "   E02/005,14 -> C:\\ECHO\\E02005 , BBS_SYSOPS(******)"},
+      {"   E02/005,14 -> C:\\ECHO\\E02005 , BBS(PW)  ",
+       "   E02/005,14 -> C:\\ECHO\\E02005 , BBS(**)  "},
+      {"   E01/001,7  -> C:\\ECHO\\E01001 , PASCAL", "   E01/001,7  -> C:\\ECHO\\E01001 , PASCAL"},
+      {"   E01/002     -> SKIP", "   E01/002     -> SKIP"},
+      // Parentheses in the directory field are not a password.
+      {"   E01/003 -> C:\\A(B) , TEXT", "   E01/003 -> C:\\A(B) , TEXT"},
+      {"   E01/004 -> C:\\ECHO , T()", "   E01/004 -> C:\\ECHO , T()"},
+      {"; a comment (kept)", "; a comment (kept)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hide_password(c.line), c.shown) << c.line;
+}
+
 TEST(TableLines, ReferenceFormsTest) {
   struct Case {
     const char* s;

@@ -25,6 +25,7 @@ namespace keys = kit::keys;
 using orvtest::read_file;
 using orvtest::write_file;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 using nettest::ch;
 using nettest::shows;
@@ -134,14 +135,16 @@ TEST_F(TablesScreen, DistributionListWindowAndChoice) {
   std::string ref;
   EXPECT_EQ(orv::pick_echodist("C:\\GT\\DISTRIB.BBS", ref), 0);
   EXPECT_EQ(ref, "e02/005");
-  // Three lines (the blank one left out), the widest 49: rows 4 to 8, columns 15 to 66.
-  const std::string widest = "e02/005,14 -> C:\\ECHO\\E02005 , BBS_SYSOPS(SECRET)";
+  // Three lines (the blank one left out), the widest 49: rows 4 to 8, columns 15 to 66. The
+  // echo password is not shown.
+  const std::string widest = "e02/005,14 -> C:\\ECHO\\E02005 , BBS_SYSOPS(******)";
   ASSERT_EQ(widest.size(), 49u);
   EXPECT_EQ(list.get(4, 15).ch, 0xC9);
   EXPECT_EQ(list.get(8, 66).ch, 0xBC);
   EXPECT_THAT(text(list, 5, 16, 65), HasSubstr("E01/001,7  -> C:\\ECHO\\E01001 , PASCAL"));
   EXPECT_THAT(text(list, 6, 16, 65), HasSubstr(widest));
   EXPECT_THAT(text(list, 7, 16, 65), HasSubstr("E01/002     -> SKIP"));
+  EXPECT_THAT(text(list, 6, 16, 65), Not(HasSubstr("SECRET")));
 
   term.key(keys::Esc);
   EXPECT_EQ(orv::pick_echodist("C:\\GT\\DISTRIB.BBS", ref), -1);
