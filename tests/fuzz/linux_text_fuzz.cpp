@@ -23,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const dos::DosText back = dos::to_dos_text(t, edited);
   if ((back.unmappable == 0) != (back.first_unmappable == 0)) std::abort();
-  // What the editor appended after the whole text leaves the file's bytes in front.
+  // What the editor appended after the whole text leaves the file's bytes in front (up to
+  // its Ctrl-Z end mark, which is written back after the new text).
   const dos::DosText appended = dos::to_dos_text(t, t.utf8 + std::string(edited));
-  if (!t.utf8.empty() && t.utf8.back() == '\n' && !appended.bytes.starts_with(dos)) std::abort();
+  const std::string_view front = dos.substr(0, dos.size() - t.end_mark.size());
+  if (!t.utf8.empty() && t.utf8.back() == '\n' && !appended.bytes.starts_with(front)) std::abort();
   return 0;
 }
