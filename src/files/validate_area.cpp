@@ -111,8 +111,8 @@ ValidateCounts run_validation(FbbsListing& listing, const std::vector<DirRow>& r
       any_entry = true;
       size_t i = finder.find(e.name);
       if (i == Finder::npos) {
+        if (e.flag != '*') ++counts.offline;  // an entry offline before is no change
         e.flag = '*';
-        ++counts.offline;
         continue;
       }
       const DirRow& row = rows[i];

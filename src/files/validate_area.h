@@ -45,7 +45,8 @@ struct ValidateOptions {
 };
 
 struct ValidateCounts {
-  int matched = 0, offline = 0, returned = 0, added = 0;
+  int matched = 0, returned = 0, added = 0;
+  int offline = 0;    // entries marked offline by this run (not those offline before)
   int resized = 0;    // entries listed before whose size changed
   int described = 0;  // new entries described by their FILE_ID.DIZ
 };

@@ -62,7 +62,8 @@ TEST_F(FilesE2E, ValidateAndColouriseAnArea) {
   ASSERT_TRUE(s.wait_gone("ALL FILE AREAS")) << s.dump();
   // What changed stays on the screen until Enter.
   ASSERT_TRUE(s.wait_for("[ Validated ]")) << s.dump();
-  EXPECT_TRUE(s.wait_for("Utilities and Tools  3 matched, 1 new, 2 offline, 1 resized"))
+  // One entry goes offline now; the one offline before is no change.
+  EXPECT_TRUE(s.wait_for("Utilities and Tools  3 matched, 1 new, 1 offline, 1 resized"))
       << s.dump();
   s.send_keys({"Enter"});
   ASSERT_TRUE(s.wait_gone("[ Validated ]")) << s.dump();

@@ -106,6 +106,20 @@ TEST(ValidateMatch, EntriesAgainstFilesTest) {
   EXPECT_EQ(n.resized, 3);  // A.ZIP, DUP.ZIP and KEEP.ZIP; a returned file is counted back
 }
 
+TEST(ValidateMatch, OfflineCountsOnlyEntriesThisRunMarks) {
+  std::vector<DirRow> rows = {{"HERE.ZIP", 10, "05-06-95"}};
+  FbbsListing l = listing({{
+      entry("HERE.ZIP    "),
+      entry("GONE.ZIP    "),              // goes offline now
+      entry("LONGGONE.ZIP", '*', "old"),  // was offline already
+  }});
+  ValidateCounts n = validate_listing(l, rows, options('E'));
+  EXPECT_EQ(l.sections[0].entries[1].flag, '*');
+  EXPECT_EQ(l.sections[0].entries[2].flag, '*');
+  EXPECT_EQ(n.offline, 1);
+  EXPECT_EQ(n.matched, 1);
+}
+
 TEST(ValidateMatch, PlacementTest) {
   std::vector<DirRow> rows = {
       {"NEW2.ZIP", 1, "01-01-95"}, {"OLD1.ZIP", 1, "01-01-95"}, {"NEW1.ZIP", 1, "01-01-95"}};

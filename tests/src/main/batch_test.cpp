@@ -144,7 +144,7 @@ TEST_F(BatchTest, EachCommandWritesTheBytesOfItsMenuEntry) {
 
   // One line per file changed, on standard output.
   EXPECT_THAT(v.out, HasSubstr("C:\\GT\\FILES\\UTILS\\FILES.BBS: "));
-  EXPECT_THAT(v.out, HasSubstr(" 1 new, 2 offline, 1 resized\n"));
+  EXPECT_THAT(v.out, HasSubstr(" 1 new, 1 offline, 1 resized\n"));
   EXPECT_THAT(c.out, HasSubstr("C:\\GT\\FILES\\UTILS\\FILES.CBS: "));
   EXPECT_THAT(t.out, HasSubstr("M:\\mailout\\gconsol.ctl: 3 of 7 records dropped"));
   EXPECT_THAT(s.out, HasSubstr("gmgq.orv: sent as message"));
