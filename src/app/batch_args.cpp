@@ -68,7 +68,7 @@ bool usage_shows_switches(const std::vector<std::string>& args) {
     }
     if (!options_ended && a.rfind("--", 0) == 0) continue;
     if (!options_ended && is_switch_word(a)) {
-      if (!parse_switches({a})) return true;
+      if (a != "-q" && a != "-n" && !parse_switches({a})) return true;
       continue;
     }
     return !is_command(dos::ascii_lower(a));
@@ -113,7 +113,8 @@ std::optional<BatchArgs> parse_batch_args(const std::vector<std::string>& args,
       }
       continue;
     }
-    if (!b.command.empty() && !options_ended && (a == "-q" || a == "-n")) {
+    // The batch options' short forms, before the command word as after it.
+    if (!options_ended && (a == "-q" || a == "-n")) {
       (a == "-q" ? b.quiet : b.dry_run) = true;
       continue;
     }

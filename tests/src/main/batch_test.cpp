@@ -310,7 +310,8 @@ TEST(BatchArgs, CommandLineForms) {
       {{"tidy-gconsol", "extra"}, true, "too many arguments", "", 0, 'E', 0},
       {{"validate", "-x", "ALL"}, true, "unknown option -x", "", 0, 'E', 0},
       {{"x"}, true, "unknown command x", "", 0, 'E', 0},
-      {{"-q", "validate", "ALL"}, true, "unknown switch -q", "", 0, 'E', 0},
+      {{"-q", "validate", "ALL"}, true, "", "validate", 0, 'E', 1},
+      {{"-x", "validate", "ALL"}, true, "unknown switch -x", "", 0, 'E', 0},
       {{"--frobnicate"}, true, "unknown option --frobnicate", "", 0, 'E', 0},
   };
   for (const Case& k : cases) {
@@ -331,6 +332,26 @@ TEST(BatchArgs, CommandLineForms) {
     EXPECT_EQ(a->operands.size(), k.operands);
   }
 
+  // The batch options' short forms count before the command word as after it, beside the
+  // screen program's switches.
+  const struct {
+    std::vector<std::string> args;
+    bool dry_run, quiet;
+  } short_forms[] = {
+      {{"-n", "validate", "ALL"}, true, false},
+      {{"-q", "-m", "colourise", "ALL"}, false, true},
+      {{"-n", "restore", "-q", "C:\\GT\\FILES.BBS", "1"}, true, true},
+      {{"validate", "ALL"}, false, false},
+  };
+  for (const auto& f : short_forms) {
+    SCOPED_TRACE(::testing::PrintToString(f.args));
+    std::string error;
+    std::optional<orv::BatchArgs> a = orv::parse_batch_args(f.args, error);
+    ASSERT_TRUE(a) << error;
+    EXPECT_EQ(a->dry_run, f.dry_run);
+    EXPECT_EQ(a->quiet, f.quiet);
+  }
+
   // The screen program's switch syntax follows a usage error only where the word may have
   // been meant as a switch; a known command's own mistakes get the hint alone.
   const struct {
@@ -339,7 +360,8 @@ TEST(BatchArgs, CommandLineForms) {
   } usage[] = {
       {{"x"}, true},
       {{"--dry-run"}, true},
-      {{"-q", "validate", "ALL"}, true},
+      {{"-x", "validate", "ALL"}, true},
+      {{"-n", "validate"}, false},
       {{"validate"}, false},
       {{"-m", "VALIDATE", "--sort=size", "ALL"}, false},
       {{"--", "colourise"}, false},
