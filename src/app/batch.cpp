@@ -256,7 +256,7 @@ int run_batch(const std::vector<std::string>& args) {
     return batch_status::Done;
   }
   // Start-up failures (4, 5) are told on standard error; there is no screen to give back.
-  set_exit_printer([](const std::string& text) { print_error(stderr, text); });
+  set_exit_printer([](const std::string& text) { print_error_lines(stderr, text); });
   init_host_locations();
   if (!read_settings(config_file()))
     print_error(stderr, "no settings file " + config_file() + ": the start values are used");

@@ -10,6 +10,17 @@ void print_error(std::FILE* err, const std::string& text) {
   std::fflush(err);
 }
 
+void print_error_lines(std::FILE* err, const std::string& text) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (line.find_first_not_of(' ') != std::string::npos) print_error(err, line);
+    start = end + 1;
+  }
+}
+
 BatchReport::BatchReport(BatchOutput output, std::string command, size_t total)
     : o_(output), command_(std::move(command)), total_(total) {}
 

@@ -44,5 +44,7 @@ class BatchReport : public CommandReport {
 
 // "ORV: " and the text as one line of UTF-8 (its "\n " breaks joined) on `err`.
 void print_error(std::FILE* err, const std::string& text);
+// The same for each line of a text made of lines (the start-up's messages), blank ones left out.
+void print_error_lines(std::FILE* err, const std::string& text);
 
 }  // namespace orv

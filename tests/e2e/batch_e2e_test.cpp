@@ -86,7 +86,11 @@ TEST_F(BatchE2E, RunsWithoutATerminalAndSaysWhatChanged) {
       {"usage", {"validate", "--sort=size", "ALL"}, {}, 2, "ORV: --sort=size"},
       {"unknown command", {"frobnicate"}, {}, 2, "-m = force monochrome text attributes"},
       {"no GTPATH", {"colourise", "ALL"}, {{"GTPATH", ""}}, 4, "ORV: GTPATH not set\n"},
-      {"no GT.CNF", {"colourise", "ALL"}, {{"GTPATH", (dir_ / "none").string()}}, 5, "gt.cnf"},
+      {"no GT.CNF",
+       {"colourise", "ALL"},
+       {{"GTPATH", (dir_ / "none").string()}},
+       5,
+       "gt.cnf\nORV: Tried "},
       {"an area fails", {"colourise", "ALL"}, {}, 1, "FILES.BBS not found"},
   };
   fs::remove(listing("UPLOADS"));
