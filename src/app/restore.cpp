@@ -7,6 +7,7 @@
 
 #include "app/batch.h"
 #include "app/batch_report.h"
+#include "dos/ascii.h"
 #include "dos/backup.h"
 #include "dos/cp437.h"
 #include "dos/fileops.h"
@@ -29,6 +30,21 @@ void list(std::FILE* out, const std::vector<dos::BackupCopy>& copies) {
     std::fprintf(out, "  %2d  %s  %llu bytes\n", ++n, c.stamp.c_str(),
                  static_cast<unsigned long long>(c.size));
   }
+}
+
+// The copies of the file at `linux_path`: those of that very name, else, as DOS names
+// match without regard to case, those of the first name kept that matches it so (the file
+// itself may be gone, so the host's directory cannot tell its case).
+std::vector<dos::BackupCopy> copies_of(const dos::BackupPolicy& policy,
+                                       const std::string& linux_path) {
+  std::vector<dos::BackupCopy> copies = dos::list_backups(policy, linux_path);
+  if (!copies.empty()) return copies;
+  for (dos::BackupCopy& c : dos::list_backups(policy)) {
+    if (!copies.empty() && c.original != copies.front().original) break;
+    if (copies.empty() && !dos::iequal(c.original, linux_path)) continue;
+    copies.push_back(std::move(c));
+  }
+  return copies;
 }
 
 }  // namespace
@@ -57,11 +73,13 @@ int restore_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
     print_error(err, "restore: " + file + ": its drive is not mapped (ORVDRIVES)");
     return batch_status::SomeFailed;
   }
-  std::vector<dos::BackupCopy> copies = dos::list_backups(policy, *linux_path);
+  std::vector<dos::BackupCopy> copies = copies_of(policy, *linux_path);
   if (copies.empty()) {
     print_error(err, "restore: no backup copies of " + *linux_path + " in " + policy.dir);
     return batch_status::SomeFailed;
   }
+  // The copies are put back under the name they were kept for.
+  const std::string target = copies.front().original;
   if (a.operands.size() == 1) {
     list(out, copies);
     return batch_status::Done;
@@ -78,28 +96,28 @@ int restore_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
   for (const dos::BackupCopy& c : copies)
     if (c.stamp == which) copy = &c;
   if (!copy) {
-    print_error(err, "restore: " + *linux_path + " has no copy " + which + " (see ORV restore " +
-                         file + ")");
+    print_error(err,
+                "restore: " + target + " has no copy " + which + " (see ORV restore " + file + ")");
     return batch_status::Usage;
   }
   if (a.dry_run) {
     std::string now, then;
     std::optional<std::string> before;
-    if (dos::read_all(*linux_path, now)) before = now;
+    if (dos::read_all(target, now)) before = now;
     if (!dos::read_all(copy->copy, then)) {
       print_error(err, "restore: cannot read " + copy->copy);
       return batch_status::SomeFailed;
     }
-    std::fputs(dos::cp437_to_utf8(unified_diff(*linux_path, before, then)).c_str(), out);
+    std::fputs(dos::cp437_to_utf8(unified_diff(target, before, then)).c_str(), out);
     return batch_status::Done;
   }
-  dos::ReplaceResult r = dos::replace_from_file(*linux_path, copy->copy);
+  dos::ReplaceResult r = dos::replace_from_file(target, copy->copy);
   if (!r) {
     print_error(err, "restore: " + r.error());
     return batch_status::SomeFailed;
   }
   if (!a.quiet)
-    std::fprintf(out, "%s: put back the copy of %s\n", linux_path->c_str(), copy->stamp.c_str());
+    std::fprintf(out, "%s: put back the copy of %s\n", target.c_str(), copy->stamp.c_str());
   return batch_status::Done;
 }
 

@@ -153,6 +153,20 @@ TEST_F(BatchE2E, BackupsAreMadePrunedListedAndPutBack) {
   EXPECT_EQ(by_stamp.status, 0) << stamp << by_stamp.err;
   EXPECT_THAT(by_stamp.out, HasSubstr("put back the copy of " + stamp));
 
+  // A file that is gone, named in another case: its copies are found as DOS would find the
+  // file, the exact name first, and put back under the name they were kept for.
+  const std::string kept = e2e::read_bytes(listing("UTILS"));
+  fs::remove(listing("UTILS"));
+  const std::string other_case = "c:\\gt\\files\\utils\\files.bbs";
+  Ran gone = orv({"restore", other_case});
+  EXPECT_EQ(gone.status, 0) << gone.err;
+  EXPECT_THAT(gone.out, HasSubstr(listing("UTILS").string() + "\n   1  "));
+  Ran put = orv({"restore", other_case, "1"});
+  EXPECT_EQ(put.status, 0) << put.err;
+  EXPECT_TRUE(fs::exists(listing("UTILS")));
+  EXPECT_FALSE(fs::exists(listing("UTILS").parent_path() / "files.bbs"));
+  EXPECT_NE(e2e::read_bytes(listing("UTILS")), kept);
+
   // A backup directory that cannot be written: nothing is rewritten, and the reason is given.
   const std::string before = e2e::read_bytes(listing("GAMES"));
   const fs::path blocked = dir_ / "blocked";
