@@ -36,13 +36,14 @@ constexpr bool iequal(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The text without the characters of `blanks` at its start, at its end, or both.
+// The text without the characters of `blanks` at its start, at its end, or both. A single
+// blank is looked for as a character (the set form runs a search of the set per character).
 constexpr std::string_view trim_left(std::string_view s, std::string_view blanks = " ") {
-  size_t b = s.find_first_not_of(blanks);
+  size_t b = blanks.size() == 1 ? s.find_first_not_of(blanks[0]) : s.find_first_not_of(blanks);
   return b == std::string_view::npos ? std::string_view{} : s.substr(b);
 }
 constexpr std::string_view trim_right(std::string_view s, std::string_view blanks = " ") {
-  size_t e = s.find_last_not_of(blanks);
+  size_t e = blanks.size() == 1 ? s.find_last_not_of(blanks[0]) : s.find_last_not_of(blanks);
   return e == std::string_view::npos ? std::string_view{} : s.substr(0, e + 1);
 }
 constexpr std::string_view trim(std::string_view s, std::string_view blanks = " ") {

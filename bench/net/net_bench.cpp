@@ -1,17 +1,19 @@
 // Echomail table benchmarks, each beside its baseline in the same run:
 //   RemoveFromSection   file_update mode 2 of one echo from a MESSAGE DISTRIBUTION section
 //                       of 5,000 echoes (a file of about 10,000 lines), against
-//                       CopyThroughReplacement (the same file copied through safe
-//                       replacement);
+//                       CopyThroughReplacement (the same file less one echo copied
+//                       through safe replacement, the whole file put back untimed);
 //   EchoListReadSortMark the echo list of 5,000 echoes read, sorted and marked against a
 //                       distribution section of 5,000 lines, against ReadBothFiles (the
 //                       two files read and split into lines) and ReadBothFilesAsLines (the
 //                       same with every line copied into a string of its own, as a list of
-//                       lines holds them);
+//                       lines holds them); EchoListAndPickerLines adds the lines the
+//                       picker shows (a string for each echo) to the echo list;
 //   AddEcho, DeleteEcho  an echo added to (removed from) tables of 5,000 echoes and a
 //                       GTMDIR.BBS of 5,000 areas: routing, distribution and GTMDIR.BBS
 //                       rewritten, the node tables looked up; against ThreeReplacements
-//                       (those three files copied through safe replacement). All three put
+//                       (those three files less one echo's line copied through safe
+//                       replacement: changes, as the add's and delete's are). All three put
 //                       the files back between iterations, untimed, so that each timed run
 //                       starts with the same writes still being flushed.
 // The files live in a temporary directory made once for the run.
@@ -57,13 +59,17 @@ struct Tables {
     for (int i = 0; i < kEchoes; ++i)
       d += "; " + ref(i) + " kept for the bench, stored in C:\\ECHO\r\n";
     d += "MESSAGE DISTRIBUTION\r\n";
+    const size_t first_echo = d.size();
     for (int i = 0; i < kEchoes; ++i)
       d += "   " + ref(i) + ",7  -> C:\\ECHO\\E" + ref(i).substr(1, 2) + ref(i).substr(4) +
            " , ECHO_NUMBER_" + std::to_string(i) + "\r\n";
     d += "END\r\n";
     distrib_bytes = d;
     std::ofstream(distrib, std::ios::binary) << d;
-    std::ofstream(copy, std::ios::binary) << d;
+    // The copy is the file less its first echo, as a removal leaves it: a replacement that
+    // changes the file, as the removal's does.
+    std::ofstream(copy, std::ios::binary)
+        << d.erase(first_echo, d.find('\n', first_echo) + 1 - first_echo);
     // The echo list in reverse order.
     std::string e = "Echo list of the bench\r\n";
     for (int i = kEchoes - 1; i >= 0; --i) {
@@ -87,8 +93,12 @@ const Tables& tables() {
 void CopyThroughReplacement(benchmark::State& state) {
   const Tables& t = tables();
   for (auto _ : state) {
-    dos::ReplaceResult r = dos::replace_from_file(t.copy, t.distrib);
-    if (!r) state.SkipWithError(r.error().c_str());
+    dos::ReplaceResult r = dos::replace_from_file(t.distrib, t.copy);
+    if (!r || !r.changed()) state.SkipWithError(r ? "unchanged" : r.error().c_str());
+    // The whole file back, as the removal's bench puts it back.
+    state.PauseTiming();
+    if (!dos::replace_file_bytes(t.distrib, t.distrib_bytes)) state.SkipWithError("restore");
+    state.ResumeTiming();
   }
 }
 
@@ -129,17 +139,31 @@ void ReadBothFilesAsLines(benchmark::State& state) {
   }
 }
 
-void EchoListReadSortMark(benchmark::State& state) {
+// The echo list of the two files, sorted and marked.
+orv::EchoList read_sorted_marked(benchmark::State& state) {
   const Tables& t = tables();
+  std::string bytes;
+  if (!dos::read_all(t.echolist, bytes)) state.SkipWithError("read");
+  orv::EchoList list = orv::parse_echolist(bytes);
+  std::string dist;
+  if (!dos::read_all(t.distrib, dist)) state.SkipWithError("read");
+  orv::mark_echoes(list, orv::section_lines(dist, orv::kDistributionSection));
+  if (list.size() != kEchoes || !list.marked(0)) state.SkipWithError("list");
+  return list;
+}
+
+void EchoListReadSortMark(benchmark::State& state) {
   for (auto _ : state) {
-    std::string bytes;
-    if (!dos::read_all(t.echolist, bytes)) state.SkipWithError("read");
-    orv::EchoList list = orv::parse_echolist(bytes);
-    std::string dist;
-    if (!dos::read_all(t.distrib, dist)) state.SkipWithError("read");
-    orv::mark_echoes(list, orv::section_lines(dist, orv::kDistributionSection));
-    if (list.items.size() != kEchoes + 1 || !list.marked(0)) state.SkipWithError("list");
-    benchmark::DoNotOptimize(list.items.data());
+    orv::EchoList list = read_sorted_marked(state);
+    benchmark::DoNotOptimize(list.marks.data());
+  }
+}
+
+// The same, and the lines the picker shows made from it (a string for each echo).
+void EchoListAndPickerLines(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<std::string> lines = read_sorted_marked(state).picker_lines();
+    benchmark::DoNotOptimize(lines.data());
   }
 }
 
@@ -181,8 +205,17 @@ struct Board {
     std::ofstream(at.windows, std::ios::binary)
         << "CALL WINDOWS\r\n    250/403 0200 0400\r\nEND\r\n";
     reset();
-    for (const char* n : {"ROUTING.BBS", "DISTRIB.BBS", "GTMDIR.BBS"})
-      std::filesystem::copy_file(path(n), copy_dir + "/" + n);
+    // The copies are the three files less echo 0's line, as its removal leaves them: each
+    // replacement changes its file, as the add's and the delete's do.
+    for (const std::string* bytes : {&routing, &distrib, &gtmdir}) {
+      std::string less = *bytes;
+      const size_t second = less.find('\n') + 1;
+      less.erase(second, less.find('\n', second) + 1 - second);
+      const std::string name = bytes == &routing   ? "ROUTING.BBS"
+                               : bytes == &distrib ? "DISTRIB.BBS"
+                                                   : "GTMDIR.BBS";
+      std::ofstream(copy_dir + "/" + name, std::ios::binary) << less;
+    }
   }
   // The three rewritten files back as they were, flushed (see RemoveFromSection).
   bool reset() const {
@@ -202,7 +235,8 @@ void ThreeReplacements(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string* target : {&b.at.routing, &b.at.distrib, &b.at.gtmdir}) {
       std::string name = target->substr(target->rfind('/'));
-      if (!dos::replace_from_file(b.copy_dir + name, *target)) state.SkipWithError("copy");
+      dos::ReplaceResult r = dos::replace_from_file(*target, b.copy_dir + name);
+      if (!r || !r.changed()) state.SkipWithError("copy");
     }
     state.PauseTiming();
     if (!b.reset()) state.SkipWithError("reset");
@@ -250,5 +284,6 @@ BENCHMARK(RemoveFromSection)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadBothFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadBothFilesAsLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(EchoListReadSortMark)->Unit(benchmark::kMillisecond);
+BENCHMARK(EchoListAndPickerLines)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

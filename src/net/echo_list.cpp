@@ -5,7 +5,6 @@
 
 #include "dos/ascii.h"
 #include "net/section_file.h"
-#include "net/table_lines.h"
 #include "net/text_lines.h"
 
 namespace orv {
@@ -23,6 +22,17 @@ uint64_t ref_key(std::string_view s) {
   return k << (8 * (7 - n));
 }
 
+// The number (group * 1000 + echo, the digits read as one) of an E##/### reference at the
+// start of `s`, the E in either case; -1 when `s` does not start with one. The numbers of
+// references are in the order of their texts.
+int ref_number(std::string_view s) {
+  auto digit = [&](size_t i) { return s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1; };
+  if (s.size() < 7 || dos::ascii_upper(s[0]) != 'E' || s[3] != '/') return -1;
+  const int d1 = digit(1), d2 = digit(2), d4 = digit(4), d5 = digit(5), d6 = digit(6);
+  if ((d1 | d2 | d4 | d5 | d6) < 0) return -1;
+  return (d1 * 10 + d2) * 1000 + d4 * 100 + d5 * 10 + d6;
+}
+
 }  // namespace
 
 bool is_echo_line(std::string_view text, bool ended) {
@@ -34,43 +44,61 @@ int echocomp(std::string_view a, std::string_view b) {
   return ka < kb ? -1 : ka > kb ? 1 : 0;
 }
 
+std::vector<std::string> EchoList::picker_lines() const {
+  std::vector<std::string> lines;
+  lines.reserve(size() + 1);
+  lines.emplace_back(kNotInEcholist);
+  for (size_t i = 0; i < size(); ++i) {
+    const std::string_view t = text(i);
+    std::string& line = lines.emplace_back(t.size() + 1, marked(i) ? '*' : ' ');
+    t.copy(line.data() + 1, t.size());
+  }
+  return lines;
+}
+
 EchoList parse_echolist(std::string_view bytes) {
   EchoList list;
-  struct Found {
-    uint64_t key;
-    std::string_view text;
-  };
-  std::vector<Found> found;
-  found.reserve(bytes.size() / 64 + 1);
+  // The echo texts in file order, and a sort word for each: its reference number above
+  // its place in the file, so that sorting the words sorts by reference and keeps lines
+  // of the same reference in file order.
+  std::vector<std::string_view> found;
+  std::vector<uint64_t> order;
+  size_t text_bytes = 0;
+  // An echo line takes at least 50 bytes with its line end: room for all without growing.
+  found.reserve(bytes.size() / 49 + 1);
+  order.reserve(bytes.size() / 49 + 1);
   for_each_line(bytes, [&](const TextLine& l) {
     if (!is_echo_line(l.text, l.ended)) return;
-    if (!is_echo_ref(l.text.substr(0, 7))) {
+    // The reference must be E##/### with a capital E.
+    const int number = l.text[0] == 'E' ? ref_number(l.text) : -1;
+    if (number < 0) {
       ++list.passed_over;
       return;
     }
-    std::string_view t = dos::trim(l.text.substr(0, 38));
-    found.push_back({ref_key(t), t});
+    order.push_back(static_cast<uint64_t>(number) << 32 | found.size());
+    // The reference starts the line: only trailing blanks go.
+    found.push_back(dos::trim_right(l.text.substr(0, 38)));
+    text_bytes += found.back().size();
   });
-  // By reference; lines of the same reference keep their order in the file.
-  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-    return a.key != b.key ? a.key < b.key : a.text.data() < b.text.data();
-  });
-  list.items.reserve(found.size() + 1);
-  list.keys.reserve(found.size());
-  for (const Found& f : found) {
-    std::string item;
-    item.reserve(f.text.size() + 1);
-    item += ' ';
-    item += f.text;
-    list.items.push_back(std::move(item));
-    list.keys.push_back(f.key);
+  std::sort(order.begin(), order.end());
+
+  list.texts.reserve(text_bytes);
+  list.ends.reserve(order.size());
+  list.numbers.reserve(order.size());
+  for (uint64_t o : order) {
+    list.texts += found[static_cast<uint32_t>(o)];
+    list.ends.push_back(list.texts.size());
+    list.numbers.push_back(static_cast<uint32_t>(o >> 32));
   }
+  list.marks.assign(order.size(), 0);
   return list;
 }
 
 void mark_echo(EchoList& list, std::string_view line, size_t& hint) {
-  const uint64_t k = ref_key(line);
-  const std::vector<uint64_t>& keys = list.keys;
+  const int number = ref_number(dos::trim_left(line));
+  if (number < 0) return;  // no echo has it
+  const auto k = static_cast<uint32_t>(number);
+  const std::vector<uint32_t>& keys = list.numbers;
   size_t lo = 0, hi = keys.size();
   if (hint < keys.size() && keys[hint] <= k) {
     // Gallop forward from the hint, then search the last step's range.
@@ -86,7 +114,7 @@ void mark_echo(EchoList& list, std::string_view line, size_t& hint) {
                                                    keys.begin() + static_cast<long>(hi), k) -
                                   keys.begin());
   hint = at;
-  for (; at < keys.size() && keys[at] == k; ++at) list.items[at + 1][0] = '*';
+  for (; at < keys.size() && keys[at] == k; ++at) list.marks[at] = 1;
 }
 
 ChosenEcho chosen_echo(std::string_view text) {

@@ -15,18 +15,26 @@ namespace orv {
 // The first entry of the echo list: typing an echo by hand.
 inline constexpr std::string_view kNotInEcholist = " NOT IN ECHOLIST";
 
-// The echo list as the picker shows it. items[0] is kNotInEcholist; items[1 + i] is echo
-// i: its marker (a blank, or "*" when the echo is on the system, that is, when its
-// reference starts a distribution line) and its text (the line cut to 38 characters,
-// blanks removed at both ends). Echoes are sorted by reference.
+// The echo list, sorted by reference. Echo i has its text (the line cut to 38 characters,
+// blanks removed at both ends) and a mark: whether it is on the system, that is, whether
+// its reference starts a distribution line. The texts are kept one after another in one
+// string, so that a list of thousands of echoes is a handful of allocations.
 struct EchoList {
-  std::vector<std::string> items{std::string(kNotInEcholist)};
-  std::vector<uint64_t> keys;  // keys[i]: echo i's first 7 characters in upper case
-  int passed_over = 0;         // echo lines whose reference is not E##/###
+  std::string texts;              // every echo's text, in list order
+  std::vector<size_t> ends;       // echo i's text ends at ends[i] (and starts at ends[i - 1])
+  std::vector<uint32_t> numbers;  // numbers[i]: echo i's reference as group * 1000 + echo
+  std::vector<char> marks;        // marks[i]: echo i is on the system
+  int passed_over = 0;            // echo lines whose reference is not E##/###
 
-  size_t size() const { return keys.size(); }
-  std::string_view text(size_t echo) const { return std::string_view(items[echo + 1]).substr(1); }
-  bool marked(size_t echo) const { return items[echo + 1][0] == '*'; }
+  size_t size() const { return numbers.size(); }
+  std::string_view text(size_t echo) const {
+    const size_t start = echo == 0 ? 0 : ends[echo - 1];
+    return std::string_view(texts).substr(start, ends[echo] - start);
+  }
+  bool marked(size_t echo) const { return marks[echo] != 0; }
+  // The lines the picker shows: kNotInEcholist, then for echo i (line i + 1) its marker,
+  // "*" when it is on the system or a blank, and its text.
+  std::vector<std::string> picker_lines() const;
 };
 
 // Whether a line (its text without line end, and whether one followed) is an echo line.
@@ -39,9 +47,9 @@ int echocomp(std::string_view a, std::string_view b);
 // The echoes of ECHOLIST.BBS bytes, sorted; every echo line is kept (no cap). A line whose
 // reference is not E##/### is passed over and counted.
 EchoList parse_echolist(std::string_view bytes);
-// Marks each echo whose reference starts (after leading blanks) the distribution line.
-// Entries with the same reference are all marked. `hint` carries the place of the last
-// line's echo from call to call, so that a distribution section in order (the usual
+// Marks each echo whose reference starts (after leading blanks, without regard to case)
+// the distribution line. Entries with the same reference are all marked. `hint` carries the place
+// of the last line's echo from call to call, so that a distribution section in order (the usual
 // case) is marked in one pass; any order gives the same marks.
 void mark_echo(EchoList& list, std::string_view distribution_line, size_t& hint);
 template <class Lines>

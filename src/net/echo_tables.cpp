@@ -116,8 +116,11 @@ std::string gtmdir_line(std::string_view acc_lvl, std::string_view dir, std::str
 }
 
 bool gtmdir_line_names(std::string_view line, std::string_view dir) {
+  // The directory field is a part of the line: a line without the text cannot name it, and
+  // is not split into its fields.
+  if (dir.empty() || !contains_nocase(line, dir)) return false;
   std::string field, name;
-  return !dir.empty() && parse_area_line(line, field, name) && dos::iequal(field, dir);
+  return parse_area_line(line, field, name) && dos::iequal(field, dir);
 }
 
 bool hub_in_use(std::string_view routing_path, std::string_view hub) {

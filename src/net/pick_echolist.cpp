@@ -24,23 +24,23 @@ int pick_echolist(std::string_view path, std::string& echoref, std::string& mdir
       error_msg("\n Cannot read %.*s", int(path.size()), path.data());
       return -1;
     }
-    std::optional<std::vector<std::string>> dist =
-        section_list(kDistributionSection, settings().Distrib);
+    const std::optional<std::string> dist = section_file(kDistributionSection, settings().Distrib);
     list = parse_echolist(bytes);
-    if (dist) mark_echoes(list, *dist);
+    if (dist) mark_echoes(list, section_lines(*dist, kDistributionSection));
     if (list.passed_over > 0)
       message_and_wait("\n " + std::to_string(list.passed_over) +
                        " echo lines passed over: not E##/###");
   }
 
   // Every entry fits, the fixed first one too.
+  const std::vector<std::string> items = list.picker_lines();
   int w = 0;
-  for (const std::string& item : list.items) w = std::max(w, static_cast<int>(item.size()));
+  for (const std::string& item : items) w = std::max(w, static_cast<int>(item.size()));
   const int scol = (80 - w) / 2;
   TextPicker picker;
   int flags = kPickCloseOnEnd;
-  int chosen = picker.orvpicktxt(4, scol, list_window_erow(list.items.size()), scol + w + 2,
-                                 kPickDoubleLine, 0x7E, 0x7F, 0x1F, list.items, add_shadow, flags);
+  int chosen = picker.orvpicktxt(4, scol, list_window_erow(items.size()), scol + w + 2,
+                                 kPickDoubleLine, 0x7E, 0x7F, 0x1F, items, add_shadow, flags);
   if (chosen < 0) {
     if (picker.error() != kPickEsc) error_exit(exit_code::Kit);
     return -1;

@@ -1,8 +1,9 @@
-// Loading sections with the sysop told of a missing file; showing failed updates.
+// Reading section files with the sysop told of a missing file; showing failed updates.
 #include "net/section_ui.h"
 
 #include <algorithm>
 
+#include "dos/fileops.h"
 #include "kit/input.h"
 #include "kit/session.h"
 #include "main/dialogs.h"
@@ -10,11 +11,11 @@
 
 namespace orv {
 
-std::optional<std::vector<std::string>> section_list(std::string_view section,
-                                                     std::string_view filename) {
-  std::optional<std::vector<std::string>> list = build_list(host_file(filename), section);
-  if (!list) error_msg("\n Cannot locate file for %.*s", int(section.size()), section.data());
-  return list;
+std::optional<std::string> section_file(std::string_view section, std::string_view filename) {
+  std::string bytes;
+  if (dos::read_all(host_file(filename), bytes)) return bytes;
+  error_msg("\n Cannot locate file for %.*s", int(section.size()), section.data());
+  return std::nullopt;
 }
 
 bool update_shown(const UpdateResult& r) {

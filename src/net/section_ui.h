@@ -1,4 +1,4 @@
-// The section files as the echo commands use them on the screen: a section's lines loaded
+// The section files as the echo commands use them on the screen: a section file read
 // from the host file named by a setting (GTPath, else CbsBbs), with the sysop told when the
 // file cannot be found, and failures of table updates shown in an error box.
 #pragma once
@@ -13,11 +13,10 @@
 
 namespace orv {
 
-// The body lines of `section` in the host file `filename` (a setting's value such as
-// settings().Distrib). When the file cannot be read: "Cannot locate file for <section>" and
-// nullopt.
-std::optional<std::vector<std::string>> section_list(std::string_view section,
-                                                     std::string_view filename);
+// The bytes of the host file `filename` (a setting's value such as settings().Distrib)
+// that holds `section`; its lines are section_lines(bytes, section). When the file cannot
+// be read: "Cannot locate file for <section>" and nullopt.
+std::optional<std::string> section_file(std::string_view section, std::string_view filename);
 
 // Shows a failed update (a file that could not be read or written, a missing section) in
 // an error box naming the file; true when the update went well.

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   orv::EchoList list = orv::parse_echolist(bytes);
   orv::mark_echoes(list, orv::parse_distribution_list(bytes));
-  if (list.items.size() != list.size() + 1) std::abort();
+  if (list.picker_lines().size() != list.size() + 1) std::abort();
   for (size_t i = 0; i < list.size(); ++i) {
     std::string_view e = list.text(i);
     if (e.size() > 38 || !orv::is_echo_ref(e.substr(0, 7))) std::abort();

@@ -53,9 +53,9 @@ TEST(EchoList, ReadSortMarkTest) {
   std::vector<std::string> dist = {"   e02/005,14 -> C:\\ECHO\\E02005 , BBS", "   E01/003 -> SKIP",
                                    "", "END"};
   mark_echoes(list, dist);
-  EXPECT_THAT(list.items, ElementsAre(" NOT IN ECHOLIST", " E01/001  PASCAL PROGRAMMING",
-                                      "*E01/003  ASSEMBLY LANGUAGE", "*E02/005  BBS SYSOPS",
-                                      " E05/010  WEATHER WATCH"));
+  EXPECT_THAT(list.picker_lines(), ElementsAre(" NOT IN ECHOLIST", " E01/001  PASCAL PROGRAMMING",
+                                               "*E01/003  ASSEMBLY LANGUAGE",
+                                               "*E02/005  BBS SYSOPS", " E05/010  WEATHER WATCH"));
   // The entry is the line cut at 38 characters, with trailing blanks gone.
   EXPECT_EQ(list.text(0), "E01/001  PASCAL PROGRAMMING");
   EXPECT_EQ(list.size(), 4u);
@@ -80,13 +80,14 @@ TEST(EchoList, OrderAndMarksOfManyEchoesTest) {
   int marked = 0;
   for (size_t i = 0; i < list.size(); ++i) marked += list.marked(i);
   EXPECT_EQ(marked, 2501);
-  EXPECT_TRUE(list.marked(0) && list.marked(1));  // both E00/000 entries
+  EXPECT_TRUE(list.marked(0) && list.marked(1));           // both E00/000 entries
+  EXPECT_EQ(list.text(1), "E00/000  SECOND OF THE SAME");  // in file order
   EXPECT_EQ(list.text(4999), "E04/998  ECHO 4998");
-  EXPECT_EQ(list.items.size(), 5002u);
+  EXPECT_EQ(list.picker_lines().size(), 5002u);
   // Marking from a section in ascending order gives the same marks.
   EchoList again = parse_echolist(bytes);
   mark_echoes(again, std::vector<std::string>(dist.rbegin(), dist.rend()));
-  EXPECT_EQ(again.items, list.items);
+  EXPECT_EQ(again.picker_lines(), list.picker_lines());
 }
 
 TEST(EchoList, CompareAndChoiceTest) {

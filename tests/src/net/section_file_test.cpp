@@ -8,6 +8,7 @@
 
 #include "dos/replace.h"
 #include "files/area_dir.h"
+#include "net/text_lines.h"
 
 namespace orv {
 namespace {
@@ -43,6 +44,35 @@ TEST(SectionFile, HeaderAndEndLinesTest) {
     EXPECT_EQ(is_section_header(c.line, kDist), c.header) << c.line;
     EXPECT_EQ(endOfSection(c.line), c.end) << c.line;
   }
+}
+
+TEST(SectionFile, CaseBlindContainmentTest) {
+  // Each kind of first searched character (a mark, a digit or blank, letters only), a
+  // match at either end, near misses that share the text's beginning or its end.
+  struct Case {
+    std::string line, text;
+    bool found;
+  } cases[] = {
+      {"   ACCEPT     E01/001 -> 250/401", "e01/001", true},
+      {"   ACCEPT     E01/001 -> 250/401", "E01/002", false},
+      {"   ACCEPT     E01/001 -> 250/401", "250/401", true},
+      {"   ACCEPT     E01/001 -> 250/401", "250/40", true},
+      {"   ACCEPT     E01/001 -> 250/401", "350/401", false},
+      {"10 ^C:\\ECHO\\E01001 Pascal", "c:\\echo\\e01001", true},
+      {"10 ^C:\\ECHO\\E01001 Pascal", "C:\\ECHO\\E01002", false},
+      {"E01/001", "E01/001", true},
+      {"E01/00", "E01/001", false},   // longer than the line
+      {"/E01/001", "E01/001", true},  // the mark before where the text could start
+      {"x 1234 5", "1234 5", true},
+      {"x 1234 5", "12345", false},
+      {"Message Distribution", "MESSAGE DISTRIBUTION", true},
+      {"the message distributio", "MESSAGE DISTRIBUTION", false},
+      {"eEeEx", "EEX", true},  // candidates of both cases, in turn
+      {"eEeEy", "EEX", false},
+      {"anything", "", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(contains_nocase(c.line, c.text), c.found) << c.line << " / " << c.text;
 }
 
 class SectionFileUpdate : public ::testing::Test {
