@@ -71,6 +71,10 @@ std::vector<ItemResult> colourise_areas(bool preview) {
   return report.results();
 }
 
-void colourise() { show_summary("[ Colourised ]", colourise_areas(preview_question())); }
+void colourise() {
+  const std::optional<bool> preview = preview_question();
+  if (!preview) return;
+  show_summary("[ Colourised ]", colourise_areas(*preview));
+}
 
 }  // namespace orv

@@ -16,7 +16,11 @@
 
 namespace orv {
 
-bool preview_question() { return ask("\n Preview changes first") == 'Y'; }
+std::optional<bool> preview_question() {
+  const int answer = ask("\n Preview changes first");
+  if (answer == 0) return std::nullopt;
+  return answer == 'Y';
+}
 
 int preview_pick(const std::function<int()>& run_pick) {
   std::vector<dos::PendingChange> changes;

@@ -3,11 +3,13 @@
 // only when the sysop confirms.
 #pragma once
 #include <functional>
+#include <optional>
 
 namespace orv {
 
-// Asks "Preview changes first" (default N); true on Y.
-bool preview_question();
+// Asks "Preview changes first" (default N): true on Y, false on N or Enter, nothing on Esc
+// (the command is left, as at its other questions).
+std::optional<bool> preview_question();
 // Runs one pick's actions in a preview (an AreaPickWrap), shows the diff of every file that
 // would change, then asks "Write these changes" and writes them on Y. Returns the actions'
 // result.

@@ -143,7 +143,9 @@ std::vector<ItemResult> validate_areas(const ValidateChoice& choice, bool previe
 void validate() {
   ValidateChoice choice = validate_questions();
   if (choice.vSort == -1) return;
-  show_summary("[ Validated ]", validate_areas(choice, preview_question()));
+  const std::optional<bool> preview = preview_question();
+  if (!preview) return;
+  show_summary("[ Validated ]", validate_areas(choice, *preview));
 }
 
 }  // namespace orv

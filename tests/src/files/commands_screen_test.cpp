@@ -183,6 +183,16 @@ TEST_F(FilesScreen, ValidateLeftAtTheQuestionsTest) {
   orv::validate();  // left at the sort menu again: nothing asked after it, nothing written
   EXPECT_FALSE(std::filesystem::exists(area("A1") / "FILES.BBS"));
   EXPECT_TRUE(term.script_done());
+  // Esc at "Preview changes first" leaves the command too: no area list, nothing written.
+  term.keys({keys::Enter, keys::Enter, keys::Esc});
+  orv::validate();
+  EXPECT_FALSE(std::filesystem::exists(area("A1") / "FILES.BBS"));
+  EXPECT_TRUE(term.script_done());
+  orvtest::write_file(area("A1") / "FILES.BBS", bbs_line("ONE.ZIP"));
+  term.key(keys::Esc);
+  orv::colourise();
+  EXPECT_FALSE(std::filesystem::exists(area("A1") / "FILES.CBS"));
+  EXPECT_TRUE(term.script_done());
 }
 
 TEST_F(FilesScreen, ColouriseAndEditTest) {
