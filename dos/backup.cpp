@@ -101,7 +101,7 @@ BackupPolicy backup_policy_from_env() {
   p.enabled = true;
   if (dir.empty()) {
     std::string state = env("XDG_STATE_HOME");
-    // XDG asks for an absolute path; a relative one is ignored as the base directory spec says.
+    // XDG_STATE_HOME counts only as an absolute path; a relative one is passed over for HOME.
     if (state.empty() || state[0] != '/') {
       std::string home = env("HOME");
       if (home.empty()) {

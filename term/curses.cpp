@@ -68,8 +68,8 @@ void write_all(int fd, const char* text) {
   }
 }
 
-// A capability's string, empty when the terminal has none. Its padding specifications
-// ("$<50>" in a vt100's clear) are taken out: they are delays for tputs to make, and written
+// A capability's string, empty when the terminal has none. Its padding delays ("$<50>" in
+// a vt100's clear) are taken out: they are delays for tputs to make, and written
 // as they stand they show on the sysop's screen.
 std::string capability(const char* name) {
   const char* s = tigetstr(name);
