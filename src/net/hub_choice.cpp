@@ -4,10 +4,8 @@
 #include <algorithm>
 
 #include "main/dialogs.h"
-#include "main/exit.h"
 #include "main/settings.h"
 #include "net/section_ui.h"
-#include "pktxt/orvpicktxt.h"
 
 namespace orv {
 
@@ -31,19 +29,9 @@ HubChoice choose_hub(std::string_view echoref, std::string& hub) {
     return choice;
   }
   std::vector<std::string> items;
-  int w = 0;
-  for (const HubOffer& o : choice.offers) {
-    items.push_back(offer_line(o));
-    w = std::max(w, static_cast<int>(items.back().size()));
-  }
-  TextPicker picker;
-  int flags = kPickCloseOnEnd;
-  int chosen = picker.orvpicktxt(4, 40, list_window_erow(items.size()), std::max(60, 41 + w),
-                                 kPickDoubleLine, 0x7E, 0x7F, 0x1F, items, add_shadow, flags);
-  if (chosen < 0) {
-    if (picker.error() != kPickEsc) error_exit(exit_code::Kit);
-    return choice;
-  }
+  for (const HubOffer& o : choice.offers) items.push_back(offer_line(o));
+  const int chosen = pick_from_list(items, 40, std::max(60, 41 + widest(items)));
+  if (chosen < 0) return choice;
   hub = choice.offers[static_cast<size_t>(chosen)].node;
   choice.picked = true;
   choice.offer = chosen;

@@ -2,16 +2,12 @@
 // passwords are shown as "*", as the add form shows them as blanks.
 #include "net/pick_echodist.h"
 
-#include <algorithm>
-
 #include "dos/fileops.h"
 #include "main/dialogs.h"
-#include "main/exit.h"
 #include "net/echo_list.h"
 #include "net/section_file.h"
 #include "net/section_ui.h"
 #include "net/table_lines.h"
-#include "pktxt/orvpicktxt.h"
 
 namespace orv {
 namespace {
@@ -35,20 +31,11 @@ int pick_echodist(std::string_view path, std::string& echoref) {
   }
   std::vector<std::string> items;
   items.reserve(lines.size());
-  int w = 0;
-  for (const std::string& l : lines) {
-    items.push_back(hide_password(l).substr(0, kWidest));
-    w = std::max(w, static_cast<int>(items.back().size()));
-  }
+  for (const std::string& l : lines) items.push_back(hide_password(l).substr(0, kWidest));
+  const int w = widest(items);
   const int scol = (79 - w) / 2;
-  TextPicker picker;
-  int flags = kPickCloseOnEnd;
-  int chosen = picker.orvpicktxt(4, scol, list_window_erow(items.size()), scol + w + 2,
-                                 kPickDoubleLine, 0x7E, 0x7F, 0x1F, items, add_shadow, flags);
-  if (chosen < 0) {
-    if (picker.error() != kPickEsc) error_exit(exit_code::Kit);
-    return -1;
-  }
+  const int chosen = pick_from_list(items, scol, scol + w + 2);
+  if (chosen < 0) return -1;
   echoref = lines[static_cast<size_t>(chosen)].substr(0, 7);
   return 0;
 }

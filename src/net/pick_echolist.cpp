@@ -1,15 +1,11 @@
 // The echo list in the text-line picker (rows from 4, centred, double line, 0x7E/0x7F/0x1F).
 #include "net/pick_echolist.h"
 
-#include <algorithm>
-
 #include "dos/fileops.h"
 #include "main/dialogs.h"
-#include "main/exit.h"
 #include "main/settings.h"
 #include "net/echo_list.h"
 #include "net/section_ui.h"
-#include "pktxt/orvpicktxt.h"
 
 namespace orv {
 
@@ -34,17 +30,10 @@ int pick_echolist(std::string_view path, std::string& echoref, std::string& mdir
 
   // Every entry fits, the fixed first one too.
   const std::vector<std::string> items = list.picker_lines();
-  int w = 0;
-  for (const std::string& item : items) w = std::max(w, static_cast<int>(item.size()));
+  const int w = widest(items);
   const int scol = (80 - w) / 2;
-  TextPicker picker;
-  int flags = kPickCloseOnEnd;
-  int chosen = picker.orvpicktxt(4, scol, list_window_erow(items.size()), scol + w + 2,
-                                 kPickDoubleLine, 0x7E, 0x7F, 0x1F, items, add_shadow, flags);
-  if (chosen < 0) {
-    if (picker.error() != kPickEsc) error_exit(exit_code::Kit);
-    return -1;
-  }
+  const int chosen = pick_from_list(items, scol, scol + w + 2);
+  if (chosen < 0) return -1;
   if (chosen == 0) return 0;
   const size_t echo = static_cast<size_t>(chosen - 1);
   if (list.marked(echo) && ask("\n That echo is already on the system.\n Proceed") != 'Y')

@@ -7,7 +7,9 @@
 #include "kit/input.h"
 #include "kit/session.h"
 #include "main/dialogs.h"
+#include "main/exit.h"
 #include "main/paths.h"
+#include "pktxt/orvpicktxt.h"
 
 namespace orv {
 
@@ -51,5 +53,20 @@ void message_and_wait(const std::string& text) {
 }
 
 int list_window_erow(size_t count) { return static_cast<int>(std::min<size_t>(count + 5, 20)); }
+
+int pick_from_list(const std::vector<std::string>& items, int scol, int ecol) {
+  TextPicker picker;
+  int flags = kPickCloseOnEnd;
+  const int chosen = picker.orvpicktxt(4, scol, list_window_erow(items.size()), ecol,
+                                       kPickDoubleLine, 0x7E, 0x7F, 0x1F, items, add_shadow, flags);
+  if (chosen < 0 && picker.error() != kPickEsc) error_exit(exit_code::Kit);
+  return chosen < 0 ? -1 : chosen;
+}
+
+int widest(const std::vector<std::string>& items) {
+  int w = 0;
+  for (const std::string& item : items) w = std::max(w, static_cast<int>(item.size()));
+  return w;
+}
 
 }  // namespace orv

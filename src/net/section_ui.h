@@ -37,4 +37,12 @@ void message_and_wait(const std::string& text);
 // while they fit, row 20 at most.
 int list_window_erow(size_t count);
 
+// The echo commands' list choice: `items` in the text-line picker from row 4 to
+// list_window_erow, columns scol to ecol, double line, closed when done. The chosen index,
+// or -1 on Esc; a picker that cannot run ends the program.
+int pick_from_list(const std::vector<std::string>& items, int scol, int ecol);
+
+// The width of the widest of `items`.
+int widest(const std::vector<std::string>& items);
+
 }  // namespace orv
