@@ -67,7 +67,7 @@ std::vector<ItemResult> colourise_areas(bool preview) {
   ScreenReport report;
   sel_file_area([&](const std::string& dir,
                     const std::string& name) { return colourise_with(dir, name, report); },
-                kAreaAll, preview ? preview_pick : AreaPickWrap{});
+                kAreaAll, preview_wrap(preview, report));
   return report.results();
 }
 

@@ -22,7 +22,8 @@ std::optional<bool> preview_question() {
   return answer == 'Y';
 }
 
-int preview_pick(const std::function<int()>& run_pick) {
+int preview_pick(const std::function<int()>& run_pick, CommandReport& report) {
+  const size_t first = report.results().size();
   std::vector<dos::PendingChange> changes;
   int result = 0;
   {
@@ -45,9 +46,13 @@ int preview_pick(const std::function<int()>& run_pick) {
       written = std::fclose(f.release()) == 0 && written;
     }
   }
+  auto none_written = [&](const std::string& why) {
+    for (const dos::PendingChange& c : changes) report.left_as_it_was(first, c.target, why);
+  };
   if (!written) {
     if (temp) std::remove(temp->c_str());
     error_msg("\n The changes cannot be shown: nothing was written");
+    none_written("the changes could not be shown");
     return result;
   }
   do_view(*temp);
@@ -55,13 +60,23 @@ int preview_pick(const std::function<int()>& run_pick) {
   char buf[80];
   std::snprintf(buf, sizeof buf, "\n Write these changes (%zu file%s)", changes.size(),
                 changes.size() == 1 ? "" : "s");
-  if (ask(buf) != 'Y') return result;
+  if (ask(buf) != 'Y') {
+    none_written("not written after the preview");
+    return result;
+  }
   for (const dos::PendingChange& c : changes) {
     dos::ReplaceResult r = dos::apply_change(c);
-    if (!r) error_msg("\n %s was left as it was:\n %.160s", c.target.c_str(), r.error().c_str());
+    if (r) continue;
+    error_msg("\n %s was left as it was:\n %.160s", c.target.c_str(), r.error().c_str());
+    report.left_as_it_was(first, c.target, r.error());
   }
   kit::Session::current().refresh();
   return result;
+}
+
+AreaPickWrap preview_wrap(bool preview, CommandReport& report) {
+  if (!preview) return {};
+  return [&report](const std::function<int()>& run_pick) { return preview_pick(run_pick, report); };
 }
 
 }  // namespace orv

@@ -5,14 +5,21 @@
 #include <functional>
 #include <optional>
 
+#include "areas/sel_file_area.h"
+#include "main/command_report.h"
+
 namespace orv {
 
 // Asks "Preview changes first" (default N): true on Y, false on N or Enter, nothing on Esc
 // (the command is left, as at its other questions).
 std::optional<bool> preview_question();
-// Runs one pick's actions in a preview (an AreaPickWrap), shows the diff of every file that
-// would change, then asks "Write these changes" and writes them on Y. Returns the actions'
-// result.
-int preview_pick(const std::function<int()>& run_pick);
+// Runs one pick's actions in a preview, shows the diff of every file that would change, then
+// asks "Write these changes" and writes them on Y. The pick's items in `report` whose file
+// was not written after all (N, Esc, a failed write) are marked as left as they were, so the
+// summary tells what was done. Returns the actions' result.
+int preview_pick(const std::function<int()>& run_pick, CommandReport& report);
+// The area picker's wrapper for the answer to "Preview changes first": preview_pick on Y,
+// none on N.
+AreaPickWrap preview_wrap(bool preview, CommandReport& report);
 
 }  // namespace orv

@@ -136,7 +136,7 @@ std::vector<ItemResult> validate_areas(const ValidateChoice& choice, bool previe
         validate_one(dir, name, choice, report);
         return 0;
       },
-      kAreaAll, preview ? preview_pick : AreaPickWrap{});
+      kAreaAll, preview_wrap(preview, report));
   return report.results();
 }
 

@@ -1,9 +1,19 @@
-// The plain form of a progress window's remark, for a line of output.
+// The items of a command report, and the plain form of a progress window's remark.
 #include "main/command_report.h"
 
 #include "dos/ascii.h"
 
 namespace orv {
+
+void CommandReport::left_as_it_was(size_t first, std::string_view file, const std::string& why) {
+  for (size_t i = first; i < results_.size(); ++i) {
+    ItemResult& r = results_[i];
+    if (r.failed() || !dos::iequal(r.file, file)) continue;
+    r.status = ItemResult::Status::Failed;
+    r.changed = false;
+    r.error = why;
+  }
+}
 
 std::string plain_text(std::string_view window_text) {
   std::string out;

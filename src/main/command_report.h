@@ -3,6 +3,7 @@
 // item changed and the failures on standard error. Menu and batch run the same command code
 // with one or the other. Every item's outcome is kept, for a summary at the end.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ class CommandReport {
   }
   // Every item's outcome so far, in order.
   const std::vector<ItemResult>& results() const { return results_; }
+  // The items from number `first` on that rewrite `file` were left as they were after all
+  // (a previewed change not written): each becomes a failure for `why`.
+  void left_as_it_was(size_t first, std::string_view file, const std::string& why);
   bool any_failed() const {
     for (const ItemResult& r : results_)
       if (r.failed()) return true;

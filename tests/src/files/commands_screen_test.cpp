@@ -174,6 +174,52 @@ TEST_F(FilesScreen, ValidateProgressAndFailureTest) {
   EXPECT_GT(term.bells(), 0);
 }
 
+// After "Preview changes first", the summary tells what was written: an area whose
+// previewed listing was not written (the sysop said N or Esc, or the listing changed while
+// the diff was shown) is left as it was, its file untouched.
+TEST_F(FilesScreen, PreviewSummaryTellsWhatWasWrittenTest) {
+  struct Case {
+    const char* name;
+    kit::Key answer;         // to "Write these changes (1 file)"
+    bool changed_meanwhile;  // the pager adds a line to the listing
+    const char* outcome;     // the summary's words for the area
+  } cases[] = {
+      {"yes", ch('y'), false, "1 matched, 1 resized"},
+      {"no", ch('n'), false, "left as it was: not written after the preview"},
+      {"esc", keys::Esc, false, "left as it was: not written after the preview"},
+      {"changed", ch('y'), true, "left as it was: cannot write C:\\AREAS\\A1\\FILES.BBS"},
+  };
+  const std::filesystem::path listing = area("A1") / "FILES.BBS";
+  setenv("PAGER", "C:\\BIN\\PAGE", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    areas({"A1"});
+    orvtest::write_file(area("A1") / "ONE.ZIP", "22");
+    orvtest::write_file(listing, bbs_line("ONE.ZIP"));
+    orvtest::write_script(drive_c / "BIN" / "page",
+                          c.changed_meanwhile ? "cat > /dev/null\nprintf ' Meanwhile\\r\\n' >> '" +
+                                                    listing.string() + "'\n"
+                                              : std::string("cat > /dev/null\n"));
+    const std::string before = orvtest::read_file(listing);
+    // No sort, E, preview, all areas, a key at "-- EOF --", the answer.
+    term.keys({keys::Enter, keys::Enter, ch('y'), keys::Enter, keys::Enter, c.answer});
+    if (c.changed_meanwhile) term.key(keys::Enter);  // the error box
+    term.key(keys::Esc);
+    std::string summary;
+    term.action([&] { summary = term.region_text(3, 1, 21, 78); });
+    term.key(keys::Enter);
+    orv::validate();
+    EXPECT_TRUE(term.script_done());
+    EXPECT_THAT(summary, HasSubstr(std::string(" Area A1              ") + c.outcome));
+    const std::string after = orvtest::read_file(listing);
+    if (c.answer == ch('y') && !c.changed_meanwhile)
+      EXPECT_THAT(after, HasSubstr("ONE.ZIP             2 "));
+    else
+      EXPECT_EQ(after, before + (c.changed_meanwhile ? " Meanwhile\r\n" : ""));
+  }
+  unsetenv("PAGER");
+}
+
 TEST_F(FilesScreen, ValidateLeftAtTheQuestionsTest) {
   areas({"A1"});
   orvtest::write_file(area("A1") / "ONE.ZIP", "1");
