@@ -104,6 +104,12 @@ char ask(std::string_view question) {
   return close_yes_no(w, question, 'N');
 }
 
+std::string path_for_question(std::string_view path, size_t room) {
+  if (path.size() <= room) return std::string(path);
+  if (room <= 3) return std::string(room, '.');
+  return "..." + std::string(path.substr(path.size() - (room - 3)));
+}
+
 std::string wrap_words(std::string_view text, int width) {
   std::string out;
   size_t start = 0;

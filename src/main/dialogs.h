@@ -32,6 +32,9 @@ char read_answer(kit::Window& w, std::string_view letters, char on_enter);
 // The Y/N question (default N): returns 'Y', 'N', or 0 for Esc. Questions start with
 // "\n " by convention and are at most 75 characters long.
 char ask(std::string_view question);
+// A path as shown inside a question of at most 75 characters: whole when it fits in
+// `room` characters, else its end after "...".
+std::string path_for_question(std::string_view path, size_t room);
 
 // Opens a question window at `place` with a shadow (error_exit(1) when it cannot open).
 [[nodiscard]] kit::Window open_question(const kit::WindowSpec& place);

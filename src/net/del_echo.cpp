@@ -81,8 +81,10 @@ bool do_delete(std::string_view echoref) {
   if (r.hub) queue_gq(*r.hub, ref);
 
   const std::string dir = r.dir.value_or("");
+  // The question holds at most 75 characters: a long directory shows its end.
+  const std::string question = "\n Delete associated directory\n ";
   if (dir.size() > 1 && dir[1] == ':' && !dos::iequal(dir, "SKIP") &&
-      ask("\n Delete associated directory\n " + dir) == 'Y') {
+      ask(question + path_for_question(dir, 75 - question.size())) == 'Y') {
     const HostPaths& h = host_paths();
     std::string refusal = dir_delete_refusal(dir, {h.GTPath, h.CbsBbs, h.DDbase});
     std::string error;

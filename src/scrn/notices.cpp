@@ -25,12 +25,6 @@ bool is_file(std::string_view path) { return dos::exists(path) && !dos::is_direc
 
 }  // namespace
 
-std::string path_for_question(std::string_view path, size_t room) {
-  if (path.size() <= room) return std::string(path);
-  if (room <= 3) return std::string(room, '.');
-  return "..." + std::string(path.substr(path.size() - (room - 3)));
-}
-
 void delete_file_asked(std::string_view path) {
   if (!is_file(path)) {
     missing_file(path);

@@ -7,10 +7,6 @@
 
 namespace orv {
 
-// A path as shown inside a question of at most 75 characters: whole when it fits in
-// `room` characters, else its end after "...".
-std::string path_for_question(std::string_view path, size_t room);
-
 // Deletes one file after "\n Delete <path>" is answered Y; a missing file (or a directory)
 // gets missing_file(). A path outside the drive map is refused in an error box.
 void delete_file_asked(std::string_view path);

@@ -244,6 +244,28 @@ TEST_F(DelEcho, WithoutDistributionFileTheFormHoldsThePreviousReference) {
   EXPECT_EQ(read_file(gconsol()), gconsol_before);
 }
 
+TEST_F(DelEcho, LongDirectoryIsAskedAboutWithinTheScreen) {
+  // A DOS directory may run to 64 characters; the question must still fit the screen.
+  const std::string long_dir = "C:\\ECHO\\PROGRAMMING_LANGUAGES\\PASCAL_AND_MODULA\\E01001";
+  ASSERT_GT(long_dir.size(), 45u);
+  write_file(board.gt / "DISTRIB.BBS",
+             "MESSAGE DISTRIBUTION\r\n   E01/001,7  -> " + long_dir + " , PASCAL\r\nEND\r\n");
+  const fs::path dir =
+      board.drive_c / "ECHO" / "PROGRAMMING_LANGUAGES" / "PASCAL_AND_MODULA" / "E01001";
+  fs::create_directories(dir);
+  kit::Screen question;
+  choose(0);
+  capture(question);
+  term.key(ch('y'));      // Delete associated directory
+  term.key(keys::Enter);  // the list is empty now: its error box
+  orv::del_echo();
+  EXPECT_TRUE(term.script_done());
+  EXPECT_TRUE(shows(question, " Delete associated directory"));
+  EXPECT_TRUE(shows(question, "...AMMING_LANGUAGES\\PASCAL_AND_MODULA\\E01001? N"));
+  EXPECT_FALSE(fs::exists(dir));
+  EXPECT_TRUE(fs::is_directory(dir.parent_path()));
+}
+
 TEST_F(DelEcho, ReferenceAndDirectoryInLowerCase) {
   // The directory is deleted by its path, drive letter in any case (no change of drive).
   write_file(board.gt / "DISTRIB.BBS",
