@@ -85,9 +85,12 @@ std::unique_ptr<term::CursesTerminal> terminal;
   std::signal(SIGINT, SIG_IGN);
 
   try {
-    // Keys come from standard input: without a terminal there, none would ever come.
+    // Keys come from standard input: without a terminal there, none would ever come. The
+    // screen goes to standard output: into a file or pipe, the sysop would see nothing.
     if (!::isatty(STDIN_FILENO))
       throw std::runtime_error("Cannot use the terminal: standard input is not a terminal");
+    if (!::isatty(STDOUT_FILENO))
+      throw std::runtime_error("Cannot use the terminal: standard output is not a terminal");
     terminal = std::make_unique<term::CursesTerminal>();
   } catch (const std::exception& e) {
     // No screen could be taken, so none is given back: the reason, then the exit's own text.

@@ -314,16 +314,20 @@ TEST_F(Spine, RunsInEightyByTwentyFourAndQuitsFromTheTooSmallMessage) {
 TEST_F(Spine, TerminalsThatCannotBeUsedAreRefusedWithTheirReason) {
   struct Case {
     const char* name;
-    const char* redirect;  // of ORV's standard input
+    const char* redirect;  // of ORV's standard input or output
     const char* term;
     const char* text;
+    bool output_to_file;  // the exit's text goes where standard output went: orv.out
   };
   const Case cases[] = {
       {"standard input from /dev/null", "</dev/null", "tmux-256color",
-       "standard input is not a terminal"},
-      {"standard input closed", "<&-", "tmux-256color", "standard input is not a terminal"},
-      {"a terminal that cannot place the cursor", "", "dumb",
-       "Cannot use the terminal (TERM=dumb)"},
+       "standard input is not a terminal", false},
+      {"standard input closed", "<&-", "tmux-256color", "standard input is not a terminal", false},
+      {"a terminal that cannot place the cursor", "", "dumb", "Cannot use the terminal (TERM=dumb)",
+       false},
+      // Drawn into the file, the screen would stay blank while ORV waits for keys.
+      {"standard output to a file", ">orv.out", "tmux-256color",
+       "standard output is not a terminal", true},
   };
   const hosttree::Board b = make();
   for (const Case& c : cases) {
@@ -331,6 +335,8 @@ TEST_F(Spine, TerminalsThatCannotBeUsedAreRefusedWithTheirReason) {
     e2e::Env env = b.env();
     env.push_back({"LANG", "C.UTF-8"});
     env.push_back({"TERM", c.term});
+    const fs::path out = b.gt / "orv.out";
+    fs::remove(out);
     // A blank line first: the pane's last line, when it dies, pushes the top row away.
     session_ = std::make_unique<e2e::TmuxSession>(
         std::vector<std::string>{"/bin/sh", "-c", std::string("echo; exec \"$0\" ") + c.redirect,
@@ -339,7 +345,14 @@ TEST_F(Spine, TerminalsThatCannotBeUsedAreRefusedWithTheirReason) {
     ASSERT_EQ(session_->wait_exit(), 3) << session_->dump();
     // The pane may be marked dead before its last output is read.
     EXPECT_TRUE(session_->wait_for(c.text)) << session_->dump();
-    EXPECT_TRUE(session_->wait_for("Memory allocation error")) << session_->dump();
+    if (c.output_to_file) {
+      std::ifstream in(out);
+      const std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+      EXPECT_EQ(text, "\nMemory allocation error\n");
+    } else {
+      EXPECT_TRUE(session_->wait_for("Memory allocation error")) << session_->dump();
+    }
   }
 }
 
