@@ -198,13 +198,7 @@ void write_echo(const EchoTablePaths& at, bool sponsored) {
   // Where the hub goes is settled, and every table checked, before anything is written.
   HubPlace place = sponsored ? HubPlace::Windows : hub_place(at, e.hub);
   bool outbound = place == HubPlace::New ? new_hub_outbound(e.hub) : place != HubPlace::Inbound;
-  std::vector<std::string> refusals = add_refusals(at, e, place, outbound);
-  if (!refusals.empty()) {
-    std::string all;
-    for (const std::string& r : refusals) all += "\n " + r;
-    error_msg("\n Nothing was changed:%.200s", all.c_str());
-    return;
-  }
+  if (refusals_shown(add_refusals(at, e, place, outbound))) return;
   // An echo counts as on the system by its distribution line, or by a routing line alone (what
   // an add that stopped part way leaves): either is cleared first, so no table holds it twice.
   if (file_update(at.distrib, UpdateMode::Find, kDistributionSection, e.ref).match ||

@@ -68,11 +68,15 @@ bool do_delete(std::string_view echoref) {
   if (auto four = bag_file_day(settings().MailDrive, ref))
     EDayStrt = std::to_string(day_from_bag(*four, get_echo_day()));
 
+  const EchoTablePaths at = echo_table_paths();
+  // Every table the removal rewrites is checked first: a refusal part way would leave the
+  // routing line gone, and with it the hub a second try needs.
+  if (refusals_shown(removal_refusals(at, ref))) return false;
   kit::Window w = kit::Window::open({6, 33, 10, 77, kit::Border::Single, 0x6F, 0x6F}, add_shadow);
   if (!w) error_exit(exit_code::Kit);
   w.puts("\n Updating Files - Please Wait ...");
   kit::Session::current().refresh();
-  EchoRemoval r = remove_echo_entries(echo_table_paths(), ref, [&](std::string_view t) {
+  EchoRemoval r = remove_echo_entries(at, ref, [&](std::string_view t) {
     w.puts(t);
     kit::Session::current().refresh();
   });

@@ -123,12 +123,47 @@ bool gtmdir_line_names(std::string_view line, std::string_view dir) {
   return parse_area_line(line, field, name) && dos::iequal(field, dir);
 }
 
-bool hub_in_use(std::string_view routing_path, std::string_view hub) {
+bool hub_in_use(std::string_view routing_path, std::string_view hub, std::string_view ignoring) {
   std::string bytes;
   if (!dos::read_all(routing_path, bytes)) return true;  // not known: the hub stays
   for (std::string_view line : section_lines(bytes, kRoutingSection))
-    if (contains_nocase(line, hub) && contains_nocase(line, " E")) return true;
+    if (contains_nocase(line, hub) && contains_nocase(line, " E") &&
+        (ignoring.empty() || !contains_nocase(line, ignoring)))
+      return true;
   return false;
+}
+
+std::vector<std::string> removal_refusals(const EchoTablePaths& at, std::string_view ref) {
+  std::vector<std::string> out;
+  auto need = [&](const std::string& path) {
+    if (std::string why = dos::replace_refusal(path); !why.empty()) out.push_back(why);
+  };
+  if (!is_echo_ref(dos::ascii_upper(ref))) return out;  // the removal refuses it itself
+  // The same searches as the removal makes, without writing.
+  const UpdateResult routing = file_update(at.routing, UpdateMode::Find, kRoutingSection, ref);
+  if (routing.match) need(at.routing);
+  const UpdateResult dist = file_update(at.distrib, UpdateMode::Find, kDistributionSection, ref);
+  if (dist.match) need(at.distrib);
+  const std::optional<std::string> dir = dist.match ? arrow_field(*dist.match) : std::nullopt;
+  if (dir && !dir->empty() && !dos::iequal(*dir, "SKIP")) {
+    for (const std::string& path : {at.gtmdir, at.mmr_gtmdir}) {
+      std::string bytes;
+      if (path.empty() || !dos::read_all(path, bytes)) continue;
+      for (const TextLine& l : split_text_lines(bytes))
+        if (gtmdir_line_names(l.text, *dir)) {
+          need(path);
+          break;
+        }
+    }
+  }
+  const std::optional<std::string> hub = routing.match ? arrow_field(*routing.match) : std::nullopt;
+  if (hub && netmail::is_node_address(*hub) && !hub_in_use(at.routing, *hub, ref)) {
+    for (const auto& [path, section] :
+         {std::pair{at.outbound, kOutboundSection}, std::pair{at.inbound, kInboundSection},
+          std::pair{at.consol, kConsolidationSection}})
+      if (found_in(path, section, *hub)) need(path);
+  }
+  return out;
 }
 
 EchoRemoval remove_echo_entries(const EchoTablePaths& at, std::string_view ref,

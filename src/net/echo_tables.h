@@ -65,11 +65,17 @@ struct EchoRemoval : TablesOutcome {
 // changes nothing (failed); one in neither ROUTING nor DISTRIBUTION is said in a note.
 EchoRemoval remove_echo_entries(const EchoTablePaths& at, std::string_view ref,
                                 const Progress& progress);
+// What stops the removal of the echo `ref` before it writes: each file it would rewrite
+// (the tables holding the echo, and the node tables of a hub no other echo uses) must be
+// writable, so that a refusal never leaves the echo half removed. Empty when all can be
+// written.
+std::vector<std::string> removal_refusals(const EchoTablePaths& at, std::string_view ref);
 // Whether a ROUTING INSTRUCTIONS line still names the hub: some line that contains it also
 // contains " E" (an ACCEPT line, before an echo reference), in any case. Lines after the last
-// ACCEPT line that name the hub (a comment, a password line) do not make it unused. A file
-// that cannot be read keeps the hub.
-bool hub_in_use(std::string_view routing_path, std::string_view hub);
+// ACCEPT line that name the hub (a comment, a password line) do not make it unused. Lines
+// holding `ignoring` (when not empty) do not count. A file that cannot be read keeps the hub.
+bool hub_in_use(std::string_view routing_path, std::string_view hub,
+                std::string_view ignoring = {});
 
 // ---- Adding ------------------------------------------------------------------------------
 

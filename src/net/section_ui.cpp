@@ -38,6 +38,14 @@ bool show_failed_update(kit::Window& w, const TablesOutcome& o) {
   return true;
 }
 
+bool refusals_shown(const std::vector<std::string>& refusals) {
+  if (refusals.empty()) return false;
+  std::string all;
+  for (const std::string& r : refusals) all += "\n " + r;
+  error_msg("\n Nothing was changed:%.200s", all.c_str());
+  return true;
+}
+
 void say_notes(const TablesOutcome& o) {
   for (const std::string& n : o.notes) {
     kit::Window msg = orvMessage("\n %.240s", n.c_str());

@@ -26,6 +26,9 @@ bool update_shown(const UpdateResult& r);
 // updated and which were not, and shows the error with the same lines in an error box (which
 // covers the progress window); false when all went well.
 bool show_failed_update(kit::Window& w, const TablesOutcome& o);
+// When a command's refusals (each naming a file and why) are not empty: "Nothing was
+// changed:" with each of them in an error box, and true.
+bool refusals_shown(const std::vector<std::string>& refusals);
 // Shows each skipped step's note in the message window, waiting for a key.
 void say_notes(const TablesOutcome& o);
 

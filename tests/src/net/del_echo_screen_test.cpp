@@ -157,6 +157,35 @@ TEST_F(DelEcho, WriteFailingPartWaySaysWhatWasUpdatedAndGoesNoFurther) {
   EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "E02005"));
 }
 
+TEST_F(DelEcho, ReadOnlyTableRefusesTheDeleteWholeAndASecondTryTakesTheHub) {
+  // DISTRIB.BBS read-only: had the routing line gone first, a second try would no longer know
+  // the hub, and its node lines and the GQ request would be lost.
+  const fs::path distrib = board.gt / "DISTRIB.BBS";
+  const std::string routing = gt("ROUTING.BBS"), inbound = gt("INBOUND.BBS");
+  fs::permissions(distrib, fs::perms::owner_read);
+  kit::Screen box;
+  choose(2);  // E02/005, the only echo from 250/402
+  capture(box);
+  term.key(ch(' '));  // the error box
+  term.action([&] { fs::permissions(distrib, fs::perms::owner_read | fs::perms::owner_write); });
+  choose(2);          // E02/005 again
+  term.key(ch('n'));  // keep the directory
+  term.key(keys::Esc);
+  term.key(ch(' '));  // the tidy
+  orv::del_echo();
+  EXPECT_TRUE(term.script_done());
+  EXPECT_TRUE(shows(box, "Nothing was changed:"));
+  EXPECT_TRUE(shows(box, "DISTRIB.BBS: the file is read-only"));
+  EXPECT_FALSE(shows(box, "Updating Files"));
+  EXPECT_THAT(routing, HasSubstr("E02/005"));
+  EXPECT_THAT(gt("ROUTING.BBS"), Not(HasSubstr("E02/005")));
+  EXPECT_THAT(gt("DISTRIB.BBS"), Not(HasSubstr("E02/005")));
+  EXPECT_THAT(inbound, HasSubstr("250/402"));
+  EXPECT_EQ(gt("INBOUND.BBS"), "INBOUND NODES\r\nEND\r\n");
+  EXPECT_THAT(gt("CONSOL.BBS"), Not(HasSubstr("250/402")));
+  EXPECT_THAT(gt("gmgq.orv"), HasSubstr("** 250/402\r\n** GM and GQ Requests\r\n\r\n.GQ E02/005"));
+}
+
 TEST_F(DelEcho, DirectoryHoldingASubdirectoryStaysAndTheBoxSaysWhy) {
   const fs::path dir = board.drive_c / "ECHO" / "E01001";
   write_file(dir / "OLD" / "KEEP.TXT", "k");

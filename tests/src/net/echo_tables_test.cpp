@@ -268,6 +268,44 @@ TEST_F(EchoTables, RefusedBeforeAnythingIsWritten) {
   EXPECT_THAT(add_refusals(at, e, HubPlace::New, false), ElementsAre());
 }
 
+TEST_F(EchoTables, RemovalRefusedBeforeAnythingIsWritten) {
+  // Each file a removal would rewrite is checked; files it leaves alone are not.
+  struct Case {
+    const char* ref;
+    const char* read_only;
+    bool refused;
+  } cases[] = {
+      {"E02/005", "DISTRIB.BBS", true},    // its distribution line
+      {"E02/005", "ROUTING.BBS", true},    // its routing line
+      {"E02/005", "GTMDIR.BBS", true},     // its area line
+      {"E02/005", "INBOUND.BBS", true},    // its hub, 250/402, goes with its last echo
+      {"E02/005", "CONSOL.BBS", true},     // and so does the hub's consolidation line
+      {"E02/005", "OUTBOUND.BBS", false},  // that does not name 250/402
+      {"E01/001", "OUTBOUND.BBS", false},  // 250/401 stays: E01/002 comes from it too
+      {"E01/002", "GTMDIR.BBS", false},    // a pass-through echo has no area line
+      {"E03/001", "INBOUND.BBS", false},   // a sponsored echo has no hub
+  };
+  for (const Case& c : cases) {
+    const fs::path file = board.gt / c.read_only;
+    const auto perms = fs::status(file).permissions();
+    fs::permissions(file, fs::perms::owner_read);
+    std::vector<std::string> refusals = removal_refusals(at, c.ref);
+    fs::permissions(file, perms);
+    if (c.refused)
+      EXPECT_THAT(refusals,
+                  ElementsAre(HasSubstr(std::string(c.read_only) + ": the file is read-only")))
+          << c.ref << " " << c.read_only;
+    else
+      EXPECT_THAT(refusals, ElementsAre()) << c.ref << " " << c.read_only;
+  }
+  // MMR's copy is checked like GTMDIR.BBS when it names the directory.
+  write_file(board.gt / "MM" / "GTMDIR.BBS", "10 ^C:\\ECHO\\E02005 BBS Sysops\r\n");
+  at.mmr_gtmdir = "C:\\GT\\MM\\GTMDIR.BBS";
+  fs::permissions(board.gt / "MM" / "GTMDIR.BBS", fs::perms::owner_read);
+  EXPECT_THAT(removal_refusals(at, "E02/005"),
+              ElementsAre(HasSubstr("MM\\GTMDIR.BBS: the file is read-only")));
+}
+
 TEST_F(EchoTables, FailurePartWayStopsAndSaysWhatWasDone) {
   // Routing and distribution go through; the GTMDIR.BBS append fails after a few bytes.
   NewEcho e = weather();
