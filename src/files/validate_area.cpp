@@ -111,7 +111,8 @@ ValidateCounts run_validation(FbbsListing& listing, const std::vector<DirRow>& r
       any_entry = true;
       size_t i = finder.find(e.name);
       if (i == Finder::npos) {
-        if (e.flag != '*') ++counts.offline;  // an entry offline before is no change
+        // An entry offline before is no change, nor is a kept line (written as it stands).
+        if (e.flag != '*' && e.kept.empty()) ++counts.offline;
         e.flag = '*';
         continue;
       }

@@ -110,12 +110,14 @@ TEST(ValidateMatch, OfflineCountsOnlyEntriesThisRunMarks) {
   std::vector<DirRow> rows = {{"HERE.ZIP", 10, "05-06-95"}};
   FbbsListing l = listing({{
       entry("HERE.ZIP    "),
-      entry("GONE.ZIP    "),              // goes offline now
-      entry("LONGGONE.ZIP", '*', "old"),  // was offline already
+      entry("GONE.ZIP    "),                              // goes offline now
+      entry("LONGGONE.ZIP", '*', "old"),                  // was offline already
+      parse_entry_line("\tA heading indented by a tab"),  // written back as it stands
   }});
   ValidateCounts n = validate_listing(l, rows, options('E'));
   EXPECT_EQ(l.sections[0].entries[1].flag, '*');
   EXPECT_EQ(l.sections[0].entries[2].flag, '*');
+  EXPECT_EQ(entry_line(l.sections[0].entries[3]), "\tA heading indented by a tab");
   EXPECT_EQ(n.offline, 1);
   EXPECT_EQ(n.matched, 1);
 }
