@@ -273,7 +273,9 @@ EditResult do_edit(const std::string& editor, std::string_view file, EditAs as) 
   return edit_working_copy(words, f);
 }
 
-EditResult edit(std::string_view name) { return do_edit(settings().EditPath, host_file(name)); }
+EditResult edit(std::string_view name) {
+  return do_edit(settings().EditPath, host_file(dos::ascii_upper(name)));
+}
 
 void do_view(std::optional<std::string_view> path, ViewAs as) {
   if (!path) return;

@@ -56,7 +56,9 @@ EditResult do_edit(const std::string& editor, std::string_view file, EditAs as =
 // Whether the editors get UTF-8 working copies: the setting EditUtf8 ("Y" or "N"), else
 // whether the sysop's locale is a UTF-8 one.
 bool editors_use_utf8();
-// Opens the host file `name` (GTPath, else CbsBbs) in the text editor (EditPath).
+// Opens the host file `name` (GTPath, else CbsBbs) in the text editor (EditPath). The name
+// is taken in upper case: an existing file is found in any case, and one the editor makes
+// gets the name the DOS view shows.
 EditResult edit(std::string_view name);
 // Shows a text file page by page through the pager, then "-- EOF --" on row 23 until a
 // key is pressed. Nothing happens without a path; a missing file gets a short notice. A

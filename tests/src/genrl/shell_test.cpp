@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "dos/path.h"
 #include "kit/keys.h"
@@ -145,6 +147,40 @@ TEST_F(ShellTest, HostFilesAreOpenedFromTheHostDirectoryElseTheSecond) {
   EXPECT_EQ(calls(), dir(drive_c / "GT") + "<" + (drive_c / "GT" / "GTMDIR.BBS").string() + ">\n" +
                          dir(bbs) + "<" + (bbs / "ROUTING.BBS").string() + ">\n" + dir(bbs) + "<" +
                          (bbs / "CONSOL.BBS").string() + ">\n");
+}
+
+TEST_F(ShellTest, ATableTheEditorCreatesGetsTheUpperCaseNameOfTheDosView) {
+  // C:\BIN\ADD appends a line to the file it is given, making it when it is not there.
+  orvtest::write_script(drive_c / "BIN" / "add", "for f; do :; done; echo added >> \"$f\"\n");
+  orv::settings().EditPath = "C:\\BIN\\ADD";
+  orv::settings().Consol = "consol.bbs";  // a settings file written by hand
+  struct Case {
+    const char* what;
+    void (*command)();
+    const char* utf8;  // the editor on a working copy (Y) or on the file itself (N)
+    const char* name;
+    const char* content;  // a working copy comes back as DOS text
+  };
+  const Case cases[] = {
+      {"Edit GTMDIR, working copy", orv::ed_gtmdir, "Y", "GTMDIR.BBS", "added\r\n"},
+      {"Edit SCHEDULE, working copy", orv::ed_schedule, "Y", "SCHEDULE.BBS", "added\r\n"},
+      {"Edit SCHEDULE, the file itself", orv::ed_schedule, "N", "SCHEDULE.BBS", "added\n"},
+      {"Edit CONSOL from a lower-case setting", orv::ed_consol, "N", "CONSOL.BBS", "added\n"},
+  };
+  const std::filesystem::path bbs = drive_c / "GT" / "BBS";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(bbs);
+    std::filesystem::create_directories(bbs);
+    orv::settings().EditUtf8 = c.utf8;
+    c.command();
+    // In neither host directory: made in the second, under the name the DOS view shows.
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(bbs))
+      names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{c.name});
+    EXPECT_EQ(orvtest::read_file(bbs / c.name), c.content);
+  }
 }
 
 TEST_F(ShellTest, PauseAsksForEnterAfterTheChild) {
