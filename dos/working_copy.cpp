@@ -99,6 +99,14 @@ WorkingCopy::Edit WorkingCopy::read_back() const {
 }
 
 ReplaceResult WorkingCopy::put_back(const DosText& text) const {
+  // Another program (the host) may have written the file during the edit: its change is
+  // not replaced unseen; the edit stays in the copy.
+  std::string now;
+  const bool there = exists(target_) && read_all(target_, now);
+  if (there != existed_ || (there && now != original_))
+    return ReplaceResult(ReplaceResult::Failure::Abandoned,
+                         "cannot write " + full_path(target_) +
+                             ": it changed while it was edited, file left as it was");
   return replace_file_bytes(target_, text.bytes);
 }
 

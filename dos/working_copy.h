@@ -35,7 +35,8 @@ class WorkingCopy {
     DosText text;  // the new content, for Changed
   };
   Edit read_back() const;
-  // Puts the new content in place of the target.
+  // Puts the new content in place of the target; refused, the target left alone, when the
+  // target no longer holds what the copy was made from (changed, made or removed meanwhile).
   ReplaceResult put_back(const DosText& text) const;
   // Leaves the copy on the disk when this object goes (an edit that could not be put in
   // place stays for the sysop).

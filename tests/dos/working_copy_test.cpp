@@ -25,6 +25,12 @@ class WorkingCopyTest : public ::testing::Test {
   static void write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
+  // The copy of `target` with ROUTING.BBS as at the start and no NEW.BBS.
+  std::optional<dos::WorkingCopy> fresh_copy(const char* target, std::string& error) {
+    t.file("c/GT/Routing.Bbs", "Caf\x82\r\nsecond\r\n");
+    fs::remove(t.path("c/GT/NEW.BBS"));
+    return dos::WorkingCopy::make(target, error);
+  }
   static std::string read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -73,10 +79,8 @@ TEST_F(WorkingCopyTest, WhatTheEditorLeftDecidesWhatIsWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    t.file("c/GT/Routing.Bbs", "Caf\x82\r\nsecond\r\n");
-    fs::remove(t.path("c/GT/NEW.BBS"));
     std::string error;
-    std::optional<dos::WorkingCopy> copy = dos::WorkingCopy::make(c.target, error);
+    std::optional<dos::WorkingCopy> copy = fresh_copy(c.target, error);
     ASSERT_TRUE(copy) << error;
     if (c.left)
       write(copy->path(), *c.left);
@@ -93,6 +97,44 @@ TEST_F(WorkingCopyTest, WhatTheEditorLeftDecidesWhatIsWritten) {
       EXPECT_FALSE(fs::exists(linux_target));
     else
       EXPECT_EQ(read(linux_target), c.target_after);
+  }
+}
+
+// The host may write the file while the sysop edits its copy (an upload adds a line to a
+// listing): the edit is then not put in place over that change; the file stays as the host
+// left it and the reason says so.
+TEST_F(WorkingCopyTest, AFileChangedWhileItWasEditedIsNotOverwritten) {
+  const struct Case {
+    const char* name;
+    const char* target;
+    const char* linux_target;
+    std::optional<std::string> meanwhile;  // what the file holds at put-back; nullopt: gone
+  } cases[] = {
+      {"a line added", "C:\\GT\\ROUTING.BBS", "c/GT/Routing.Bbs",
+       "Caf\x82\r\nsecond\r\nhost's line\r\n"},
+      {"the file removed", "C:\\GT\\ROUTING.BBS", "c/GT/Routing.Bbs", std::nullopt},
+      {"a new file made", "C:\\GT\\NEW.BBS", "c/GT/NEW.BBS", "host's file\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    std::optional<dos::WorkingCopy> copy = fresh_copy(c.target, error);
+    ASSERT_TRUE(copy) << error;
+    write(copy->path(), "edited\n");
+    if (c.meanwhile)
+      write(t.path(c.linux_target), *c.meanwhile);
+    else
+      fs::remove(t.path(c.linux_target));
+    const dos::WorkingCopy::Edit e = copy->read_back();
+    ASSERT_EQ(e.state, State::Changed);
+    const dos::ReplaceResult r = copy->put_back(e.text);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error().find("changed while it was edited"), std::string::npos) << r.error();
+    if (c.meanwhile)
+      EXPECT_EQ(read(t.path(c.linux_target)), *c.meanwhile);
+    else
+      EXPECT_FALSE(fs::exists(t.path(c.linux_target)));
+    EXPECT_EQ(read(copy->path()), "edited\n");
   }
 }
 
