@@ -48,7 +48,8 @@ bool refusals_shown(const std::vector<std::string>& refusals) {
 
 void say_notes(const TablesOutcome& o) {
   for (const std::string& n : o.notes) {
-    kit::Window msg = orvMessage("\n %.240s", n.c_str());
+    // The message window holds 49 columns: a note breaks between its words.
+    kit::Window msg = orvMessage("%s", wrap_words("\n " + n.substr(0, 240), 48).c_str());
     message_and_wait("");
   }
 }

@@ -295,6 +295,32 @@ TEST_F(DelEcho, LongDirectoryIsAskedAboutWithinTheScreen) {
   EXPECT_TRUE(fs::is_directory(dir.parent_path()));
 }
 
+TEST_F(DelEcho, EchoOnlyInRoutingGoesAndTheNoteKeepsItsWordsWhole) {
+  // What an add stopped part way leaves: a routing line alone, reached by typing its
+  // reference over the one picked.
+  write_file(board.gt / "ROUTING.BBS",
+             "ROUTING INSTRUCTIONS\r\n   ACCEPT     E02/005 -> 250/402\r\n"
+             "   ACCEPT     E05/010 -> 250/402\r\nEND\r\n");
+  kit::Screen note;
+  term.key(keys::Enter);  // the first echo of the list into the form
+  for (int i = 0; i < 7; ++i) term.key(keys::Delete);
+  term.text("E05/010");
+  term.key(keys::CtrlEnter).key(ch('y'));
+  capture(note);
+  term.key(ch(' '));  // the note
+  term.key(keys::Esc);
+  term.key(ch(' '));  // the tidy
+  orv::del_echo();
+  EXPECT_TRUE(term.script_done());
+  // The note window (rows 2-6, columns 10-60) breaks its text between words.
+  EXPECT_EQ(note.row_text(3, 11, 59), " no directory in its distribution line:          ");
+  EXPECT_EQ(note.row_text(4, 11, 59), " GTMDIR.BBS left                                 ");
+  EXPECT_EQ(gt("ROUTING.BBS"),
+            "ROUTING INSTRUCTIONS\r\n   ACCEPT     E02/005 -> 250/402\r\nEND\r\n");
+  EXPECT_THAT(gt("INBOUND.BBS"), HasSubstr("250/402"));  // E02/005 still comes from it
+  EXPECT_THAT(gt("gmgq.orv"), HasSubstr("** 250/402\r\n** GM and GQ Requests\r\n\r\n.GQ E05/010"));
+}
+
 TEST_F(DelEcho, ReferenceAndDirectoryInLowerCase) {
   // The directory is deleted by its path, drive letter in any case (no change of drive).
   write_file(board.gt / "DISTRIB.BBS",
