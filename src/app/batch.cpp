@@ -121,6 +121,11 @@ int area_command(const BatchArgs& a, std::FILE* out, std::FILE* err, const AreaR
     print_error(err, a.command + ": GTDIR.BBS cannot be found");
     return batch_status::SomeFailed;
   }
+  // As on the screen: a list without areas is told, not passed over as work done.
+  if (t->size() == 0) {
+    print_error(err, a.command + ": GTDIR.BBS holds no areas");
+    return batch_status::SomeFailed;
+  }
   int status = batch_status::Done;
   std::optional<std::vector<size_t>> areas = chosen_areas(*t, a.operands, err, status);
   if (!areas) return status;

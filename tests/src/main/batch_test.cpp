@@ -176,6 +176,17 @@ TEST_F(BatchTest, AFailedAreaLeavesTheOthersDoneAndEndsWithStatusOne) {
   EXPECT_EQ(unknown.status, 2);
   EXPECT_THAT(unknown.err, HasSubstr("no file area 99 in GTDIR.BBS"));
   EXPECT_EQ(batch({"colourise", "C:\\NOWHERE"}).status, 2);
+
+  // An area list without areas is told, as on the screen, not passed over as done.
+  orvtest::write_file(batch_board.gt / "GTDIR.BBS", " File areas of the board\r\n");
+  for (const char* command : {"validate", "colourise"}) {
+    for (const char* area : {"ALL", "1"}) {
+      Printed none = batch({command, area});
+      EXPECT_EQ(none.status, 1) << command << " " << area;
+      EXPECT_THAT(none.err,
+                  HasSubstr(std::string("ORV: ") + command + ": GTDIR.BBS holds no areas\n"));
+    }
+  }
 }
 
 TEST_F(BatchTest, ABackupThatCannotBeMadeStopsTheRewriteAndSaysWhy) {
