@@ -63,8 +63,11 @@ std::optional<UserForm> edit_user(const UserForm& opened) {
         f.templ = std::string(start[i].size(), '*');
       }
       if (v.member == &UserForm::password) {
+        // Its places show blanks, so the first character typed starts a new password:
+        // typed over in place, the hidden rest of the old one would be stored behind it.
         f.conversion = kit::Conversion::Upper;
         f.password = true;
+        f.mode = 2;
       }
       form.add(std::move(f));
       start[i] = buffers[i];  // as the field holds it: cut or padded to its width

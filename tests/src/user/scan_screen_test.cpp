@@ -338,6 +338,37 @@ TEST_F(UserScreen, EditorWritesOnlyTheRecordEditedTest) {
   EXPECT_EQ(rec.substr(150, 4), old.substr(150, 4)) << "caller number, not edited";
 }
 
+// The password's places show blanks, so what the sysop types must not leave a tail of the
+// hidden password behind it; a field only passed through keeps the password.
+TEST_F(UserScreen, TypedPasswordReplacesTheHiddenOneWholeTest) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::function<void()> keys_at_password;
+    std::string stored;
+  };
+  const std::vector<Case> cases = {
+      {"a shorter password typed", [&] { term.text("ab"); }, "AB\0"s},
+      {"passed through with Tab", [&] { term.key(keys::Tab); }, "SECRET\0"s},
+      {"a typed character taken back",
+       [&] {
+         term.keys({ch('x'), keys::Backspace});
+       },
+       "\0"s},
+  };
+  for (const Case& c : cases) {
+    write_users();
+    term.keys({keys::Down, keys::F2});
+    term.keys({keys::Tab, keys::Tab, keys::Tab, keys::Tab});  // to the password
+    c.keys_at_password();
+    term.key(keys::CtrlEnter);
+    term.key(ch('y'));  // Is this information correct
+    term.key(keys::Esc);
+    orv::scan_users();
+    EXPECT_EQ(record_bytes(2).substr(113, c.stored.size()), c.stored) << c.what;
+  }
+}
+
 TEST_F(UserScreen, EscAndNoLeaveTheFileAsItWasTest) {
   const std::string before = orvtest::read_file(user_ctl());
   bool typed_kept = false;
