@@ -107,7 +107,7 @@ int day_from_bag(std::string_view four, int today) {
 std::string bag_file_name(int day, std::string_view ref) {
   char digits[8];
   std::snprintf(digits, sizeof digits, "%04d", (day % 10000 + 10000) % 10000);
-  return "f" + std::string(digits) + std::string(ref.substr(4, 3)) + "." +
+  return "F" + std::string(digits) + std::string(ref.substr(4, 3)) + "." +
          std::string(ref.substr(0, 3));
 }
 
@@ -343,7 +343,7 @@ std::vector<std::string> make_echo_dirs(std::string_view dir) {
   }
   if (!dos::is_directory(d) && !dos::make_dir(d))
     errors.push_back("Unable to create echo's base directory\n " + d);
-  const std::string msgs = d + "\\gtmsgs";
+  const std::string msgs = d + "\\GTMSGS";  // a new directory: upper case, as DOS names it
   if (!dos::is_directory(msgs) && !dos::make_dir(msgs))
     errors.push_back("Unable to create echo's message directory\n " + msgs);
   return errors;

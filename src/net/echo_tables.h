@@ -41,7 +41,8 @@ std::optional<std::string> bag_file_day(std::string_view mail_drive, std::string
 // The echo day a bag file's four digits stand for: the latest day, not after `today`,
 // whose last four digits they are (echo days have five digits since 2014).
 int day_from_bag(std::string_view four, int today);
-// The name of the bag file of `day` (its last four digits): "f" %04d last3 "." first3.
+// The name of the bag file of `day` (its last four digits): "F" %04d last3 "." first3, in
+// upper case as the host names its bag files.
 std::string bag_file_name(int day, std::string_view ref);
 
 // ---- GTMDIR.BBS -----------------------------------------------------------------------

@@ -69,7 +69,7 @@ bool queue(std::string_view hub, const std::string& request) {
 
 }  // namespace
 
-std::string gmgq_path() { return host_paths().GTPath + "\\gmgq.orv"; }
+std::string gmgq_path() { return host_paths().GTPath + "\\GMGQ.ORV"; }
 
 bool send_msg(std::string_view path) {
   return shown(netmail::send_msg(windowed_sender(true), path), "Message NOT sent");

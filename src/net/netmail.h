@@ -1,5 +1,5 @@
 // The netmail commands of the program on the screen: the writer with its "Sending message"
-// window, the GM/GQ batch of the run in "<GTPath>\gmgq.orv", lag messages, and the sending of
+// window, the GM/GQ batch of the run in "<GTPath>\GMGQ.ORV", lag messages, and the sending of
 // a waiting batch at the program's exits. Failures are shown in an error box, except at an
 // exit, where the terminal is given back first and the text printed after it.
 #pragma once
@@ -31,7 +31,7 @@ bool queue_gq(std::string_view hub, std::string_view echoref);
 // LAGMSG.ORV); false after an error box when it could not be written.
 bool sendLagMsg(std::string_view echoref, std::string_view node, int days);
 
-// "<GTPath>\gmgq.orv".
+// "<GTPath>\GMGQ.ORV": a new batch gets the upper-case name of the DOS view.
 std::string gmgq_path();
 
 // The exit hook: sends a waiting batch. When it cannot be sent, throws std::runtime_error

@@ -109,7 +109,7 @@ TEST_F(EchoDeleteE2E, LastEchoOfAHubThenASponsoredOne) {
   EXPECT_EQ(host("CONSOL.BBS"), without(consol, "    250/402,ZQ\r\n"));
   EXPECT_EQ(host("OUTBOUND.BBS"), outbound);
   EXPECT_EQ(read_bytes(board_.bb / "WINDOWS.BBS"), windows);
-  EXPECT_EQ(host("gmgq.orv"),
+  EXPECT_EQ(host("GMGQ.ORV"),
             "** Netmail System\r\n** 250/402\r\n** GM and GQ Requests\r\n\r\n.GQ E02/005");
   EXPECT_EQ(read_bytes(board_.drive_m / "MAILOUT" / "GCONSOL.CTL"),
             gconsol_record(250, 401, 1, 1, kBoardEchoDay) +
@@ -122,7 +122,7 @@ TEST_F(EchoDeleteE2E, LastEchoOfAHubThenASponsoredOne) {
   // Leaving sends the GQ request to the hub; the batch file goes.
   quit();
   exited_ = true;
-  EXPECT_FALSE(fs::exists(board_.host_file("gmgq.orv")));
+  EXPECT_FALSE(fs::exists(board_.host_file("GMGQ.ORV")));
   const std::string all = read_bytes(ctl);
   ASSERT_EQ(all.size(), old_ctl.size() + 128);
   EXPECT_EQ(all.substr(0, old_ctl.size()), old_ctl);

@@ -127,7 +127,7 @@ TEST_F(NetTablesE2E, AddFromTheEchoListThenDeleteIt) {
   // The progress window covers the form's title while the tables are written; the echo's
   // directories are made last.
   ASSERT_TRUE(e2e::eventually([&] {
-    return fs::is_directory(board_.drive_c / "ECHO" / "E02001" / "gtmsgs");
+    return fs::is_directory(board_.drive_c / "ECHO" / "E02001" / "GTMSGS");
   })) << s.dump();
 
   // The lag message went to 250/403, which feeds 4 days later than the chosen hub.
@@ -141,16 +141,16 @@ TEST_F(NetTablesE2E, AddFromTheEchoListThenDeleteIt) {
   EXPECT_EQ(read_bytes(board_.host_file("OUTBOUND.BBS")),
             "OUTBOUND NODES\r\n    250/401\r\n    250/404\r\nEND\r\n");
   EXPECT_THAT(read_bytes(board_.host_file("CONSOL.BBS")), HasSubstr("    250/404,ZQ\r\nEND\r\n"));
-  EXPECT_TRUE(fs::is_directory(board_.drive_c / "ECHO" / "E02001" / "gtmsgs"));
+  EXPECT_TRUE(fs::is_directory(board_.drive_c / "ECHO" / "E02001" / "GTMSGS"));
   // The GM request asks from today; the empty bag file carries the day's last four digits.
-  const std::string gmgq = read_bytes(board_.host_file("gmgq.orv"));
+  const std::string gmgq = read_bytes(board_.host_file("GMGQ.ORV"));
   const std::string head =
       "** Netmail System\r\n** 250/404\r\n** GM and GQ Requests\r\n\r\n.GM E02/001,";
   ASSERT_EQ(gmgq.substr(0, head.size()), head) << gmgq;
   const int day = std::stoi(gmgq.substr(head.size()));
   EXPECT_EQ(gmgq, head + std::to_string(day));
   char bag[16];
-  std::snprintf(bag, sizeof bag, "f%04d001.E02", day % 10000);
+  std::snprintf(bag, sizeof bag, "F%04d001.E02", day % 10000);
   // The bag file is the last thing Add echo makes.
   EXPECT_TRUE(e2e::eventually([&] { return fs::exists(board_.drive_m / "MAILIN" / bag); })) << bag;
   EXPECT_THAT(read_bytes(ctl), HasSubstr("E02/001 saving 3 day(s)"));
@@ -172,7 +172,7 @@ TEST_F(NetTablesE2E, AddFromTheEchoListThenDeleteIt) {
 
   EXPECT_EQ(tables(), before);
   EXPECT_FALSE(fs::exists(board_.drive_c / "ECHO" / "E02001"));
-  EXPECT_EQ(read_bytes(board_.host_file("gmgq.orv")), gmgq + "\r\n.GQ E02/001");
+  EXPECT_EQ(read_bytes(board_.host_file("GMGQ.ORV")), gmgq + "\r\n.GQ E02/001");
 
   // Leaving sends the batch: one more netmail message, and the batch file is gone.
   s.send_keys({"M-x"});

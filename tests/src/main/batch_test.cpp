@@ -147,7 +147,7 @@ TEST_F(BatchTest, EachCommandWritesTheBytesOfItsMenuEntry) {
   EXPECT_THAT(v.out, HasSubstr(" 1 new, 1 offline, 1 resized\n"));
   EXPECT_THAT(c.out, HasSubstr("C:\\GT\\FILES\\UTILS\\FILES.CBS: "));
   EXPECT_THAT(t.out, HasSubstr("M:\\mailout\\gconsol.ctl: 3 of 7 records dropped"));
-  EXPECT_THAT(s.out, HasSubstr("gmgq.orv: sent as message"));
+  EXPECT_THAT(s.out, HasSubstr("GMGQ.ORV: sent as message"));
   // A second run changes nothing, so it prints nothing.
   EXPECT_EQ(batch({"validate", "--sort=name", "ALL"}).out, "");
 }

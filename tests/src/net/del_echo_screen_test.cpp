@@ -112,7 +112,7 @@ TEST_F(DelEcho, LastEchoOfAHubTakesItsNodeLinesAndItsDirectory) {
   EXPECT_THAT(gt("DISTRIB.BBS"), Not(HasSubstr("E02/005")));
   EXPECT_THAT(gt("GTMDIR.BBS"), Not(HasSubstr("E02005")));
   EXPECT_THAT(gt("GTMDIR.BBS"), HasSubstr("^C:\\ECHO\\E01001 "));
-  EXPECT_THAT(gt("gmgq.orv"), HasSubstr("** 250/402\r\n** GM and GQ Requests\r\n\r\n.GQ E02/005"));
+  EXPECT_THAT(gt("GMGQ.ORV"), HasSubstr("** 250/402\r\n** GM and GQ Requests\r\n\r\n.GQ E02/005"));
   EXPECT_FALSE(fs::exists(dir));
   EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "E01001"));
   // The bag file f4590005.E02 gives the day that ends in 4590 and is not in the future.
@@ -153,7 +153,7 @@ TEST_F(DelEcho, WriteFailingPartWaySaysWhatWasUpdatedAndGoesNoFurther) {
   EXPECT_EQ(gt("DISTRIB.BBS"), distrib);
   EXPECT_EQ(gt("GTMDIR.BBS"), gtmdir);
   EXPECT_EQ(gt("INBOUND.BBS"), inbound);
-  EXPECT_FALSE(fs::exists(board.gt / "gmgq.orv"));  // no GQ after a failure
+  EXPECT_FALSE(fs::exists(board.gt / "GMGQ.ORV"));  // no GQ after a failure
   EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "E02005"));
 }
 
@@ -183,7 +183,7 @@ TEST_F(DelEcho, ReadOnlyTableRefusesTheDeleteWholeAndASecondTryTakesTheHub) {
   EXPECT_THAT(inbound, HasSubstr("250/402"));
   EXPECT_EQ(gt("INBOUND.BBS"), "INBOUND NODES\r\nEND\r\n");
   EXPECT_THAT(gt("CONSOL.BBS"), Not(HasSubstr("250/402")));
-  EXPECT_THAT(gt("gmgq.orv"), HasSubstr("** 250/402\r\n** GM and GQ Requests\r\n\r\n.GQ E02/005"));
+  EXPECT_THAT(gt("GMGQ.ORV"), HasSubstr("** 250/402\r\n** GM and GQ Requests\r\n\r\n.GQ E02/005"));
 }
 
 TEST_F(DelEcho, DirectoryHoldingASubdirectoryStaysAndTheBoxSaysWhy) {
@@ -220,7 +220,7 @@ TEST_F(DelEcho, SponsoredEchoQueuesNoRequestAndKeepsItsDirectoryOnN) {
   EXPECT_EQ(gt("INBOUND.BBS"), inbound);
   EXPECT_EQ(gt("OUTBOUND.BBS"), outbound);
   EXPECT_EQ(gt("CONSOL.BBS"), consol);
-  EXPECT_FALSE(fs::exists(board.gt / "gmgq.orv"));
+  EXPECT_FALSE(fs::exists(board.gt / "GMGQ.ORV"));
   EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "E03001"));
   EXPECT_NE(read_file(gconsol()), gconsol_before);  // the tidy ran
 }
@@ -318,7 +318,7 @@ TEST_F(DelEcho, EchoOnlyInRoutingGoesAndTheNoteKeepsItsWordsWhole) {
   EXPECT_EQ(gt("ROUTING.BBS"),
             "ROUTING INSTRUCTIONS\r\n   ACCEPT     E02/005 -> 250/402\r\nEND\r\n");
   EXPECT_THAT(gt("INBOUND.BBS"), HasSubstr("250/402"));  // E02/005 still comes from it
-  EXPECT_THAT(gt("gmgq.orv"), HasSubstr("** 250/402\r\n** GM and GQ Requests\r\n\r\n.GQ E05/010"));
+  EXPECT_THAT(gt("GMGQ.ORV"), HasSubstr("** 250/402\r\n** GM and GQ Requests\r\n\r\n.GQ E05/010"));
 }
 
 TEST_F(DelEcho, ReferenceAndDirectoryInLowerCase) {
@@ -334,7 +334,7 @@ TEST_F(DelEcho, ReferenceAndDirectoryInLowerCase) {
   EXPECT_EQ(gt("DISTRIB.BBS"), "MESSAGE DISTRIBUTION\r\nEND\r\n");
   EXPECT_THAT(gt("ROUTING.BBS"), Not(HasSubstr("E01/001")));
   EXPECT_THAT(gt("GTMDIR.BBS"), Not(HasSubstr("E01001")));
-  EXPECT_THAT(gt("gmgq.orv"), HasSubstr(".GQ E01/001"));
+  EXPECT_THAT(gt("GMGQ.ORV"), HasSubstr(".GQ E01/001"));
   EXPECT_FALSE(fs::exists(board.drive_c / "ECHO" / "E01001"));
   EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "E02005"));
 }

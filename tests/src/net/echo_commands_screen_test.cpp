@@ -323,10 +323,10 @@ TEST_F(EchoCommands, SkipTakesEmptyFieldsAndTheTextGetsUnderscores) {
   EXPECT_THAT(gt("DISTRIB.BBS"),
               HasSubstr("   E06/004,7  -> C:\\ECHO\\E06004 , TECH_TALK(PW)\r\nEND\r\n"));
   EXPECT_THAT(gt("GTMDIR.BBS"), HasSubstr("10 ^C:\\ECHO\\E06004 Tech Talk\r\n"));
-  EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "E06004" / "gtmsgs"));
-  EXPECT_TRUE(fs::exists(board.drive_m / "MAILIN" / "f4593004.E06"));
+  EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "E06004" / "GTMSGS"));
+  EXPECT_TRUE(fs::exists(board.drive_m / "MAILIN" / "F4593004.E06"));
   EXPECT_FALSE(shows(form, "PW"));  // the password field shows blanks
-  EXPECT_THAT(gt("gmgq.orv"), HasSubstr(".GM E06/004,4593"));
+  EXPECT_THAT(gt("GMGQ.ORV"), HasSubstr(".GM E06/004,4593"));
 
   // The next echo does not take that password unseen: its field starts empty.
   term.text("E06/005");
@@ -350,7 +350,7 @@ TEST_F(EchoCommands, DeletePassThroughAndRefusedDirectories) {
   orv::del_echo();
   EXPECT_THAT(gt("DISTRIB.BBS"), Not(HasSubstr("E01/002")));
   EXPECT_THAT(gt("OUTBOUND.BBS"), HasSubstr("250/401"));
-  EXPECT_THAT(gt("gmgq.orv"), HasSubstr(".GQ E01/002"));
+  EXPECT_THAT(gt("GMGQ.ORV"), HasSubstr(".GQ E01/002"));
   EXPECT_TRUE(term.script_done());
 
   // A distribution line pointing at the host directory: asked, refused with a box.

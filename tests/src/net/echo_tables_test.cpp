@@ -337,8 +337,8 @@ TEST_F(EchoTables, BagDays) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(day_from_bag(c.four, c.today), c.day) << c.four << " " << c.today;
-  EXPECT_EQ(bag_file_name(14593, "E01/001"), "f4593001.E01");
-  EXPECT_EQ(bag_file_name(2650, "E05/010"), "f2650010.E05");
+  EXPECT_EQ(bag_file_name(14593, "E01/001"), "F4593001.E01");
+  EXPECT_EQ(bag_file_name(2650, "E05/010"), "F2650010.E05");
 }
 
 TEST_F(EchoTables, EchoDirectories) {
@@ -377,7 +377,7 @@ TEST_F(EchoTables, EchoDirectories) {
 
   // Made level by level; one that exists is used as it is.
   EXPECT_THAT(make_echo_dirs("C:\\ECHO\\NEW\\E05/010"), ElementsAre());
-  EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "NEW" / "E05" / "010" / "gtmsgs"));
+  EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "NEW" / "E05" / "010" / "GTMSGS"));
   EXPECT_THAT(make_echo_dirs("C:\\ECHO\\NEW\\E05\\010"), ElementsAre());
   EXPECT_THAT(make_echo_dirs("Q:\\ECHO\\E05010"),
               ElementsAre(HasSubstr("Unable to create echo's base directory"),

@@ -98,7 +98,7 @@ TEST_F(NetmailScreen, FailureIsShownInAnErrorBoxAndNothingIsWritten) {
     EXPECT_FALSE(k.command());
     for (const std::string& text : k.shown) EXPECT_NE(box.find(text), std::string::npos) << box;
     EXPECT_EQ(records(), 41u);
-    EXPECT_FALSE(fs::exists(gt() / "gmgq.orv"));
+    EXPECT_FALSE(fs::exists(gt() / "GMGQ.ORV"));
   }
 }
 
@@ -143,7 +143,7 @@ TEST_F(NetmailScreen, BatchThatCannotGoAtTheExitStaysAndTheSysopIsToldAfterTheSc
   EXPECT_NE(printed.find("The GM/GQ requests were NOT sent: Message directory not found:"),
             std::string::npos)
       << printed;
-  EXPECT_NE(printed.find("They stay in C:\\GT\\gmgq.orv and go out on the next run."),
+  EXPECT_NE(printed.find("They stay in C:\\GT\\GMGQ.ORV and go out on the next run."),
             std::string::npos)
       << printed;
   EXPECT_EQ(read_file(gt() / "GMGQ.ORV"), kBatch);
