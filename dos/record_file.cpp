@@ -29,6 +29,10 @@ RecordFile::RecordFile(std::string_view path, Open how) {
   if (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     fail(S_ISDIR(st.st_mode) ? EISDIR : errno);
     fd_.reset();
+  } else if (!(st.st_mode & S_IWUSR)) {
+    // The read-only attribute of the DOS view (see find.h), which root could write past.
+    fail(EACCES);
+    fd_.reset();
   }
 }
 

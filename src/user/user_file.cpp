@@ -34,7 +34,18 @@ int open_user_file(std::string_view path, int flags, UserIo& io) {
     return -1;
   }
   int fd = ::open(linux_path->c_str(), flags | O_CLOEXEC);
-  if (fd < 0) io.error = reason(path, "cannot be opened");
+  if (fd < 0) {
+    io.error = reason(path, "cannot be opened");
+    return fd;
+  }
+  // The read-only attribute of the DOS view (see dos/find.h), which root could write past.
+  struct stat st {};
+  if ((flags & O_ACCMODE) != O_RDONLY && ::fstat(fd, &st) == 0 && !(st.st_mode & S_IWUSR)) {
+    ::close(fd);
+    errno = EACCES;
+    io.error = reason(path, "cannot be opened");
+    return -1;
+  }
   return fd;
 }
 

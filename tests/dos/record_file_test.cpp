@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+
 #include "dos/path.h"
 #include "dos/replace.h"
 #include "tree.h"
@@ -43,6 +46,13 @@ TEST_F(RecordFileTest, OpensOnlyWhatItMay) {
   }
   EXPECT_EQ(t.read("c/Net/Message.Ctl"), "0123456789");
   EXPECT_EQ(t.read("c/Net/00042.MSG"), "");
+
+  // A read-only file (the DOS view's attribute) is not opened for writing, also for root.
+  std::filesystem::permissions(t.path("c/Net/Message.Ctl"), std::filesystem::perms::owner_read |
+                                                                std::filesystem::perms::group_read);
+  dos::RecordFile ro("C:\\NET\\MESSAGE.CTL");
+  EXPECT_FALSE(ro.is_open());
+  EXPECT_EQ(ro.error_code(), EACCES);
 }
 
 TEST_F(RecordFileTest, ReadsAppendsAndCutsBack) {

@@ -103,6 +103,19 @@ TEST_F(UserFile, ReadsAndWritesOneRecordInPlaceTest) {
   EXPECT_EQ(after.substr(528), before.substr(528));
 }
 
+// A read-only USER.CTL (the DOS view's attribute) is read but never written, also by root.
+TEST_F(UserFile, AReadOnlyFileIsReadButNotWrittenTest) {
+  write_users({"Zero", "One", "Two"});
+  const std::string before = file_bytes();
+  fs::permissions(root / "GT" / "USER.CTL", fs::perms::owner_read | fs::perms::group_read);
+  orv::UserRecord r{};
+  ASSERT_TRUE(orv::read_record(r, 1, kPath).ok());
+  r.fill(0xEE);
+  orv::UserIo io = orv::write_record(r, 1, kPath);
+  EXPECT_NE(io.error.find("cannot be opened"), std::string::npos) << io.error;
+  EXPECT_EQ(file_bytes(), before);
+}
+
 TEST_F(UserFile, ARecordWriteKeepsTheWholeFileFirstTest) {
   write_users({"Zero", "One", "Two"});
   const std::string before = file_bytes();
