@@ -118,6 +118,8 @@ InputDecoder::Result InputDecoder::decode(std::string_view b, bool paused) {
     }
     if (c1 == 0x7F || c1 == 0x08) return {Status::Event, 2, key_event(0x0E00)};  // Alt-Backspace
     if (c1 == 0x0D) return {Status::Event, 2, key_event(0x1C00)};                // Alt-Enter
+    // The Linux console sends ESC Tab for Shift-Tab.
+    if (c1 == 0x09) return {Status::Event, 2, key_event(keys::ShiftTab)};
     return {Status::Event, 1, key_event(keys::Esc)};
   }
   if (c < 0x20 || c == 0x7F) return {Status::Event, 1, key_event(control_key(c))};

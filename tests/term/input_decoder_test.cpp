@@ -62,6 +62,7 @@ TEST(InputDecoder, KeysFromBytes) {
        {keys::F6, keys::F7, keys::F8, keys::F9, keys::F10}},
       {"linux console f1 f5", "\x1b[[A\x1b[[E", {keys::F1, keys::F5}},
       {"shift tab", "\x1b[Z", {keys::ShiftTab}},
+      {"linux console shift tab", "\x1b\t", {keys::ShiftTab}},
       {"rxvt modifier finals",
        "\x1b[7$\x1b[8^\x1b[2$\x1b[11^\x1b[3@",
        {keys::Home, keys::CtrlEnd, keys::Insert, 0x5E00, 0x9300}},
