@@ -14,11 +14,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -139,15 +143,144 @@ void on_winch(int) {
 
 void at_exit_restore() { restore_terminal_now(); }
 
+// The terminal's character set is the sysop's locale's where it names an 8-bit one
+// (ISO-8859-1, KOI8-R); a UTF-8 locale, or C and POSIX, which tell nothing of the terminal,
+// give UTF-8. Returns whether the terminal is an 8-bit one; the process's LC_CTYPE is then
+// that locale, so that ncurses writes the terminal's own bytes.
+bool take_terminal_charset() {
+  if (std::strcmp(std::setlocale(LC_CTYPE, nullptr), "C") == 0) std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (std::strcmp(codeset, "UTF-8") == 0) return false;
+  if (std::strcmp(codeset, "ANSI_X3.4-1968") != 0) return true;
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  return false;
+}
+
+// What an 8-bit terminal shows for a glyph its character set lacks: the line drawing,
+// shades and arrows of its alternate character set (ncurses puts ASCII in where the
+// terminal has none; double lines become single ones), else "?".
+const cchar_t* stand_in(char32_t glyph) {
+  switch (glyph) {
+    case 0x2500:  // ─ ═
+    case 0x2550:
+      return WACS_HLINE;
+    case 0x2502:  // │ ║
+    case 0x2551:
+      return WACS_VLINE;
+    case 0x250C:  // ┌ ╒ ╓ ╔
+    case 0x2552:
+    case 0x2553:
+    case 0x2554:
+      return WACS_ULCORNER;
+    case 0x2510:  // ┐ ╕ ╖ ╗
+    case 0x2555:
+    case 0x2556:
+    case 0x2557:
+      return WACS_URCORNER;
+    case 0x2514:  // └ ╘ ╙ ╚
+    case 0x2558:
+    case 0x2559:
+    case 0x255A:
+      return WACS_LLCORNER;
+    case 0x2518:  // ┘ ╛ ╜ ╝
+    case 0x255B:
+    case 0x255C:
+    case 0x255D:
+      return WACS_LRCORNER;
+    case 0x251C:  // ├ ╞ ╟ ╠
+    case 0x255E:
+    case 0x255F:
+    case 0x2560:
+      return WACS_LTEE;
+    case 0x2524:  // ┤ ╡ ╢ ╣
+    case 0x2561:
+    case 0x2562:
+    case 0x2563:
+      return WACS_RTEE;
+    case 0x252C:  // ┬ ╤ ╥ ╦
+    case 0x2564:
+    case 0x2565:
+    case 0x2566:
+      return WACS_TTEE;
+    case 0x2534:  // ┴ ╧ ╨ ╩
+    case 0x2567:
+    case 0x2568:
+    case 0x2569:
+      return WACS_BTEE;
+    case 0x253C:  // ┼ ╪ ╫ ╬
+    case 0x256A:
+    case 0x256B:
+    case 0x256C:
+      return WACS_PLUS;
+    case 0x2591:  // ░ ▒ ▓
+    case 0x2592:
+    case 0x2593:
+      return WACS_CKBOARD;
+    case 0x2588:  // █
+      return WACS_BLOCK;
+    case 0x2191:  // ↑ ▲
+    case 0x25B2:
+      return WACS_UARROW;
+    case 0x2193:  // ↓ ▼
+    case 0x25BC:
+      return WACS_DARROW;
+    case 0x2190:  // ← ◄
+    case 0x25C4:
+      return WACS_LARROW;
+    case 0x2192:  // → ►
+    case 0x25BA:
+      return WACS_RARROW;
+    case 0x2666:  // ♦
+      return WACS_DIAMOND;
+    case 0x2219:  // ∙
+      return WACS_BULLET;
+    case 0x2264:  // ≤
+      return WACS_LEQUAL;
+    case 0x2265:  // ≥
+      return WACS_GEQUAL;
+    case 0x03C0:  // π
+      return WACS_PI;
+    default:
+      return nullptr;
+  }
+}
+
+// Whether the locale's character set holds the character.
+bool in_charset(wchar_t wc) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, wc, &state) != static_cast<size_t>(-1);
+}
+
+// The code-page-437 byte of each byte 0x80-0xFF of the locale's 8-bit character set.
+std::array<unsigned char, 128> cp437_of_high_bytes() {
+  std::array<unsigned char, 128> table{};
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const char byte = static_cast<char>(b);
+    wchar_t wc = 0;
+    std::mbstate_t state{};
+    if (std::mbrtowc(&wc, &byte, 1, &state) != 1 || wc < 0x80) continue;
+    std::string utf8;
+    const auto u = static_cast<uint32_t>(wc);
+    if (u < 0x800) {
+      utf8 = {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
+    } else if (u < 0x10000) {
+      utf8 = {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (u & 0x3F))};
+    } else {
+      continue;
+    }
+    const std::string cp = dos::utf8_to_cp437(utf8);
+    if (cp.size() == 1 && cp[0] != '?') table[b - 0x80] = static_cast<unsigned char>(cp[0]);
+  }
+  return table;
+}
+
 }  // namespace
 
 CursesTerminal::CursesTerminal(const CursesOptions& options) : opt_(options) {
-  // The terminal speaks UTF-8; without such a locale in the environment, take C.UTF-8.
-  if (std::strcmp(std::setlocale(LC_CTYPE, nullptr), "C") == 0) std::setlocale(LC_ALL, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  const bool eight_bit = take_terminal_charset();
   out_ = opt_.out != nullptr ? opt_.out : stdout;
-  for (int b = 0; b < 256; ++b)
-    glyphs_[b] = static_cast<wchar_t>(dos::cp437_glyph(static_cast<unsigned char>(b)));
   if (opt_.signals) {
     if (g_winch_pipe[0] < 0 && ::pipe(g_winch_pipe) == 0) {
       for (int fd : g_winch_pipe) {
@@ -188,6 +321,23 @@ CursesTerminal::CursesTerminal(const CursesOptions& options) : opt_(options) {
                              ")");
   }
   set_term(scr_);
+  for (int b = 0; b < 256; ++b) {
+    const char32_t glyph = dos::cp437_glyph(static_cast<unsigned char>(b));
+    glyphs_[b] = static_cast<wchar_t>(glyph);
+    if (!eight_bit || in_charset(glyphs_[b])) continue;
+    // The alternate character set exists only now that the terminal is known.
+    wchar_t text[CCHARW_MAX + 1] = {};
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    const cchar_t* alt = stand_in(glyph);
+    if (alt != nullptr && getcchar(alt, text, &attrs, &pair, nullptr) != ERR && text[0] != 0) {
+      glyphs_[b] = text[0];
+      glyph_attrs_[b] = static_cast<int>(attrs & A_ALTCHARSET);
+    } else {
+      glyphs_[b] = L'?';
+    }
+  }
+  if (eight_bit) decoder_.use_8bit_charset(cp437_of_high_bytes());
   prepare_give_back(opt_.in_fd, ::fileno(out_));
   g_give_back.have_modes = have_modes;
   g_give_back.modes = modes;
@@ -274,7 +424,7 @@ void CursesTerminal::set_monochrome(bool on) {
 
 void CursesTerminal::draw_cell(int row, int col, const kit::Cell& cell) {
   short pair = 0;
-  const int a = attr_of(cell.attr, &pair);
+  const int a = attr_of(cell.attr, &pair) | glyph_attrs_[cell.ch];
   wchar_t text[2] = {glyphs_[cell.ch], L'\0'};
   cchar_t cc;
   setcchar(&cc, text, static_cast<attr_t>(a), pair, nullptr);

@@ -1,5 +1,6 @@
 // The ncursesw backend: shows the kit's Screen on a real terminal (16 colours or bold,
-// blink, code page 437 as Unicode), pushes only the cells that changed, reads keys and
+// blink, code page 437 as Unicode, or in the terminal's own 8-bit character set with line
+// drawing from its alternate set), pushes only the cells that changed, reads keys and
 // xterm mouse reports through the InputDecoder, follows resizes (80x24 is enough: the
 // program draws nothing on row 24; a larger terminal is drawn at the top left) and hands
 // the terminal to child programs.
@@ -74,6 +75,7 @@ class CursesTerminal final : public kit::Terminal {
   bool cur_visible_ = false;
   InputDecoder decoder_;
   wchar_t glyphs_[256]{};
+  int glyph_attrs_[256]{};  // the alternate character set, for glyphs shown through it
 };
 
 }  // namespace term

@@ -124,6 +124,11 @@ InputDecoder::Result InputDecoder::decode(std::string_view b, bool paused) {
   }
   if (c < 0x20 || c == 0x7F) return {Status::Event, 1, key_event(control_key(c))};
   if (c < 0x80) return {Status::Event, 1, key_event(kit::key_for_char(c))};
+  if (high_) {
+    const unsigned char cp = (*high_)[c - 0x80];
+    if (cp == 0) return {Status::Skip, 1};
+    return {Status::Event, 1, key_event(kit::key_for_char(cp))};
+  }
   return decode_utf8(b, paused);
 }
 

@@ -1,9 +1,11 @@
 // Terminal input bytes to PC key codes and mouse events: a pure decoder, fed bytes and
 // told when no more are coming soon (a lone ESC is the Esc key only after a pause).
-// Printable characters get their US-layout scan codes; UTF-8 text becomes code page 437;
+// Printable characters get their US-layout scan codes; UTF-8 text (or the text of an 8-bit
+// character set) becomes code page 437;
 // Ctrl-J (line feed) stands for Ctrl-Enter; ESC and a key is Alt and that key.
 // Mouse: xterm reports (X10 and SGR forms), rows and columns from 0.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -23,6 +25,11 @@ class InputDecoder {
   std::optional<kit::InputEvent> next(bool paused);
   // Whether bytes wait for more (the reader should wait briefly, then call next(true)).
   bool pending() const { return !buf_.empty(); }
+  // For a terminal with an 8-bit character set (ISO-8859-1, KOI8-R) instead of UTF-8: the
+  // code-page-437 byte of each of its bytes 0x80-0xFF, 0 where it has none (dropped).
+  void use_8bit_charset(const std::array<unsigned char, 128>& cp437_of_high_bytes) {
+    high_ = cp437_of_high_bytes;
+  }
 
  private:
   enum class Status { Event, NeedMore, Skip };
@@ -39,6 +46,7 @@ class InputDecoder {
   kit::InputEvent mouse_event(int button, bool release, bool motion, int x, int y);
 
   std::string buf_;
+  std::optional<std::array<unsigned char, 128>> high_;
   bool left_ = false, right_ = false;
 };
 

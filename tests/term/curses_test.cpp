@@ -1,6 +1,6 @@
 // The curses backend's output, read back from an in-memory file: only changed cells are
-// sent, code page 437 goes out as UTF-8, and a suspension hands over a cleared screen and
-// redraws everything afterwards.
+// sent, code page 437 goes out as UTF-8 (or in an 8-bit locale's own bytes), and a suspension
+// hands over a cleared screen and redraws everything afterwards.
 #include "term/curses.h"
 
 #include <fcntl.h>
@@ -8,8 +8,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "tmux/process.h"
 
 namespace {
 
@@ -26,14 +31,19 @@ struct CursesOutput : ::testing::Test {
     fd = ::memfd_create("curses-test", 0);
     out = ::fdopen(fd, "w");
     in = ::open("/dev/null", O_RDONLY);
+    restart("xterm-256color", in);
+    sent();
+  }
+  // A new backend on the same output, for another terminal type or input.
+  void restart(const char* type, int input) {
+    t.reset();
     term::CursesOptions o;
     o.out = out;
-    o.in_fd = in;
-    o.term = "xterm-256color";
+    o.in_fd = input;
+    o.term = type;
     o.mouse = false;
     o.signals = false;
     t = std::make_unique<term::CursesTerminal>(o);
-    sent();
   }
   void TearDown() override {
     t.reset();
@@ -100,13 +110,7 @@ TEST_F(CursesOutput, SuspendClearsAndResumeRedrawsEverything) {
 TEST_F(CursesOutput, PaddingOfTheTerminalsCodesIsNotWrittenAsText) {
   t.reset();
   sent();
-  term::CursesOptions o;
-  o.out = out;
-  o.in_fd = in;
-  o.term = "vt100";
-  o.mouse = false;
-  o.signals = false;
-  t = std::make_unique<term::CursesTerminal>(o);
+  restart("vt100", in);
   t->present(sample());
   sent();
   t->suspend();
@@ -151,20 +155,61 @@ TEST_F(CursesOutput, WaitsOnAGoneInputEnd) {
   for (const Case& c : cases) {
     int p[2];
     ASSERT_EQ(::pipe(p), 0);
-    t.reset();
-    term::CursesOptions o;
-    o.out = out;
-    o.in_fd = p[0];
-    o.term = "xterm-256color";
-    o.mouse = false;
-    o.signals = false;
-    t = std::make_unique<term::CursesTerminal>(o);
+    restart("xterm-256color", p[0]);
     ::close(c.close_reading_end ? p[0] : p[1]);
     EXPECT_FALSE(t->poll(0).has_value()) << c.name;
     EXPECT_FALSE(t->poll(5).has_value()) << c.name;
     t.reset();
     ::close(c.close_reading_end ? p[1] : p[0]);
   }
+}
+
+// A sysop whose locale (and so terminal) is Latin-1 gets Latin-1 bytes: letters the set
+// holds as they are, the line drawing and shades through the terminal's alternate
+// character set, "?" for the rest; never UTF-8, whose bytes such a terminal reads as C1
+// controls. What the sysop types in Latin-1 becomes code page 437.
+TEST_F(CursesOutput, AnEightBitLocaleGetsItsOwnBytes) {
+  char dir[] = "/tmp/orv-locale-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string locale = std::string(dir) + "/en_US.ISO-8859-1";
+  const e2e::ProcessResult made =
+      e2e::run_program({"localedef", "-i", "en_US", "-f", "ISO-8859-1", locale});
+  if (made.status != 0) {
+    std::filesystem::remove_all(dir);
+    GTEST_SKIP() << "localedef cannot make a Latin-1 locale here (package locales)";
+  }
+  ::setenv("LOCPATH", dir, 1);
+  ::setenv("LC_ALL", "en_US.ISO-8859-1", 1);
+  std::setlocale(LC_ALL, "C");
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  t.reset();
+  sent();
+  restart("xterm", p[0]);
+  kit::Screen s;
+  s.put(2, 2, 0xC9, 0x1B);  // double corner
+  s.put(2, 3, 0xCD, 0x1B);  // double line
+  s.put(2, 4, 0xB1, 0x1B);  // shade
+  s.put(4, 2, 0x82, 0x1F);  // e acute
+  s.put(4, 3, 0xE1, 0x1F);  // sharp s
+  s.put(4, 4, 0x03, 0x1F);  // heart: neither in Latin-1 nor in the alternate set
+  t->present(s);
+  const std::string drawn = sent();
+  EXPECT_EQ(drawn.find(static_cast<char>(0xE2)), std::string::npos) << "UTF-8 line drawing";
+  EXPECT_NE(drawn.find("\x1b(0"), std::string::npos) << "alternate character set";
+  EXPECT_NE(drawn.find("lqa"), std::string::npos) << "corner, line, shade";
+  EXPECT_NE(drawn.find("\xe9\xdf?"), std::string::npos) << "e acute, sharp s, heart";
+  ASSERT_EQ(::write(p[1], "\xe9\xfc", 2), 2);
+  std::vector<kit::Key> typed;
+  while (auto ev = t->poll(50)) typed.push_back(ev->key);
+  EXPECT_EQ(typed, (std::vector<kit::Key>{0x0082, 0x0081}));  // e acute, u umlaut
+  t.reset();
+  ::close(p[0]);
+  ::close(p[1]);
+  ::unsetenv("LC_ALL");
+  ::unsetenv("LOCPATH");
+  std::setlocale(LC_ALL, "C");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,20 @@ TEST(InputDecoder, KeysFromBytes) {
        {0x1071}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode_keys(c.bytes), c.keys) << c.name;
+}
+
+// A terminal with an 8-bit character set: its bytes 0x80-0xFF by the table, never as UTF-8.
+TEST(InputDecoder, EightBitCharsetBytesByTheTable) {
+  std::array<unsigned char, 128> latin1{};
+  latin1[0xE9 - 0x80] = 0x82;  // e acute
+  latin1[0xC3 - 0x80] = 0x8E;  // a lead byte of UTF-8 is a character of its own here
+  term::InputDecoder d;
+  d.use_8bit_charset(latin1);
+  d.feed("\xe9\xc3\xa9\x80x\x1b[A");  // 0x80: none in the table, dropped
+  std::vector<Key> out;
+  while (auto ev = d.next(true)) out.push_back(ev->key);
+  // "\xc3\xa9", e acute in UTF-8, is two bytes of the set: A umlaut by the table, 0xA9 none.
+  EXPECT_EQ(out, (std::vector<Key>{0x0082, 0x008E, 0x2D78, keys::Up}));
 }
 
 TEST(InputDecoder, SequencesSplitAcrossReadsWaitForTheRest) {
