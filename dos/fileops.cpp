@@ -2,10 +2,13 @@
 // path on an absent drive simply fails.
 #include "dos/fileops.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "dos/handles.h"
 #include "dos/path.h"
@@ -67,13 +70,48 @@ bool rename_file(std::string_view from, std::string_view to) {
   return ::rename(src->c_str(), dst->c_str()) == 0;
 }
 
+UniqueFd open_regular(const std::string& linux_path, int flags, mode_t mode) {
+  // Without O_NONBLOCK the open of a named pipe itself waits for the other end.
+  UniqueFd fd(::open(linux_path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode));
+  if (!fd) return fd;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return UniqueFd();
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+    return UniqueFd();
+  }
+  if (!(flags & O_NONBLOCK)) ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+UniqueFile fopen_regular(const std::string& linux_path, const char* mode) {
+  const std::string_view m = mode;
+  int flags = O_RDONLY;
+  if (m.starts_with("r+"))
+    flags = O_RDWR;
+  else if (m.starts_with('w'))
+    flags = O_WRONLY | O_CREAT | O_TRUNC;
+  else if (m.starts_with('a'))
+    flags = O_WRONLY | O_CREAT | O_APPEND;
+  UniqueFd fd = open_regular(linux_path, flags);
+  if (!fd) return nullptr;
+  UniqueFile f(::fdopen(fd.get(), mode));
+  if (f) fd.release();
+  return f;
+}
+
+std::string file_error_text(int e) {
+  if (e == ENXIO) return "not a regular file (a named pipe, a device or a socket)";
+  return std::strerror(e);
+}
+
 bool read_all(std::string_view path, std::string& out) {
   auto p = resolve(path);
   if (!p) return false;
-  UniqueFile f(std::fopen(p->c_str(), "rb"));
+  UniqueFile f = fopen_regular(*p, "rb");
   if (!f) return false;
   struct stat st {};
-  if (::fstat(fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (::fstat(fileno(f.get()), &st) != 0) return false;
   std::string data;
   data.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];

@@ -1,7 +1,11 @@
 // File operations on DOS paths (resolved through path.h).
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
+
+#include "dos/handles.h"
 
 namespace dos {
 
@@ -15,5 +19,15 @@ bool remove_dir(std::string_view path);
 bool rename_file(std::string_view from, std::string_view to);
 // Whole contents of a file as raw bytes; false when it cannot be read.
 bool read_all(std::string_view path, std::string& out);
+
+// Opens a Linux path with open(2) flags (O_CLOEXEC added), refusing all but a regular file:
+// a named pipe, a device or a socket where a host file belongs would keep a reader or
+// writer waiting for a peer, or feed it without end. A refusal sets errno to EISDIR for a
+// directory, else to ENXIO, which file_error_text() puts in words.
+UniqueFd open_regular(const std::string& linux_path, int flags, mode_t mode = 0666);
+// The same for the C library's modes "rb", "r+b", "wb" and "ab".
+UniqueFile fopen_regular(const std::string& linux_path, const char* mode);
+// strerror(e), with open_regular's refusal of a special file said as such.
+std::string file_error_text(int e);
 
 }  // namespace dos

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "dos/fileops.h"
 #include "dos/path.h"
 #include "dos/write_fault.h"
 
@@ -20,14 +21,14 @@ RecordFile::RecordFile(std::string_view path, Open how) {
   }
   int flags = O_RDWR | O_CLOEXEC;
   if (how == Open::New) flags |= O_CREAT | O_EXCL;
-  fd_.reset(::open(p->c_str(), flags, 0666));
+  fd_ = open_regular(*p, flags);
   if (!fd_) {
     fail(errno);
     return;
   }
   struct stat st {};
-  if (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    fail(S_ISDIR(st.st_mode) ? EISDIR : errno);
+  if (::fstat(fd_.get(), &st) != 0) {
+    fail(errno);
     fd_.reset();
   } else if (!(st.st_mode & S_IWUSR)) {
     // The read-only attribute of the DOS view (see find.h), which root could write past.

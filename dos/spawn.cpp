@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "dos/ascii.h"
+#include "dos/fileops.h"
 #include "dos/handles.h"
 #include "dos/path.h"
 #include "dos/signals.h"
@@ -425,10 +426,10 @@ SpawnResult spawn(const std::vector<std::string>& argv, const SpawnOptions& opti
     }
   }
   if (options.stdin_file) {
-    in_fd.reset(::open(options.stdin_file->c_str(), O_RDONLY | O_CLOEXEC));
+    in_fd = open_regular(*options.stdin_file, O_RDONLY);
     if (in_fd.get() < 0) {
       result.status = Status::Failed;
-      result.detail = *options.stdin_file + ": " + std::strerror(errno);
+      result.detail = *options.stdin_file + ": " + file_error_text(errno);
       return result;
     }
   }

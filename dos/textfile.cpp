@@ -3,13 +3,13 @@
 // relies on.
 #include "dos/textfile.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
 #include <vector>
 
+#include "dos/fileops.h"
 #include "dos/path.h"
 #include "dos/write_fault.h"
 
@@ -19,9 +19,7 @@ namespace {
 UniqueFile open_resolved(std::string_view path, const char* mode) {
   auto p = resolve(path);
   if (!p) return nullptr;
-  struct stat st {};
-  if (::stat(p->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
-  return UniqueFile(std::fopen(p->c_str(), mode));
+  return fopen_regular(*p, mode);
 }
 
 // Opening for append drops a Ctrl-Z that ends the file, so that what is appended is not

@@ -27,7 +27,7 @@ bool read_lines(std::string_view path, std::vector<std::string>& lines, std::str
   if (!dos::exists(path)) return true;
   dos::TextReader in(path);
   if (!in.is_open()) {
-    error = "cannot read " + std::string(path) + ": " + std::strerror(errno);
+    error = "cannot read " + std::string(path) + ": " + dos::file_error_text(errno);
     return false;
   }
   while (auto line = in.read_line()) lines.push_back(std::move(*line));

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "dos/fileops.h"
 #include "help/categories.h"
 #include "kit/input.h"
 #include "kit/session.h"
@@ -174,7 +175,7 @@ void sys_error_msg(int err, const char* fmt, ...) {
   va_start(ap, fmt);
   std::string text = format256(fmt, ap);
   va_end(ap);
-  show_error_box(text + "\n " + std::strerror(err));
+  show_error_box(text + "\n " + dos::file_error_text(err));
 }
 
 void error_msg(const char* fmt, ...) {

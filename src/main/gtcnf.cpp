@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "dos/ascii.h"
+#include "dos/fileops.h"
 #include "dos/path.h"
 #include "dos/textfile.h"
 #include "main/board_lock.h"
@@ -79,9 +80,8 @@ std::string gt_cnf_failure(const std::string& gt_cnf) {
     if (parts.drive.empty()) return "No drive of the drive map ORVDRIVES is current";
     return "Drive " + parts.drive + " is not in the drive map ORVDRIVES";
   }
-  const int fd = ::open(linux_path->c_str(), O_RDONLY | O_CLOEXEC);
-  const std::string why = fd < 0 ? std::strerror(errno) : "it cannot be read";
-  if (fd >= 0) ::close(fd);
+  const dos::UniqueFd fd = dos::open_regular(*linux_path, O_RDONLY);
+  const std::string why = !fd ? dos::file_error_text(errno) : "it cannot be read";
   return "Tried " + *linux_path + ": " + why;
 }
 

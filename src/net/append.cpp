@@ -20,7 +20,7 @@ bool restore(dos::RecordFile& f, const AppendMark& mark) {
 }  // namespace
 
 std::string os_error(std::string_view what, std::string_view path, int error) {
-  return std::string(what) + " " + std::string(path) + ": " + std::strerror(error);
+  return std::string(what) + " " + std::string(path) + ": " + dos::file_error_text(error);
 }
 
 std::string append_bytes(std::string_view path, std::string_view bytes, AppendTo where, bool text,

@@ -12,6 +12,7 @@
 
 #include "dos/ascii.h"
 #include "dos/backup.h"
+#include "dos/fileops.h"
 #include "dos/handles.h"
 #include "dos/path.h"
 
@@ -23,7 +24,7 @@ namespace {
 constexpr int kBlockRecords = 1024;
 
 std::string reason(std::string_view path, const char* what) {
-  return std::string(path) + "\n " + what + ": " + std::strerror(errno);
+  return std::string(path) + "\n " + what + ": " + dos::file_error_text(errno);
 }
 
 // Opens the file; on failure `io` says why.
@@ -33,7 +34,8 @@ int open_user_file(std::string_view path, int flags, UserIo& io) {
     io.error = std::string(path) + "\n is on a drive that is not mapped";
     return -1;
   }
-  int fd = ::open(linux_path->c_str(), flags | O_CLOEXEC);
+  // Not held by a named pipe in the file's place: file_size() refuses it.
+  int fd = ::open(linux_path->c_str(), flags | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     io.error = reason(path, "cannot be opened");
     return fd;
@@ -54,7 +56,7 @@ off_t file_size(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return -1;
   if (!S_ISREG(st.st_mode)) {
-    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;  // see dos::file_error_text
     return -1;
   }
   return st.st_size;

@@ -2,10 +2,14 @@
 #include "dos/fileops.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "dos/path.h"
+#include "dos/record_file.h"
+#include "dos/textfile.h"
 #include "tree.h"
 
 namespace {
@@ -73,6 +77,51 @@ TEST_F(FileOpsTest, DirectoriesFilesAndRenames) {
   EXPECT_TRUE(dos::remove_file("C:\\GT\\moved.BBS"));
   EXPECT_FALSE(dos::exists("C:\\GT\\MOVED.BBS"));
   EXPECT_FALSE(dos::remove_file("C:\\GT\\MOVED.BBS"));
+}
+
+// A named pipe or a device where a host file belongs: every way of opening a file refuses
+// it at once (a reader of the pipe would wait for a writer for ever, a device would feed it
+// or swallow what is written), says why, and leaves it in its place.
+TEST_F(FileOpsTest, SpecialFilesAreRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(t.path("c/Gt/Pipe.Bbs").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/null", t.path("c/Gt/Device.Bbs"));
+  struct Opener {
+    const char* name;
+    int (*open)(const char* path);  // errno after the refusal, 0 when it opened
+  };
+  const Opener openers[] = {
+      {"read_all",
+       [](const char* path) {
+         std::string bytes;
+         return dos::read_all(path, bytes) ? 0 : errno;
+       }},
+      {"text reader", [](const char* path) { return dos::TextReader(path).is_open() ? 0 : errno; }},
+      {"text writer, append",
+       [](const char* path) {
+         dos::TextWriter w(path, dos::TextWriter::Mode::Append);
+         return w.is_open() ? 0 : w.error_code();
+       }},
+      {"text writer, new text",
+       [](const char* path) {
+         dos::TextWriter w(path, dos::TextWriter::Mode::Truncate);
+         return w.is_open() ? 0 : w.error_code();
+       }},
+      {"record file",
+       [](const char* path) {
+         dos::RecordFile f(path);
+         return f.is_open() ? 0 : f.error_code();
+       }},
+  };
+  for (const char* path : {"C:\\GT\\PIPE.BBS", "C:\\GT\\DEVICE.BBS"}) {
+    for (const Opener& o : openers) {
+      SCOPED_TRACE(std::string(o.name) + " on " + path);
+      EXPECT_EQ(o.open(path), ENXIO);
+    }
+  }
+  EXPECT_EQ(dos::file_error_text(ENXIO), "not a regular file (a named pipe, a device or a socket)");
+  EXPECT_EQ(dos::file_error_text(ENOENT), "No such file or directory");
+  EXPECT_TRUE(std::filesystem::is_fifo(t.path("c/Gt/Pipe.Bbs")));
+  EXPECT_TRUE(std::filesystem::is_symlink(t.path("c/Gt/Device.Bbs")));
 }
 
 }  // namespace

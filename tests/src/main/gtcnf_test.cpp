@@ -2,6 +2,9 @@
 #include "main/gtcnf.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "main/orv_fixture.h"
 
@@ -136,9 +139,14 @@ TEST_F(GtCnfTest, FailureToOpenSaysWhatWasTried) {
        "Tried " + c + "/NOWHERE/gt.cnf: No such file or directory"},
       {"a drive that is not mapped", "C=" + c, "Q:\\GT\\gt.cnf",
        "Drive Q: is not in the drive map ORVDRIVES"},
-      {"a map that cannot be read", "C=" + c + ";M=", "C:\\GT\\gt.cnf",
+      {"a named pipe, which nothing writes to", "C=" + c, "C:\\PIPE\\gt.cnf",
+       "Tried " + c + "/PIPE/gt.cnf: not a regular file (a named pipe, a device or a socket)"},
+      {"a map that cannot be read (last: the start below keeps it)",
+       "C=" + c + ";M=", "C:\\GT\\gt.cnf",
        "The drive map ORVDRIVES cannot be read:\n  entry 2 \"M=\": no directory after \"=\""},
   };
+  std::filesystem::create_directories(drive_c / "PIPE");
+  ASSERT_EQ(::mkfifo((drive_c / "PIPE" / "gt.cnf").c_str(), 0644), 0);
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     dos::init_drives(k.map, c);
