@@ -194,6 +194,8 @@ Outcome run_vertical(Menu& m, const Window* bar_w, const Menu* bar) {
       draw_item(w, m, sel, false);
       sel = moved;
       draw_item(w, m, sel, true);
+      // A letter or a click chooses at once: its entry's category is the one in force.
+      s.item_category = m.items[static_cast<size_t>(sel)].help;
     }
     if (!choose) continue;
     m.current = sel;

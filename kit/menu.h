@@ -8,8 +8,8 @@
 // - Each item has a label, a selection letter (highlighted at its first case-sensitive
 //   occurrence in the label; typed in either case; when several items of one menu share a
 //   letter, typing it picks the one lowest in the menu), a help category (made the session's
-//   item category while the selection bar is on it, 0 again while its command runs), and
-//   either a pull-down (bar items), a command or a value.
+//   item category while the selection bar is on it, and while its command runs, however it
+//   was chosen), and either a pull-down (bar items), a command or a value.
 // - Choosing an item with a command runs the command with the menu still open; when it
 //   returns the menu carries on with the selection bar on the same item. Choosing an item
 //   with neither command nor pull-down ends run_menu() with MenuEnd::Chosen and its value.

@@ -316,6 +316,40 @@ TEST_F(MenuTest, HelpCategoryFollowsTheSelectionBar) {
   EXPECT_EQ(seen, (std::vector<int>{1, 9, 35, 37, 35, 26, 35, 38, 1}));
 }
 
+// However an entry is chosen, its own category is in force while its command runs, not
+// that of the entry the selection bar stood on before.
+TEST_F(MenuTest, TheChosenEntrysCategoryIsInForceWhileItsCommandRuns) {
+  const kit::MouseEvent click_colourise{
+      .row = 3, .col = 25, .left = false, .right = false, .left_released = true};
+  struct Case {
+    const char* name;
+    std::vector<kit::Key> keys;  // up to the choice; a click follows them when `click`
+    bool click;
+    std::vector<int> seen;  // the categories in force in the commands run
+  } cases[] = {
+      {"letter in Files", {ch('f'), ch('c')}, false, {12}},
+      {"letter in General", {ch('g'), ch('e')}, false, {44}},
+      {"letter of the entry under the bar", {ch('f'), ch('v')}, false, {11}},
+      {"Enter after moving", {ch('f'), keys::Down, keys::Down, keys::Enter}, false, {36}},
+      {"click", {ch('f')}, true, {12}},
+      {"letter after a command", {ch('f'), ch('c'), ch('g')}, false, {12, 36}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Menu bar = main_menu();
+    std::vector<int> seen;
+    for (MenuItem& top : bar.items)
+      for (MenuItem& item : top.pulldown->items)
+        item.command = [&] { seen.push_back(session.category_in_force()); };
+    for (kit::Key k : c.keys) term.key(k);
+    if (c.click) term.mouse(click_colourise);
+    term.keys({keys::Esc, keys::Esc});
+    EXPECT_EQ(kit::run_menu(bar).end, MenuEnd::Esc);
+    EXPECT_TRUE(term.script_done());
+    EXPECT_EQ(seen, c.seen);
+  }
+}
+
 TEST_F(MenuTest, AfterHelpTheSameEntryIsActive) {
   Menu bar = main_menu();
   std::vector<int> asked;
