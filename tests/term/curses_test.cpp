@@ -1,6 +1,7 @@
 // The curses backend's output, read back from an in-memory file: only changed cells are
 // sent, code page 437 goes out as UTF-8 (or in an 8-bit locale's own bytes), and a suspension
-// hands over a cleared screen and redraws everything afterwards.
+// hands over a cleared screen and redraws everything afterwards; the keys of the terminal
+// descriptions a sysop meets decode as PC keys.
 #include "term/curses.h"
 
 #include <fcntl.h>
@@ -14,7 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/keys.h"
+#include "term/input_decoder.h"
 #include "tmux/process.h"
+
+// ncurses defines macros (OK, ERR) that may clash with other headers: included last.
+#include <ncursesw/curses.h>
 
 namespace {
 
@@ -210,6 +216,51 @@ TEST_F(CursesOutput, AnEightBitLocaleGetsItsOwnBytes) {
   ::unsetenv("LOCPATH");
   std::setlocale(LC_ALL, "C");
   std::filesystem::remove_all(dir);
+}
+
+// The keys each terminal type's description names, as the terminal sends them, decode to
+// the PC keys (a vt100's kf5-kf10 are its keypad in application mode, which ORV does not
+// switch on; a capability the terminal lacks is passed over).
+TEST(TerminalDescriptions, TheirKeysDecodeAsPcKeys) {
+  namespace keys = kit::keys;
+  struct Cap {
+    const char* name;
+    kit::Key key;
+  };
+  const Cap caps[] = {
+      {"kf1", keys::F1},        {"kf2", keys::F2},       {"kf3", keys::F3},
+      {"kf4", keys::F4},        {"kf5", keys::F5},       {"kf6", keys::F6},
+      {"kf7", keys::F7},        {"kf8", keys::F8},       {"kf9", keys::F9},
+      {"kf10", keys::F10},      {"kf11", 0x8500},        {"kf12", 0x8600},
+      {"khome", keys::Home},    {"kend", keys::End},     {"kpp", keys::PgUp},
+      {"knp", keys::PgDn},      {"kich1", keys::Insert}, {"kdch1", keys::Delete},
+      {"kcbt", keys::ShiftTab}, {"kcuu1", keys::Up},     {"kcud1", keys::Down},
+      {"kcub1", keys::Left},    {"kcuf1", keys::Right},  {"kbs", keys::Backspace},
+      {"kent", keys::Enter},
+  };
+  FILE* null_out = std::fopen("/dev/null", "w");
+  FILE* null_in = std::fopen("/dev/null", "r");
+  for (const char* type : {"xterm-256color", "xterm", "screen-256color", "tmux-256color", "linux",
+                           "vt100", "vt220", "rxvt"}) {
+    SCREEN* screen = newterm(type, null_out, null_in);
+    ASSERT_NE(screen, nullptr) << type;
+    set_term(screen);
+    for (const Cap& cap : caps) {
+      if (std::string_view(type) == "vt100" && cap.key >= keys::F5 && cap.key <= keys::F10)
+        continue;
+      const char* seq = tigetstr(cap.name);
+      if (seq == nullptr || seq == reinterpret_cast<char*>(-1)) continue;
+      term::InputDecoder d;
+      d.feed(seq);
+      std::vector<kit::Key> got;
+      while (auto ev = d.next(true)) got.push_back(ev->key);
+      EXPECT_EQ(got, std::vector<kit::Key>{cap.key}) << type << " " << cap.name;
+    }
+    endwin();
+    delscreen(screen);
+  }
+  std::fclose(null_out);
+  std::fclose(null_in);
 }
 
 }  // namespace
