@@ -2,6 +2,9 @@
 // The terminal is handed to the child and taken back; the screen comes back exactly.
 #include "genrl/shell.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,6 +35,14 @@ namespace {
 std::function<void()>& handed_over_wait() {
   static std::function<void()> fn;
   return fn;
+}
+
+// The rows of the real terminal (24 when it cannot tell): a taller one shows more of a
+// pager's last page.
+int terminal_rows() {
+  struct winsize ws {};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0) return ws.ws_row;
+  return 24;
 }
 
 // After the child: ORVPAUSE keeps its last screen until Enter.
@@ -324,9 +335,9 @@ void do_view(std::optional<std::string_view> path, ViewAs as) {
     options.stdin_file = temp->path();
     options.before = [&] { hand.give(); };
     options.after = [&] {
-      // On a real terminal the last page stays visible under "-- EOF --".
+      // On a real terminal the last page stays visible, "-- EOF --" on its last row.
       if (handed_over_wait()) {
-        std::fputs("\x1b[24;1H\x1b[0;1;37;40m-- EOF --\x1b[0m", stdout);
+        std::printf("\x1b[%d;1H\x1b[0;1;37;40m-- EOF --\x1b[0m", terminal_rows());
         std::fflush(stdout);
         handed_over_wait()();
         waited = true;
