@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <memory>
 
 namespace dos {
 namespace {
@@ -135,6 +136,17 @@ std::string cp437_to_utf8(std::string_view cp437) {
 }
 
 std::string utf8_to_cp437(std::string_view utf8) { return from_utf8().run(utf8, utf8_skip); }
+
+std::string cp437_to_charset(std::string_view cp437, const std::string& charset) {
+  // One converter for the set last asked for: a view converts line by line.
+  thread_local std::string name;
+  thread_local std::unique_ptr<Converter> c;
+  if (!c || name != charset) {
+    c = std::make_unique<Converter>(charset.c_str(), "IBM437");
+    name = charset;
+  }
+  return c->run(cp437, [](std::string_view) { return size_t{1}; });
+}
 
 std::string utf8_to_cp437(std::string_view utf8, size_t& replaced) {
   replaced = 0;

@@ -2,6 +2,7 @@
 // The terminal is handed to the child and taken back; the screen comes back exactly.
 #include "genrl/shell.h"
 
+#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -43,6 +44,14 @@ int terminal_rows() {
   struct winsize ws {};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0) return ws.ws_row;
   return 24;
+}
+
+// Text for the real terminal in its character set: UTF-8, or the 8-bit set of the sysop's
+// locale, which the terminal backend keeps as the program's LC_CTYPE.
+std::string for_terminal(std::string_view cp437) {
+  const std::string codeset = nl_langinfo(CODESET);
+  if (codeset == "UTF-8" || codeset == "ANSI_X3.4-1968") return dos::cp437_to_utf8(cp437);
+  return dos::cp437_to_charset(cp437, codeset);
 }
 
 // After the child: ORVPAUSE keeps its last screen until Enter.
@@ -303,8 +312,8 @@ void do_view(std::optional<std::string_view> path, ViewAs as) {
   s.refresh();
 
   // The pager gets the text as the terminal shows it: DOS line ends and the Ctrl-Z end
-  // taken off, code page 437 turned into UTF-8; line by line, so that a large file never
-  // sits in memory whole.
+  // taken off, code page 437 turned into the terminal's set; line by line, so that a large file
+  // never sits in memory whole.
   std::optional<dos::TempFile> temp = dos::TempFile::create();
   bool converted = false;
   dos::TextReader in(file);
@@ -312,9 +321,9 @@ void do_view(std::optional<std::string_view> path, ViewAs as) {
     if (dos::UniqueFile f{std::fopen(temp->path().c_str(), "wb")}) {
       converted = true;
       while (auto line = in.read_line()) {
-        std::string utf8 = dos::cp437_to_utf8(
-            (as == ViewAs::Colour ? colour_line_for_pager(*line) : *line) + '\n');
-        if (std::fwrite(utf8.data(), 1, utf8.size(), f.get()) != utf8.size()) {
+        std::string text =
+            for_terminal((as == ViewAs::Colour ? colour_line_for_pager(*line) : *line) + '\n');
+        if (std::fwrite(text.data(), 1, text.size(), f.get()) != text.size()) {
           converted = false;
           break;
         }

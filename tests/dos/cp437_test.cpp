@@ -60,6 +60,21 @@ TEST(Cp437, FromUtf8WithQuestionMarksForTheRest) {
   }
 }
 
+TEST(Cp437, ToAnEightBitCharsetWithQuestionMarksForTheRest) {
+  struct Case {
+    std::string charset, cp437, out;
+  };
+  const Case cases[] = {
+      {"ISO-8859-1", "caf\x82 V1.12\xe1 \xf8", "caf\xe9 V1.12\xdf \xb0"},
+      {"ISO-8859-1", "\xc9\xcd\xbb\xb1 ok", "???? ok"},  // no line drawing in Latin-1
+      {"ISO-8859-1", "\r\n\x1b[1;33m", "\r\n\x1b[1;33m"},
+      {"KOI8-R", "\xc4\xb3\xda", "\x80\x81\x82"},  // KOI8-R has the single lines
+      {"ISO-8859-1", "", ""},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(dos::cp437_to_charset(k.cp437, k.charset), k.out) << k.charset << " " << k.out;
+}
+
 TEST(Cp437, GlyphsForTheTerminal) {
   struct Case {
     unsigned char byte;
