@@ -172,8 +172,10 @@ int send_requests_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
   netmail::BatchEnv env{netmail::plain_sender(host), Version, settings().IssueGL == "Y"};
   std::optional<netmail::MsgSource> seen;
   if (a.dry_run) {
-    // The message is made as for sending, then held back: the batch stays where it is.
-    env.send = [&seen](const netmail::MsgSource& s) {
+    // The message is made and checked as for sending, then held back: the batch stays
+    // where it is. A message that could not be written is the dry run's failure.
+    env.send = [&seen, &host](const netmail::MsgSource& s) {
+      if (netmail::SendResult r = netmail::check_netmail(host, s); !r.ok()) return r;
       seen = s;
       netmail::SendResult held;
       held.error = "held back by the dry run";

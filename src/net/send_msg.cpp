@@ -2,6 +2,7 @@
 #include "net/send_msg.h"
 
 #include <cerrno>
+#include <optional>
 
 #include "dos/clock.h"
 #include "dos/fileops.h"
@@ -47,16 +48,27 @@ std::string dos_lines(const std::vector<std::string>& lines) {
   return out;
 }
 
-}  // namespace
+// What writing a message needs, found and checked before anything is written.
+struct Prepared {
+  std::string ctl_path;
+  std::optional<dos::RecordFile> ctl;  // MESSAGE.CTL, open for the append
+  uint64_t ctl_size = 0;
+  std::string last;  // its last record
+  unsigned number = 0;
+  bool single = false;  // one NNNNN.MSG per message, else the bundles
+  TextPlace place;
+  std::string text_path;
+};
 
-SendResult write_netmail(const NetmailHost& host, const MsgSource& source) {
+SendResult prepare(const NetmailHost& host, const MsgSource& source, Prepared& p) {
   if (!is_node_address(source.address))
     return send_failure("The address \"" + source.address + "\" is not of the form NNN/NNN");
   std::string dir;
   if (SendResult r = find_area(host, dir); !r.ok()) return r;
 
-  const std::string ctl_path = dir + "\\message.ctl";
-  dos::RecordFile ctl(ctl_path);
+  p.ctl_path = dir + "\\message.ctl";
+  const std::string& ctl_path = p.ctl_path;
+  dos::RecordFile& ctl = p.ctl.emplace(ctl_path);
   if (!ctl.is_open()) return send_failure(os_error("Cannot open\n", ctl_path, ctl.error_code()));
   auto ctl_size = ctl.size();
   if (!ctl_size) return send_failure(os_error("Cannot read\n", ctl_path, ctl.error_code()));
@@ -64,23 +76,40 @@ SendResult write_netmail(const NetmailHost& host, const MsgSource& source) {
     return send_failure("MESSAGE.CTL holds no whole message record:\n " + ctl_path);
   if (*ctl_size % kRecordSize != 0)
     return send_failure("MESSAGE.CTL is not a whole number of 128-byte records:\n " + ctl_path);
-  std::string last;
-  if (!ctl.read_at(*ctl_size - kRecordSize, kRecordSize, last))
+  p.ctl_size = *ctl_size;
+  if (!ctl.read_at(*ctl_size - kRecordSize, kRecordSize, p.last))
     return send_failure(os_error("Cannot read\n", ctl_path, ctl.error_code()));
-  if (record_number(last) == 0xFFFF)
+  if (record_number(p.last) == 0xFFFF)
     return send_failure("MESSAGE.CTL has no message number left after 65535:\n " + ctl_path);
-  const unsigned number = record_number(last) + 1u;
+  p.number = record_number(p.last) + 1u;
 
   const std::string msgs = dir + "\\gtmsgs";
   if (!dos::is_directory(msgs)) return send_failure("Message directory not found:\n " + msgs);
-  const bool single = !dos::find_files(msgs + "\\*.msg").entries.empty();
-  const TextPlace place = single ? single_place(number) : bundle_place(number);
-  const std::string text_path = msgs + "\\" + place.file;
-  if (single && dos::exists(text_path))
-    return send_failure("The message file already exists:\n " + text_path);
+  p.single = !dos::find_files(msgs + "\\*.msg").entries.empty();
+  p.place = p.single ? single_place(p.number) : bundle_place(p.number);
+  p.text_path = msgs + "\\" + p.place.file;
+  if (p.single && dos::exists(p.text_path))
+    return send_failure("The message file already exists:\n " + p.text_path);
+  return {};
+}
+
+}  // namespace
+
+SendResult check_netmail(const NetmailHost& host, const MsgSource& source) {
+  Prepared p;
+  return prepare(host, source, p);
+}
+
+SendResult write_netmail(const NetmailHost& host, const MsgSource& source) {
+  Prepared p;
+  if (SendResult r = prepare(host, source, p); !r.ok()) return r;
+  dos::RecordFile& ctl = *p.ctl;
+  const std::string& ctl_path = p.ctl_path;
+  const std::string& text_path = p.text_path;
+  const bool single = p.single;
 
   std::string text = dos_lines(source.text);
-  if (!single) text = "\x18SOM" + std::to_string(place.slot) + "\r\n" + text;
+  if (!single) text = "\x18SOM" + std::to_string(p.place.slot) + "\r\n" + text;
   AppendMark text_mark;
   std::string error =
       append_bytes(text_path, text, single ? AppendTo::fresh : AppendTo::any, true, text_mark);
@@ -93,16 +122,16 @@ SendResult write_netmail(const NetmailHost& host, const MsgSource& source) {
   fields.dest_net = uint16_t(address_net(source.address));
   fields.dest_node = uint16_t(address_node(source.address));
   const std::tm when = host.clock ? host.clock() : dos::local_now();
-  if (!ctl.append(next_record(last, fields, when))) {
+  if (!ctl.append(next_record(p.last, fields, when))) {
     error = os_error("Cannot add the message record to\n", ctl_path, ctl.error_code());
-    if (!ctl.truncate(*ctl_size)) error += "\n and MESSAGE.CTL could not be cut back";
+    if (!ctl.truncate(p.ctl_size)) error += "\n and MESSAGE.CTL could not be cut back";
     std::string back = take_back(text_mark);
     error += back.empty() ? "\n The message text was taken back." : "\n " + back;
     return send_failure(error);
   }
   SendResult r;
   r.sent = true;
-  r.number = uint16_t(number);
+  r.number = uint16_t(p.number);
   r.text_file = text_path;
   return r;
 }

@@ -38,6 +38,8 @@ SendResult send_failure(std::string error);
 
 // Writes the message of `source` into the netmail area.
 SendResult write_netmail(const NetmailHost& host, const MsgSource& source);
+// Makes every check of write_netmail and writes nothing: the result a dry run tells.
+SendResult check_netmail(const NetmailHost& host, const MsgSource& source);
 
 // What sends one message; the screen layer shows its window around the core writer.
 using MsgSender = std::function<SendResult(const MsgSource&)>;

@@ -251,6 +251,45 @@ TEST_F(BatchTest, DryRunChangesNothingAndPrintsTheDiff) {
   EXPECT_THAT(said, HasSubstr("validate: the output cannot be written"));
 }
 
+// A dry run tells what sending would do, a failure included: a board whose message could
+// not be written is not shown the message as sent.
+TEST_F(BatchTest, DryRunOfARequestThatCannotBeSentSaysWhyAndFails) {
+  const std::string gmgq =
+      "** Netmail System\r\n** 250/401\r\n** GM and GQ Requests\r\n\r\n.GQ E01/009";
+  struct Case {
+    const char* name;
+    void (*damage)(const hosttree::Board& b);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"GTMDIR.BBS names no netmail area",
+       [](const hosttree::Board& b) { orvtest::write_file(b.gt / "GTMDIR.BBS", "10 ~\r\n"); },
+       "names no netmail area"},
+      {"MESSAGE.CTL with a piece of a record",
+       [](const hosttree::Board& b) {
+         std::string ctl = orvtest::read_file(b.netmail / "MESSAGE.CTL");
+         orvtest::write_file(b.netmail / "MESSAGE.CTL", ctl + "partial");
+       },
+       "not a whole number of 128-byte records"},
+      {"no message directory",
+       [](const hosttree::Board& b) { fs::remove_all(b.netmail / "GTMSGS"); },
+       "Message directory not found"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    batch_board = hosttree::make_board(scratch.path() / "damaged");
+    orvtest::write_file(batch_board.gt / "GMGQ.ORV", gmgq);
+    k.damage(batch_board);
+    const auto before = bytes_of(batch_board.root);
+    Printed s = batch({"send-requests", "--dry-run"});
+    EXPECT_EQ(s.status, 1);
+    EXPECT_THAT(s.err, HasSubstr(k.says));
+    EXPECT_THAT(s.out, Not(HasSubstr(".GQ E01/009")));
+    EXPECT_EQ(bytes_of(batch_board.root), before);
+    fs::remove_all(scratch.path() / "damaged");
+  }
+}
+
 TEST(BatchReport, ABarOnlyForATerminalAndLinesOnlyForChanges) {
   struct Case {
     bool bar, quiet;
