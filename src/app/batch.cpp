@@ -265,8 +265,15 @@ int run_batch(const std::vector<std::string>& args) {
   // Start-up failures (4, 5) are told on standard error; there is no screen to give back.
   set_exit_printer([](const std::string& text) { print_error_lines(stderr, text); });
   init_host_locations();
-  if (!read_settings(config_file()))
+  if (!read_settings(config_file())) {
+    // Start values in place of settings that are there would rewrite host files wrongly
+    // (FILES.CBS in other colours): only a missing file means them.
+    if (const std::string why = settings_read_problem(); !why.empty()) {
+      print_error(stderr, config_file() + " cannot be read: " + why + "; nothing was done");
+      return batch_status::SomeFailed;
+    }
     print_error(stderr, "no settings file " + config_file() + ": the start values are used");
+  }
   getPaths();
   return run_batch_command(*a, stdout, stderr);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dos/ascii.h"
+#include "dos/fileops.h"
 #include "dos/textfile.h"
 #include "genrl/configure.h"
 #include "main/dialogs.h"
@@ -151,6 +152,15 @@ bool save_settings() {
   dialog_confirmed() = false;
   file_notice("\n Settings saved in " + path);
   return true;
+}
+
+std::string settings_read_problem() {
+  const std::string path = config_file();
+  if (!dos::exists(path)) return {};
+  errno = 0;
+  dos::TextReader in(path);
+  if (in.is_open()) return {};
+  return dos::file_error_text(errno ? errno : EIO);
 }
 
 bool& dialog_confirmed() {

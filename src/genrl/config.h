@@ -38,6 +38,9 @@ bool save_settings();
 // Whether the settings in memory differ from what the settings file holds (any setting,
 // trailing blanks aside: a field pads its value); true when there is no file.
 bool settings_differ_from_file();
+// Why the settings file that is there cannot be read, in words ("Permission denied", "Is a
+// directory"); empty when it can be read, or when there is none (a first run).
+std::string settings_read_problem();
 // Whether a dialog was confirmed since the settings were last loaded or saved.
 bool& dialog_confirmed();
 

@@ -3,6 +3,8 @@
 // go on before the settings are saved (or the program is quit).
 #include "genrl/configure.h"
 
+#include <algorithm>
+
 #include "dos/fileops.h"
 #include "genrl/config.h"
 #include "help/categories.h"
@@ -27,11 +29,22 @@ kit::Menu configure_menu() {
                             add_shadow);
 }
 
-// On a first run, one line under the menu says what to do.
-kit::Window first_run_hint() {
-  kit::Window w = kit::Window::open({13, 14, 15, 77, kit::Border::Single, 0x1E, 0x1F}, add_shadow);
+// Under the menu, while the settings could not be loaded: a line on a first run says what
+// to do; a settings file that is there but cannot be read is named with the reason.
+kit::Window settings_hint() {
+  std::string text;
+  if (!dos::exists(config_file())) {
+    text = " No ORV.CNF yet: fill in the dialogs, then choose Save Data";
+  } else {
+    const std::string why = settings_read_problem();
+    if (why.empty()) return {};
+    text = wrap_words(" ORV.CNF cannot be read: " + why, 61);
+  }
+  const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  kit::Window w =
+      kit::Window::open({13, 14, 14 + lines, 77, kit::Border::Single, 0x1E, 0x1F}, add_shadow);
   if (!w) error_exit(exit_code::Kit);
-  w.puts(" No ORV.CNF yet: fill in the dialogs, then choose Save Data");
+  w.puts(text);
   return w;
 }
 
@@ -39,8 +52,7 @@ kit::Window first_run_hint() {
 
 void configure() {
   for (;;) {
-    kit::Window hint;
-    if (!dos::exists(config_file())) hint = first_run_hint();
+    kit::Window hint = settings_hint();
     // Built afresh each time, so that the bar starts on "File Paths" again.
     kit::Menu menu = configure_menu();
     if (kit::run_menu(menu).end == kit::MenuEnd::Failure) error_exit(exit_code::Kit);

@@ -104,6 +104,39 @@ TEST_F(BatchE2E, RunsWithoutATerminalAndSaysWhatChanged) {
   EXPECT_TRUE(fs::exists(board_.gt / "FILES" / "GAMES" / "FILES.CBS"));
 }
 
+// Only a missing ORV.CNF means the start values: one that is there but cannot be read stops
+// the command before it changes a file (its start colours would rewrite every FILES.CBS).
+TEST_F(BatchE2E, ASettingsFileThatCannotBeReadStopsTheCommand) {
+  auto files_tree = [&] {
+    std::string seen;
+    for (const auto& e : fs::recursive_directory_iterator(board_.gt / "FILES"))
+      if (e.is_regular_file()) seen += e.path().string() + "=" + e2e::read_bytes(e.path()) + "\n";
+    return seen;
+  };
+  const fs::path cnf = board_.gt / "ORV.CNF";
+  struct Case {
+    const char* name;
+    bool directory;  // ORV.CNF is a directory; else there is none
+    int status;
+    const char* err;
+    bool changes;  // whether the host's files may change
+  } cases[] = {
+      {"a directory", true, 1, "C:\\GT\\ORV.CNF cannot be read: Is a directory; nothing was done",
+       false},
+      {"none", false, 0, "no settings file C:\\GT\\ORV.CNF: the start values are used", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(cnf);
+    if (c.directory) fs::create_directory(cnf);
+    const std::string before = files_tree();
+    Ran r = orv({"colourise", "1"});
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_THAT(r.err, HasSubstr(c.err));
+    EXPECT_EQ(files_tree() != before, c.changes);
+  }
+}
+
 TEST_F(BatchE2E, BackupsAreMadePrunedListedAndPutBack) {
   const std::string first = e2e::read_bytes(listing("UTILS"));
   // Three rewrites with other content each time, keeping two copies.

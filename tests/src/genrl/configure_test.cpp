@@ -4,6 +4,7 @@
 #include "genrl/configure.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 #include <vector>
@@ -259,6 +260,52 @@ TEST_F(ConfigureTest, FirstRunWithoutSettingsFileKeepsTheMenuUntilSaved) {
   session.refresh();
   EXPECT_FALSE(term.contains("File Paths"));
   EXPECT_FALSE(term.contains("fill in the dialogs"));
+}
+
+// A settings file that is there but cannot be read is no first run: the line under the
+// menu names it with the reason, for as long as it cannot be read.
+TEST_F(ConfigureTest, ASettingsFileThatCannotBeReadIsNamedWithItsReason) {
+  const std::filesystem::path cnf = drive_c / "GT" / "ORV.CNF";
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path&);
+    std::vector<std::string> lines;  // the hint window's text rows
+  } cases[] = {
+      {"a directory",
+       [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+       {" ORV.CNF cannot be read: Is a directory"}},
+      {"a named pipe",
+       [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       {" ORV.CNF cannot be read: not a regular file (a named pipe, a", " device or a socket)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(cnf);
+    c.make(cnf);
+    kit::Screen first, again;
+    capture(first);
+    term.key(keys::Esc);  // still unreadable: the menu comes back, and the line
+    capture(again);
+    term.action([&] {
+      std::filesystem::remove_all(cnf);
+      orvtest::write_file(cnf, "RRS=ROUTING.BBS\r\n");
+    });
+    term.key(keys::Esc);
+    orv::configure();
+    for (const kit::Screen* s : {&first, &again}) {
+      std::vector<std::string> rows;
+      for (size_t i = 0; i < c.lines.size(); ++i) {
+        std::string row = s->row_text(14 + static_cast<int>(i), 15, 76);
+        rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
+      }
+      EXPECT_EQ(rows, c.lines);
+      // The window holds just those rows: its bottom border follows them.
+      EXPECT_EQ(s->get(14 + static_cast<int>(c.lines.size()), 14).ch, 0xC0);
+      EXPECT_FALSE(shows(*s, "No ORV.CNF yet"));
+    }
+    EXPECT_EQ(orv::settings().Routing, "ROUTING.BBS");  // read once it could be
+    EXPECT_TRUE(term.script_done());
+  }
 }
 
 TEST_F(ConfigureTest, SampleDirectoryNames) {
