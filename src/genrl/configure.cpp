@@ -9,6 +9,7 @@
 #include "genrl/config.h"
 #include "help/categories.h"
 #include "kit/menu.h"
+#include "kit/session.h"
 #include "main/dialogs.h"
 #include "main/exit.h"
 #include "main/paths.h"
@@ -51,6 +52,9 @@ kit::Window settings_hint() {
 }  // namespace
 
 void configure() {
+  // Its questions and boxes outside the menu (the save question, a failed save) have the
+  // Configure topic; on a first run no menu entry's category stands behind them.
+  kit::CategoryScope help(help::GenConfigure);
   for (;;) {
     kit::Window hint = settings_hint();
     // Built afresh each time, so that the bar starts on "File Paths" again.

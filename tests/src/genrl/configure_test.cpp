@@ -12,6 +12,7 @@
 #include "dos/path.h"
 #include "genrl/config.h"
 #include "genrl/shell.h"
+#include "help/categories.h"
 #include "kit/keys.h"
 #include "main/orv_fixture.h"
 #include "main/settings.h"
@@ -180,6 +181,34 @@ TEST_F(ConfigureTest, LeavingAfterAConfirmedChangeAsksWhetherToSave) {
     EXPECT_TRUE(shows(asked, "Save the changed settings? N"));
     EXPECT_EQ(cnf_lines().front(), c.on_file);
     EXPECT_EQ(orv::settings().Routing, c.in_memory);
+    EXPECT_TRUE(term.script_done());
+  }
+}
+
+// What the configuration menu asks beyond its entries carries the Configure topic, also
+// on a first run, when no menu entry's category stands behind it.
+TEST_F(ConfigureTest, ItsSaveQuestionHasTheConfigureTopicAlsoOnAFirstRun) {
+  struct Case {
+    const char* name;
+    int entry;  // the item category in force when configure() starts
+  } cases[] = {
+      {"from start-up", 0},
+      {"from the General menu", orv::help::GenConfigure},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_cnf("RRS=ROUTING.BBS\r\n");
+    orv::read_settings(orv::config_file());
+    session.item_category = c.entry;
+    int at_question = -1;
+    term.key(key_for_char('f')).text("newroute.bbs").key(keys::CtrlEnter).key(key_for_char('y'));
+    term.key(keys::Esc);
+    term.action([&] { at_question = session.category_in_force(); });
+    term.key(key_for_char('n'));
+    orv::configure();
+    EXPECT_EQ(at_question, orv::help::GenConfigure);
+    EXPECT_EQ(session.item_category, c.entry);  // given back as it was
+    EXPECT_TRUE(session.category_stack.empty());
     EXPECT_TRUE(term.script_done());
   }
 }
