@@ -3,6 +3,7 @@
 #include "term/input_decoder.h"
 
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "dos/cp437.h"
@@ -133,7 +134,7 @@ InputDecoder::Result InputDecoder::decode(std::string_view b, bool paused) {
 }
 
 // ESC O, an optional modifier digit (ESC O 2 P is Shift-F1 in some terminals), a final
-// byte: F1-F4, the cursor keys, keypad Enter; lower-case a-d are rxvt's Ctrl-arrows.
+// byte: F1-F4, the cursor keys, the keypad; lower-case a-d are rxvt's Ctrl-arrows.
 InputDecoder::Result InputDecoder::decode_ss3(std::string_view b, bool paused) {
   size_t i = 2;
   int mod = 1;
@@ -192,8 +193,15 @@ InputDecoder::Result InputDecoder::decode_ss3(std::string_view b, bool paused) {
     case 'M':
       k = keys::Enter;
       break;
-    default:
+    default: {
+      // The keypad in application mode (left on by a child program): ESC O p to y are its
+      // digits, j to o and X its * + , - . / and =.
+      constexpr std::string_view pad_finals = "jklmnopqrstuvwxyX";
+      constexpr std::string_view pad_chars = "*+,-./0123456789=";
+      const size_t at = pad_finals.find(b[i]);
+      if (at != std::string_view::npos) k = kit::key_for_char(static_cast<uint8_t>(pad_chars[at]));
       break;
+    }
   }
   if (k == keys::None) return {Status::Skip, i + 1};
   return {Status::Event, i + 1, key_event(k)};

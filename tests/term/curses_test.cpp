@@ -219,8 +219,8 @@ TEST_F(CursesOutput, AnEightBitLocaleGetsItsOwnBytes) {
 }
 
 // The keys each terminal type's description names, as the terminal sends them, decode to
-// the PC keys (a vt100's kf5-kf10 are its keypad in application mode, which ORV does not
-// switch on; a capability the terminal lacks is passed over).
+// the PC keys (a vt100's kf5-kf10 are its keypad in application mode, read as the keypad's
+// keys; a capability the terminal lacks is passed over).
 TEST(TerminalDescriptions, TheirKeysDecodeAsPcKeys) {
   namespace keys = kit::keys;
   struct Cap {
