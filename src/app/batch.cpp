@@ -267,12 +267,16 @@ int run_batch(const std::vector<std::string>& args) {
   init_host_locations();
   if (!read_settings(config_file())) {
     // Start values in place of settings that are there would rewrite host files wrongly
-    // (FILES.CBS in other colours): only a missing file means them.
-    if (const std::string why = settings_read_problem(); !why.empty()) {
+    // (FILES.CBS in other colours): only a missing file means them. Restore needs no
+    // settings, and may be what puts a good ORV.CNF back.
+    if (const std::string why = settings_read_problem(); why.empty()) {
+      print_error(stderr, "no settings file " + config_file() + ": the start values are used");
+    } else if (a->command == "restore") {
+      print_error(stderr, config_file() + " cannot be read: " + why);
+    } else {
       print_error(stderr, config_file() + " cannot be read: " + why + "; nothing was done");
       return batch_status::SomeFailed;
     }
-    print_error(stderr, "no settings file " + config_file() + ": the start values are used");
   }
   getPaths();
   return run_batch_command(*a, stdout, stderr);

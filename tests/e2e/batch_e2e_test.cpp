@@ -106,6 +106,7 @@ TEST_F(BatchE2E, RunsWithoutATerminalAndSaysWhatChanged) {
 
 // Only a missing ORV.CNF means the start values: one that is there but cannot be read stops
 // the command before it changes a file (its start colours would rewrite every FILES.CBS).
+// Restore needs no settings: it still lists and puts back copies, of ORV.CNF too.
 TEST_F(BatchE2E, ASettingsFileThatCannotBeReadStopsTheCommand) {
   auto files_tree = [&] {
     std::string seen;
@@ -117,22 +118,43 @@ TEST_F(BatchE2E, ASettingsFileThatCannotBeReadStopsTheCommand) {
   struct Case {
     const char* name;
     bool directory;  // ORV.CNF is a directory; else there is none
+    std::vector<std::string> args;
     int status;
     const char* err;
-    bool changes;  // whether the host's files may change
+    bool changes;     // whether the file areas change
+    const char* out;  // part of what the command prints
   } cases[] = {
-      {"a directory", true, 1, "C:\\GT\\ORV.CNF cannot be read: Is a directory; nothing was done",
-       false},
-      {"none", false, 0, "no settings file C:\\GT\\ORV.CNF: the start values are used", true},
+      {"a directory",
+       true,
+       {"colourise", "1"},
+       1,
+       "C:\\GT\\ORV.CNF cannot be read: Is a directory; nothing was done",
+       false,
+       ""},
+      {"none",
+       false,
+       {"colourise", "1"},
+       0,
+       "no settings file C:\\GT\\ORV.CNF: the start values are used",
+       true,
+       "FILES.CBS"},
+      {"restore with a directory",
+       true,
+       {"restore"},
+       0,
+       "C:\\GT\\ORV.CNF cannot be read: Is a directory\n",
+       false,
+       "No backup copies in"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(cnf);
     if (c.directory) fs::create_directory(cnf);
     const std::string before = files_tree();
-    Ran r = orv({"colourise", "1"});
+    Ran r = orv(c.args);
     EXPECT_EQ(r.status, c.status) << r.out << r.err;
     EXPECT_THAT(r.err, HasSubstr(c.err));
+    EXPECT_THAT(r.out, HasSubstr(c.out));
     EXPECT_EQ(files_tree() != before, c.changes);
   }
 }
