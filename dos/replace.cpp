@@ -84,11 +84,20 @@ ReplaceResult plan(std::string_view target, Plan& p) {
   p.target = *linux_path;
   struct stat st {};
   if (::lstat(p.target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    // Replace the file the link points to, and keep the link.
-    if (char* real = ::realpath(p.target.c_str(), nullptr)) {
-      p.target = real;
-      std::free(real);
+    // Replace the file the link points to, and keep the link. A link whose destination is
+    // gone (an unmounted share, say) or that goes round in a loop is left alone: a new file
+    // in its place would end the link, and the real file would no longer be reached.
+    char* real = ::realpath(p.target.c_str(), nullptr);
+    if (!real) {
+      const int e = errno;
+      std::string dest(PATH_MAX, '\0');
+      const ssize_t n = ::readlink(p.target.c_str(), dest.data(), dest.size());
+      dest.resize(n > 0 ? static_cast<size_t>(n) : 0);
+      return fail(Failure::BrokenLink, target,
+                  "it is a symbolic link to " + dest + ": " + errno_text(e));
     }
+    p.target = real;
+    std::free(real);
   }
   if (::stat(p.target.c_str(), &st) == 0) {
     // The read-only attribute of the DOS view (see find.h): a rename would get past it.

@@ -38,6 +38,7 @@ class ReplaceResult {
     ReadOnly,    // the target is read-only (its owner may not write it): left alone
     Backup,      // the backup copy of the present content could not be made
     Busy,        // another ORV holds the board lock (dos/board_lock.h)
+    BrokenLink,  // the target is a symbolic link to nothing (gone, or a loop): left alone
   };
   ReplaceResult() = default;  // success
   ReplaceResult(Failure failure, std::string error) : failure_(failure), error_(std::move(error)) {}

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "dos/find.h"
@@ -174,6 +175,37 @@ TEST_F(ReplaceTest, SymbolicLinkStaysAndItsFileIsReplaced) {
   ASSERT_EQ(::lstat(t.path("c/Gt/LINK.BBS").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(t.read("c/real.bbs"), "fresh");
+}
+
+// A link to nothing (its destination gone, say an unmounted share, or a loop) is refused
+// whole: a new file in its place would end the link.
+TEST_F(ReplaceTest, SymbolicLinkToNothingIsRefusedAndStays) {
+  struct Case {
+    const char* name;
+    std::string link, points_to;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"destination gone", "c/Gt/GONE.BBS", t.path("c/share/real.bbs"),
+       "No such file or directory"},
+      {"a loop", "c/Gt/LOOP.BBS", t.path("c/Gt/LOOP.BBS"), "Too many levels of symbolic links"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ASSERT_EQ(::symlink(k.points_to.c_str(), t.path(k.link).c_str()), 0);
+    for (const Way& w : ways(big)) {
+      SCOPED_TRACE(w.name);
+      const std::string dos_name = "C:\\GT\\" + k.link.substr(5);
+      dos::ReplaceResult r = w.run(dos_name, t);
+      EXPECT_EQ(r.failure(), Failure::BrokenLink);
+      EXPECT_NE(r.error().find("symbolic link to " + k.points_to), std::string::npos) << r.error();
+      EXPECT_NE(r.error().find(k.says), std::string::npos) << r.error();
+      struct stat st {};
+      ASSERT_EQ(::lstat(t.path(k.link).c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
+    EXPECT_FALSE(std::filesystem::exists(t.path("c/share")));
+  }
 }
 
 TEST_F(ReplaceTest, TemporaryFileIsHiddenAndNoDosName) {
