@@ -35,6 +35,13 @@ ReplaceResult fail(Failure f, std::string_view target, const std::string& why) {
 
 std::string errno_text(int e) { return std::strerror(e); }
 
+// Why the temporary file failed. A preview writes it in TMP, not beside the target, and says
+// so: the disk of the target itself may have room.
+std::string temp_failure(int e) {
+  if (!active_preview) return errno_text(e);
+  return "its preview copy in " + temp_dir() + ": " + errno_text(e);
+}
+
 // Where the new content is written and where it goes in the end.
 struct Plan {
   std::string given;             // the DOS path the caller gave
@@ -120,7 +127,7 @@ ReplaceResult plan(std::string_view target, Plan& p) {
     remove_stale_temps(dir, prefix);
     p.temp = TempFile::create_in(dir, prefix);
   }
-  if (!p.temp) return fail(Failure::CreateTemp, target, errno_text(errno));
+  if (!p.temp) return fail(Failure::CreateTemp, target, temp_failure(errno));
   // The lock tells a later run that this file is being written, not left behind.
   ::flock(p.temp->fd(), LOCK_EX);
   return {};
@@ -186,7 +193,7 @@ ReplaceResult preview(std::string_view target, const Plan& p) {
   c.linux_path = p.target;
   bool read = read_all(p.temp->path(), c.after);
   int e = errno;
-  if (!read) return fail(Failure::Write, target, errno_text(e));
+  if (!read) return fail(Failure::Write, target, temp_failure(e));
   std::string before;
   if (read_all(p.target, before)) c.before = std::move(before);
   ReplaceResult r;
@@ -241,7 +248,8 @@ ReplaceResult replace_with(std::string_view target, Fill fill) {
     f = Failure::Sync;
     e = errno;
   }
-  if (f != Failure::None) return fail(f, target, errno_text(e));
+  if (f != Failure::None)
+    return fail(f, target, f == Failure::Source ? errno_text(e) : temp_failure(e));
   return finish(target, p);
 }
 
@@ -281,7 +289,7 @@ ReplaceResult replace_text_file(std::string_view target,
   Plan p;
   if (ReplaceResult r = plan(target, p); !r) return r;
   TextWriter w(p.temp->path());
-  if (!w.is_open()) return fail(Failure::CreateTemp, target, errno_text(w.error_code()));
+  if (!w.is_open()) return fail(Failure::CreateTemp, target, temp_failure(w.error_code()));
   bool produced = produce(w);
   if (!produced && w.ok()) {  // a producer that stops after a failed write reports that
     w.close();
@@ -289,7 +297,7 @@ ReplaceResult replace_text_file(std::string_view target,
   }
   Failure f = !w.ok() ? Failure::Write : !w.sync() ? Failure::Sync : Failure::None;
   if (!w.close() && f == Failure::None) f = Failure::Write;
-  if (f != Failure::None) return fail(f, target, errno_text(w.error_code()));
+  if (f != Failure::None) return fail(f, target, temp_failure(w.error_code()));
   return finish(target, p);
 }
 

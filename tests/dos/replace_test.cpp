@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <regex>
 
 #include "dos/find.h"
 #include "dos/path.h"
 #include "dos/signals.h"
+#include "dos/tempfile.h"
 #include "tree.h"
 
 namespace {
@@ -92,19 +94,27 @@ TEST_F(ReplaceTest, NewTargetKeepsGivenCase) {
 }
 
 TEST_F(ReplaceTest, FailedWriteLeavesTargetByteForByte) {
-  for (const Way& w : ways(big)) {
-    for (long after : {0L, 3L, 4999L}) {
-      SCOPED_TRACE(std::string(w.name) + " after " + std::to_string(after));
-      dos::inject_write_failure_after(after);
-      dos::ReplaceResult r = w.run("C:\\GT\\FILES.BBS", t);
-      dos::inject_write_failure_after(-1);
-      EXPECT_FALSE(r.ok());
-      EXPECT_EQ(r.failure(), Failure::Write);
-      EXPECT_NE(r.error().find("C:\\GT\\FILES.BBS"), std::string::npos) << r.error();
-      EXPECT_NE(r.error().find("No space left"), std::string::npos) << r.error();
-      EXPECT_EQ(t.read("c/Gt/Files.Bbs"), old_bytes);
-      EXPECT_EQ(mode_of("c/Gt/Files.Bbs"), 0640u);
-      EXPECT_EQ(t.list("c/Gt"), std::vector<std::string>{"Files.Bbs"});
+  // A preview writes its copy in TMP, and the failure says so: the target's disk may have room.
+  const std::string in_tmp = "its preview copy in " + dos::temp_dir() + ": ";
+  for (bool previewing : {false, true}) {
+    for (const Way& w : ways(big)) {
+      for (long after : {0L, 3L, 4999L}) {
+        SCOPED_TRACE(std::string(w.name) + " after " + std::to_string(after) +
+                     (previewing ? " in a preview" : ""));
+        std::optional<dos::ReplacePreview> preview;
+        if (previewing) preview.emplace();
+        dos::inject_write_failure_after(after);
+        dos::ReplaceResult r = w.run("C:\\GT\\FILES.BBS", t);
+        dos::inject_write_failure_after(-1);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.failure(), Failure::Write);
+        EXPECT_NE(r.error().find("C:\\GT\\FILES.BBS"), std::string::npos) << r.error();
+        EXPECT_NE(r.error().find("No space left"), std::string::npos) << r.error();
+        EXPECT_EQ(r.error().find(in_tmp) != std::string::npos, previewing) << r.error();
+        EXPECT_EQ(t.read("c/Gt/Files.Bbs"), old_bytes);
+        EXPECT_EQ(mode_of("c/Gt/Files.Bbs"), 0640u);
+        EXPECT_EQ(t.list("c/Gt"), std::vector<std::string>{"Files.Bbs"});
+      }
     }
   }
 }
