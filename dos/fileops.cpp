@@ -3,6 +3,8 @@
 #include "dos/fileops.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +46,32 @@ bool remove_file(std::string_view path) {
   struct stat st {};
   if (!p || ::lstat(p->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   return ::unlink(p->c_str()) == 0;
+}
+
+namespace {
+
+// The attribute flags of `linux_path` that stop a removal; 0 where the file system keeps none.
+long undeletable_flags(const std::string& linux_path) {
+  UniqueFd fd(::open(linux_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
+  int flags = 0;
+  if (!fd || ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0) return 0;
+  return flags & (FS_IMMUTABLE_FL | FS_APPEND_FL);
+}
+
+}  // namespace
+
+std::string removal_refusal(std::string_view path) {
+  auto p = resolve(path);
+  if (!p) return std::string(path) + ": drive not present";
+  const size_t slash = p->find_last_of('/');
+  const std::string dir = slash == 0 ? "/" : p->substr(0, slash);
+  if (undeletable_flags(*p) != 0)
+    return std::string(path) + ": the file is immutable or append-only (chattr)";
+  if (undeletable_flags(dir) != 0)
+    return std::string(path) + ": its directory is immutable or append-only (chattr)";
+  if (::access(dir.c_str(), W_OK) != 0)
+    return std::string(path) + ": its directory cannot be written: " + std::strerror(errno);
+  return {};
 }
 
 bool make_dir(std::string_view path) {

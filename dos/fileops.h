@@ -14,6 +14,10 @@ bool is_directory(std::string_view path);
 // Whether the path itself is a symbolic link (not followed).
 bool is_link(std::string_view path);
 bool remove_file(std::string_view path);
+// Why remove_file(path) would fail on an existing file, empty when nothing is seen to stop
+// it: the file or its directory immutable or append-only (chattr), or the directory not
+// writable. Changes nothing, so a caller can look before it does what cannot be undone.
+std::string removal_refusal(std::string_view path);
 bool make_dir(std::string_view path);
 bool remove_dir(std::string_view path);
 bool rename_file(std::string_view from, std::string_view to);

@@ -33,6 +33,9 @@ SendResult send_gmgq(const BatchEnv& env, std::string_view path) {
   auto source = make_msg_source(*text);
   if (!source)
     return send_failure("The GM/GQ batch has fewer than three lines:\n " + std::string(path));
+  // A batch that cannot be removed once sent would go again at every exit.
+  if (std::string why = dos::removal_refusal(path); !why.empty())
+    return send_failure("The GM/GQ batch could not be removed once sent:\n " + why);
   SendResult r = env.send(*source);
   if (!r.ok()) return r;
   if (!dos::remove_file(path))

@@ -79,6 +79,13 @@ TEST_F(FileOpsTest, DirectoriesFilesAndRenames) {
   EXPECT_FALSE(dos::remove_file("C:\\GT\\MOVED.BBS"));
 }
 
+TEST_F(FileOpsTest, RemovalRefusalChangesNothing) {
+  EXPECT_EQ(dos::removal_refusal("C:\\GT\\FILES.BBS"), "");
+  EXPECT_EQ(dos::removal_refusal("Q:\\GT\\FILES.BBS"), "Q:\\GT\\FILES.BBS: drive not present");
+  EXPECT_EQ(t.read("c/Gt/Files.Bbs"), "data\r\n");
+  EXPECT_TRUE(dos::remove_file("C:\\GT\\FILES.BBS"));  // what it said could be done
+}
+
 // A named pipe or a device where a host file belongs: every way of opening a file refuses
 // it at once (a reader of the pipe would wait for a writer for ever, a device would feed it
 // or swallow what is written), says why, and leaves it in its place.

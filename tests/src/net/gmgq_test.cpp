@@ -3,7 +3,11 @@
 // batch, a request that cannot be written, and the lag message's header and text.
 #include "net/gmgq.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "net/lagmsg.h"
 #include "netmail_fixture.h"
@@ -133,6 +137,37 @@ TEST_F(Batch, BatchThatCannotBeSentStaysAsItWas) {
   auto msgs_sent = sent();
   ASSERT_EQ(msgs_sent.size(), 1u);
   EXPECT_EQ(msgs_sent[0].second, "\r\n.GM E01/001,4593\r\n" + kGenerated);
+}
+
+// Sets or clears the immutable attribute (chattr +i); false where that cannot be done
+// (no CAP_LINUX_IMMUTABLE, or a file system without attributes).
+bool set_immutable(const fs::path& file, bool on) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  int flags = 0;
+  bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  if (fd >= 0) ::close(fd);
+  return done;
+}
+
+// A batch that could not be removed once sent would go again at every exit: it is not
+// sent, and stays as it was.
+TEST_F(Batch, BatchThatCouldNotBeRemovedIsNotSent) {
+  ASSERT_TRUE(add("250/401", "E01/001").ok());
+  const std::string waiting = read_file(batch_file());
+  if (!set_immutable(batch_file(), true)) GTEST_SKIP() << "chattr +i is not possible here";
+  nm::SendResult at_end = nm::send_gmgq(env, path);
+  set_immutable(batch_file(), false);
+  EXPECT_FALSE(at_end.ok());
+  EXPECT_NE(at_end.error.find("could not be removed once sent"), std::string::npos) << at_end.error;
+  EXPECT_NE(at_end.error.find("immutable"), std::string::npos) << at_end.error;
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(read_file(batch_file()), waiting);
+  // Mended, it goes out once and is gone.
+  ASSERT_TRUE(nm::send_gmgq(env, path).ok());
+  EXPECT_EQ(sent().size(), 1u);
+  EXPECT_FALSE(fs::exists(batch_file()));
 }
 
 TEST_F(Batch, RequestThatCannotBeWrittenIsReportedAndLeavesNoTrace) {
