@@ -1,6 +1,7 @@
 // The plain and colour bulletin blocks, and the colour twin of a plain bulletin list.
 #include "bull/bull_block.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr std::string_view kReset = "\x1b[0m";
 constexpr size_t kDateCol = 60;     // the date starts after 60 blanks
+constexpr size_t kDateEnd = 76;     // and ends at the heading's right edge
 constexpr size_t kSubjectCol = 12;  // "   SUBJECT: "
 constexpr size_t kTimeCol = 68;     // subject (40) and 16 blanks later
 constexpr std::string_view kHeadingStart = "== Orvane ";
@@ -23,7 +25,15 @@ std::string formatted(const char* fmt, const std::string& a, const std::string& 
   return buf;
 }
 
-std::string date_field(const std::string& date) { return formatted("%16.16s", date); }
+// The blanks before the date: it is right-aligned in 16 characters after 60 blanks; a longer
+// date ("September 30, 2026") starts earlier, so that its year is not cut off.
+std::string date_lead(const std::string& date) {
+  return std::string(kDateEnd - std::clamp<size_t>(date.size(), 16, kDateEnd), ' ');
+}
+
+std::string date_field(const std::string& date) {
+  return date.size() >= 16 ? date.substr(0, kDateEnd) : formatted("%16s", date);
+}
 
 std::string subject_field(const std::string& subject) { return formatted("%40.40s", subject); }
 
@@ -38,15 +48,16 @@ bool read_block(const std::vector<std::string>& l, size_t i, BullHeading& h) {
       !head.ends_with(kHeadingEnd))
     return false;
   const std::string& date = l[i + 3];
-  if (date.size() != kDateCol + 16 || !all_blank(std::string_view(date).substr(0, kDateCol)))
-    return false;
+  const size_t date_start = std::min(date.find_first_not_of(' '), kDateCol);
+  // The longest date, "September 30, 2026", starts two places early.
+  if (date.size() != kDateEnd || date_start < kDateCol - 2) return false;
   const std::string& subj = l[i + 4];
   if (subj.size() < kTimeCol || !subj.starts_with("   SUBJECT: ") ||
       !all_blank(std::string_view(subj).substr(kSubjectCol + 40, 16)))
     return false;
   h.version =
       head.substr(kHeadingStart.size(), head.size() - kHeadingStart.size() - kHeadingEnd.size());
-  h.date = date.substr(kDateCol);
+  h.date = date.substr(date_start);
   h.subject = subj.substr(kSubjectCol, 40);
   h.time = subj.substr(kTimeCol);
   return true;
@@ -83,7 +94,7 @@ std::vector<std::string> plain_block(const BullHeading& h) {
   return {"",
           "",
           std::string(kHeadingStart) + h.version + kHeadingEnd,
-          std::string(kDateCol, ' ') + date_field(h.date),
+          date_lead(h.date) + date_field(h.date),
           "   SUBJECT: " + subject_field(h.subject) + std::string(16, ' ') + h.time,
           kRule,
           ""};
@@ -94,7 +105,7 @@ std::vector<std::string> colour_block(const BullHeading& h, const BullColours& c
           "",
           c.outline + "\xCD\xCD " + c.heading + "Orvane " + h.version + " " + c.outline +
               std::string(60, '\xCD'),
-          std::string(kDateCol, ' ') + c.date + date_field(h.date),
+          date_lead(h.date) + c.date + date_field(h.date),
           "   " + c.heading + "SUBJECT: " + c.subject + subject_field(h.subject) +
               std::string(16, ' ') + c.time + h.time,
           c.outline + std::string(79, '\xC4') + std::string(kReset),

@@ -62,10 +62,13 @@ TEST(BullBlock, PlainBlockByteForByte) {
                           "   SUBJECT: " + std::string(30, ' ') + "Ten chars!" +
                               std::string(16, ' ') + "20:15:00",
                           std::string(79, '-'), ""));
-  // A date of more than 16 characters and a subject of more than 40 are cut.
+  // A subject of more than 40 characters is cut; a date of more than 16 stands whole,
+  // ending where a shorter one ends, so that its year is not cut off.
   auto cut = orv::plain_block({kVersion, "September 30, 2026", std::string(45, 's'), "01:02:03"});
-  EXPECT_EQ(cut[3], std::string(60, ' ') + "September 30, 20");
+  EXPECT_EQ(cut[3], std::string(58, ' ') + "September 30, 2026");
   EXPECT_EQ(cut[4], "   SUBJECT: " + std::string(40, 's') + std::string(16, ' ') + "01:02:03");
+  EXPECT_EQ(orv::colour_block({kVersion, "December 24, 2026", "S", "01:02:03"}, kColours)[3],
+            std::string(59, ' ') + "<D>December 24, 2026");
 }
 
 TEST(BullBlock, ColourBlockByteForByte) {
@@ -82,10 +85,10 @@ TEST(BullBlock, ColourBlockByteForByte) {
 
 TEST(BullBlock, ColouriseGivesTheColourBlocksBack) {
   const BullHeading first{kVersion, "March 5, 1993", "Welcome", "20:15:00"};
-  const BullHeading second{"V1.11", "April 1, 1994", "Second one", "08:00:00"};
+  const BullHeading second{"V1.11", "September 30, 1994", "Second one", "08:00:00"};
   const std::string long_line(300, 'L');
-  // Two bulletins as Add writes them: the newer on top; text with empty lines and a line
-  // longer than 255 characters.
+  // Two bulletins as Add writes them, the newer (with a date of 18 characters) on top; text
+  // with empty lines and a line longer than 255 characters.
   std::vector<std::string> plain = orv::plain_block(second);
   std::vector<std::string> colour = orv::colour_block(second, kColours);
   for (const std::string& t : std::vector<std::string>{"Newer text", "", long_line, ""}) {
@@ -111,7 +114,7 @@ TEST(BullBlock, ColouriseTakesBrokenBlocksAsText) {
       {"a second line that is not empty", 1, "x"},
       {"a heading without its rule of equals signs", 2, "== Orvane V1.12"},
       {"a date line of another width", 3, std::string(60, ' ') + "May 1, 2020"},
-      {"a date line without its blanks", 3, std::string(59, ' ') + "x" + std::string(16, 'd')},
+      {"a date line without its blanks", 3, std::string(57, ' ') + "x" + std::string(18, 'd')},
       {"a subject line without SUBJECT", 4, "   TOPIC:   " + std::string(60, ' ')},
       {"a rule one short", 5, std::string(78, '-')},
       {"a last line that is not empty", 6, "text"},
