@@ -58,6 +58,11 @@ void edit_gconsol() {
   const std::string path = gconsol_path();
   std::string bytes;
   if (!dos::read_all(path, bytes)) return gconsol_not_found();
+  // A file that could not be replaced is refused before the sysop types an edit for it.
+  if (const std::string why = dos::replace_refusal(path); !why.empty()) {
+    error_msg("\n GCONSOL.CTL left as it was, not edited:\n %s", why.c_str());
+    return;
+  }
 
   EditFile edit;
   if (auto temp = dos::make_temp_file()) edit.path = *temp;

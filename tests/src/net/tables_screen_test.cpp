@@ -370,4 +370,40 @@ TEST_F(EditGconsol, GoneEditFileLeavesTheRecords) {
   EXPECT_TRUE(shows(box, "GCONSOL.CTL left as it was"));
 }
 
+// A GCONSOL.CTL that could not be replaced is refused before the editor starts, so the
+// sysop does not type an edit that would then be thrown away.
+TEST_F(EditGconsol, AFileThatCannotBeReplacedIsRefusedBeforeTheEditor) {
+  const fs::path ran = drive_c / "RAN";
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    bool refused;
+  } cases[] = {
+      {"read-only", [&] { fs::permissions(gconsol(), fs::perms::owner_read); }, true},
+      {"writable", [] {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(gconsol());
+    fs::remove(ran);
+    write_file(gconsol(), two);
+    c.arrange();
+    editor("touch " + ran.string() + "\necho '250/404 E01/001 77' >> \"$1\"\n");
+    kit::Screen box;
+    if (c.refused) {
+      capture(box);
+      term.key(keys::Enter);
+    }
+    orv::edit_gconsol();
+    EXPECT_EQ(fs::exists(ran), !c.refused);
+    EXPECT_EQ(read_file(gconsol()),
+              c.refused ? two : two + hosttree::gconsol_record(250, 404, 1, 1, 77));
+    if (c.refused) {
+      EXPECT_TRUE(shows(box, "GCONSOL.CTL left as it was"));
+      EXPECT_TRUE(shows(box, "read-only"));
+    }
+    EXPECT_TRUE(term.script_done());
+  }
+}
+
 }  // namespace
