@@ -131,6 +131,12 @@ ScreenDirs host_dirs() {
 
 Step named(const std::string& entry, std::string_view ext, bool all_areas) {
   if (!is_variable(entry)) return Step::found(host_screen_path(entry, ext, host_dirs()));
+  // Without a DD directory the variant alone would name a file in the current drive's root.
+  if (entry == "X" && dos::trim(host_paths().DDbase).empty()) {
+    error_msg(
+        "\n GT.CNF has no DD entry: there is no directory\n for a file named by its variant alone");
+    return Step::back();
+  }
   if (in_message_area(entry)) {
     init_dir_list();
     int flags = kAreaMessages | (all_areas ? kAreaAll : 0);

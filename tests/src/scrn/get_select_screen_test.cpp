@@ -257,6 +257,19 @@ TEST_F(GetSelect, EscGoesBackWhereItShould) {
   }
 }
 
+TEST_F(GetSelect, VariantAloneWithoutADdDirectoryIsRefused) {
+  orv::host_paths().DDbase = "";
+  bool told = false;
+  to_entry(2);
+  term.key(keys::Enter).action([&] { told = term.contains("GT.CNF has no DD entry"); });
+  term.key(keys::Enter);  // the error box, then the list again
+  to_entry(5);
+  term.key(keys::Enter);
+  EXPECT_EQ(orv::get_select(kBulletins, "bbs"), "C:\\BB\\gtbullet.bbs");
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(term.script_done());
+}
+
 TEST(ScreenLists, InTheirOrder) {
   EXPECT_THAT(
       orv::screen_list(),
