@@ -22,6 +22,15 @@ long form_value(std::string_view text) {
   return value;
 }
 
+bool whole_number(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  const std::size_t last = text.find_last_not_of(' ');
+  for (std::size_t i = first; i <= last; ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
 std::vector<std::string> delete_command(const std::string& program, const std::string& dir,
                                         std::string_view retain, std::string_view age,
                                         std::string_view received) {

@@ -16,6 +16,11 @@ std::string delren_program(std::string_view host_dir, std::string_view word);
 // the first other character (none give 0).
 long form_value(std::string_view text);
 
+// True when `text` is one number: digits with blanks only before or after them. A blank
+// between digits would end the number there for DELREN ("1 000" is 1), or split it into two
+// words of the renumbering command.
+bool whole_number(std::string_view text);
+
 // Deleting: <program> /D <dir> <retain> /D<age, at least 4 digits> [/RX]. `received` is the
 // third form field: "Y" (either case) appends /RX.
 std::vector<std::string> delete_command(const std::string& program, const std::string& dir,

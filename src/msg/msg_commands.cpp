@@ -35,6 +35,14 @@ struct MsgField {
   bool numeric;
 };
 
+// A number field: not blank, and one number, so that DELREN gets the value shown.
+int number_fld(const std::string& text) {
+  if (int r = blank_fld(text)) return r;
+  if (whole_number(text)) return 0;
+  error_msg("\n Digits only, please: no blank or other sign\n between the digits of a number");
+  return 1;
+}
+
 // The form of a message command in its dialog, with the confirmation; false after Esc.
 // The values are the command's own copies: the settings do not change. The caller keeps the
 // dialog open under the area choice and the progress window and closes it last.
@@ -52,7 +60,7 @@ bool read_msg_form(DataDialog& dialog, const std::vector<MsgField>& fields) {
                         .help = f.help};
     // A blank number would reach DELREN as 0 (keep no messages, or none older than a day),
     // or give it no starting number at all.
-    if (f.numeric) spec.validator = blank_fld;
+    if (f.numeric) spec.validator = number_fld;
     form.add(std::move(spec));
   }
   kit::FormResult r = form.read_confirmed(info_correct);

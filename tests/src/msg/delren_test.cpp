@@ -80,6 +80,17 @@ TEST(Delren, RenumberCommandLinesTest) {
     EXPECT_EQ(orv::renumber_command("DELREN", c.dir, c.start), c.expected) << c.start;
 }
 
+TEST(Delren, WholeNumbersOfTheFormsTest) {
+  struct Case {
+    const char* text;
+    bool whole;
+  };
+  const Case cases[] = {{"01000", true},  {"  12 ", true},  {"7    ", true}, {"1 000", false},
+                        {"0 1  ", false}, {"     ", false}, {"", false},     {"12a  ", false},
+                        {" -5  ", false}, {"99999", true}};
+  for (const Case& c : cases) EXPECT_EQ(orv::whole_number(c.text), c.whole) << c.text;
+}
+
 TEST(Delren, ProgramFromTheHostDirectoryFirstTest) {
   const orvtest::ScratchDir scratch;
   const fs::path& root = scratch.path();

@@ -181,6 +181,22 @@ TEST_F(MsgScreen, EscOrNoStartsNothingTest) {
          term.keys({keys::Space, keys::Esc});
        },
        orv::del_msgs},
+      {"a blank between the digits refused, then Esc",
+       [&] {
+         term.keys({keys::Right, keys::Space});  // 01000 becomes 0 000, kept as 0 by DELREN
+         term.keys({keys::Enter, keys::Enter, keys::Enter});
+         term.action([&] { EXPECT_TRUE(term.contains("no blank or other sign")); });
+         term.keys({keys::Space, keys::Esc});
+       },
+       orv::del_msgs},
+      {"a renumbering start of two words refused, then Esc",
+       [&] {
+         term.text("0 1");
+         term.key(keys::Enter);
+         term.action([&] { EXPECT_TRUE(term.contains("no blank or other sign")); });
+         term.keys({keys::Space, keys::Esc});
+       },
+       orv::ren_msgs},
   };
   for (const Case& c : cases) {
     c.script();
