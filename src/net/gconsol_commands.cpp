@@ -86,6 +86,15 @@ void edit_gconsol() {
       if (again == 'Y') continue;
       if (again != 'N') return;  // Esc: the file stays as it was
     }
+    // The host may have changed the file meanwhile: its records are not overwritten.
+    if (std::string now; !dos::read_all(path, now) || now != bytes) {
+      error_msg(
+          "\n GCONSOL.CTL changed while it was edited: left as it\n was. The edit is kept in "
+          "%.100s",
+          edit.path.c_str());
+      edit.path.clear();
+      return;
+    }
     replaced(path, read.records);
     return;
   }

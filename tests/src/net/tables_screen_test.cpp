@@ -370,6 +370,49 @@ TEST_F(EditGconsol, GoneEditFileLeavesTheRecords) {
   EXPECT_TRUE(shows(box, "GCONSOL.CTL left as it was"));
 }
 
+// A GCONSOL.CTL that the host changed (or removed) while its text was edited is not
+// overwritten with the edit, which would lose the host's records; the edit is kept.
+TEST_F(EditGconsol, AFileChangedWhileItWasEditedIsLeftAndTheEditKept) {
+  const std::string host_record = hosttree::gconsol_record(250, 403, 3, 1, 4600);
+  const fs::path where = drive_c / "WHERE";
+  struct Case {
+    const char* name;
+    std::string meanwhile;  // what the host does to GCONSOL.CTL during the edit
+    bool left;
+  } cases[] = {
+      {"a record added", "printf '\\372\\000\\223\\001\\003\\000\\001\\000\\370\\021' >> ", true},
+      {"removed", "rm ", true},
+      {"untouched", "true ", false},
+  };
+  ASSERT_EQ(host_record, std::string("\xFA\x00\x93\x01\x03\x00\x01\x00\xF8\x11", 10));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(gconsol(), two);
+    editor(c.meanwhile + gconsol().string() + "\necho \"$1\" > " + where.string() +
+           "\necho '250/404 E01/001 77' >> \"$1\"\n");
+    kit::Screen box;
+    if (c.left) {
+      capture(box);
+      term.key(keys::Enter);
+    }
+    orv::edit_gconsol();
+    std::string edit_file = read_file(where);
+    edit_file.erase(edit_file.find('\n'));
+    if (c.left) {
+      EXPECT_EQ(fs::exists(gconsol()) ? read_file(gconsol()) : "(gone)",
+                c.meanwhile == "rm " ? "(gone)" : two + host_record);
+      EXPECT_TRUE(shows(box, "changed while it was edited"));
+      ASSERT_TRUE(fs::exists(edit_file));
+      EXPECT_THAT(read_file(edit_file), HasSubstr("250/404 E01/001 77"));
+      fs::remove(edit_file);
+    } else {
+      EXPECT_EQ(read_file(gconsol()), two + hosttree::gconsol_record(250, 404, 1, 1, 77));
+      EXPECT_FALSE(fs::exists(edit_file));
+    }
+    EXPECT_TRUE(term.script_done());
+  }
+}
+
 // A GCONSOL.CTL that could not be replaced is refused before the editor starts, so the
 // sysop does not type an edit that would then be thrown away.
 TEST_F(EditGconsol, AFileThatCannotBeReplacedIsRefusedBeforeTheEditor) {
