@@ -10,6 +10,7 @@
 #include "scrn/get_select.h"
 #include "scrn/notices.h"
 #include "scrn/scrn_commands.h"
+#include "scrn/select_path.h"
 #include "scrn/twin.h"
 
 namespace orv {
@@ -64,7 +65,7 @@ void do_colour_bull(std::string_view path) {
     missing_file(path);
     return;
   }
-  const std::string twin = cbs_twin(path);
+  const std::string twin = new_file_path(cbs_twin(path));
   if (dos::exists(twin) && ask("\n Replace <" + path_for_question(twin, 63) + ">") != 'Y') return;
   BullWriteResult r = colour_bulletin_file(path, twin, bull_colours_from_settings());
   if (!r) error_msg("\n %.60s was left as it was:\n %.150s", twin.c_str(), r.error.c_str());

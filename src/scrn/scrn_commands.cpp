@@ -11,6 +11,7 @@
 #include "main/settings.h"
 #include "scrn/get_select.h"
 #include "scrn/notices.h"
+#include "scrn/select_path.h"
 #include "scrn/twin.h"
 
 namespace orv {
@@ -44,7 +45,7 @@ void edit_chosen(const std::vector<std::string>& list, std::string_view ext,
     return;
   }
   if (!dos::exists(*path) && !create_asked(*path)) return;
-  do_edit(editor, *path);
+  do_edit(editor, new_file_path(*path));
 }
 
 void edit_scr() { edit_chosen(screen_list(), "bbs", settings().EditPath); }

@@ -48,4 +48,13 @@ std::string variable_path(std::string_view entry, std::string_view variant, std:
   return host_screen_path(name, ext, d);
 }
 
+std::string new_file_path(std::string_view path) {
+  std::string p(path);
+  if (dos::exists(p)) return p;
+  const size_t name = p.find_last_of("\\/:");
+  for (size_t i = name == std::string::npos ? 0 : name + 1; i < p.size(); ++i)
+    p[i] = dos::ascii_upper(p[i]);
+  return p;
+}
+
 }  // namespace orv

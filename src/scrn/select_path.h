@@ -31,4 +31,9 @@ std::string host_screen_path(std::string_view name, std::string_view ext, const 
 std::string variable_path(std::string_view entry, std::string_view variant, std::string_view ext,
                           const ScreenDirs& d, std::string_view area_dir);
 
+// The path under which a file is made: an existing file's path as it is; for a new one, the
+// path with its file name in upper case, the name the DOS view gives it (a list entry names
+// its file in lower case, a twin gets a lower-case "c").
+std::string new_file_path(std::string_view path);
+
 }  // namespace orv

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <algorithm>
+
 #include "bull/bull_menu.h"
 #include "dos/clock.h"
 #include "dos/replace.h"
@@ -276,6 +278,18 @@ TEST_F(BullCommands, AddThenColouriseGivesTheSameColourFile) {
   orv::colour_bull();
   EXPECT_EQ(orvtest::read_file(drive_c / "BB" / "GTBULLET.CBS"), added);
   EXPECT_THAT(shown, ElementsAre("Replace <C:\\BB\\gtbullet.cbs>? N"));
+  // A plain file without a twin: the twin is made under the upper-case name, no question.
+  orvtest::write_file(drive_c / "GT" / "BULLET2.BBS", "two\r\n");
+  term.keys({keys::Right, keys::Right, keys::Right, keys::Enter}).text("2").key(keys::Enter);
+  term.key(ch('y'));
+  orv::colour_bull();
+  std::vector<std::string> made;
+  for (const auto& e : fs::directory_iterator(drive_c / "GT"))
+    if (e.path().stem() == "BULLET2" || e.path().stem() == "bullet2")
+      made.push_back(e.path().filename().string());
+  std::sort(made.begin(), made.end());
+  EXPECT_THAT(made, ElementsAre("BULLET2.BBS", "BULLET2.CBS"));
+  EXPECT_THAT(orvtest::read_file(drive_c / "GT" / "BULLET2.CBS"), HasSubstr("two\r\n"));
   // A plain file that does not exist: the missing-file notice, nothing written.
   term.key(keys::Right).key(keys::Right).key(keys::Enter).text("9").key(keys::Enter).key(ch('y'));
   expect_seen("File <C:\\DD\\9>");
@@ -326,7 +340,8 @@ TEST_F(BullCommands, DeletePairs) {
 
 TEST_F(BullCommands, EditAndAnsiEdit) {
   orvtest::write_file(drive_c / "GT" / "GTBULLET.BBS", "p");
-  // Edit and ANSI Edit of gtbullet: the plain file, then the colour file (after Create).
+  // Edit and ANSI Edit of gtbullet: the plain file, then the colour file (after Create,
+  // under the upper-case name a new file gets).
   term.keys({keys::Down, keys::Right, keys::Enter});
   orv::edit_bull();
   term.keys({keys::Down, keys::Right, keys::Enter});
@@ -339,7 +354,7 @@ TEST_F(BullCommands, EditAndAnsiEdit) {
   orv::edit_bull();
   EXPECT_THAT(shown, ElementsAre("does not exist ... Create? N"));
   EXPECT_THAT(edited_files(), ElementsAre((drive_c / "GT" / "GTBULLET.BBS").string(),
-                                          (drive_c / "BB" / "gtbullet.cbs").string()));
+                                          (drive_c / "BB" / "GTBULLET.CBS").string()));
 }
 
 TEST(BulletinList, InItsOrder) {

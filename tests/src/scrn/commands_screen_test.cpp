@@ -108,7 +108,7 @@ TEST_F(ScrnCommands, EditAndAnsiEditWithTheCreateQuestion) {
   gtwelcom();
   orv::ansi_edit_scr();
   // Edit on gtwelcom: no plain file anywhere; N starts nothing, Y starts the editor on the
-  // CbsBbs name.
+  // CbsBbs name, which the new file gets in upper case.
   gtwelcom();
   expect_seen("File <C:\\BB\\gtwelcom.bbs>");
   term.key(ch('n'));
@@ -118,7 +118,7 @@ TEST_F(ScrnCommands, EditAndAnsiEditWithTheCreateQuestion) {
   orv::edit_scr();
   EXPECT_THAT(shown, ElementsAre("File <C:\\BB\\gtwelcom.bbs>"));
   EXPECT_EQ(orvtest::read_file(log), "-ansi " + (drive_c / "BB" / "GTWELCOM.CBS").string() + "\n" +
-                                         (drive_c / "BB" / "gtwelcom.bbs").string() + "\n");
+                                         (drive_c / "BB" / "GTWELCOM.BBS").string() + "\n");
 
   // A directory of the name typed is said to be one: no Create question, no editor.
   typed_path("C:\\GT");
@@ -127,7 +127,7 @@ TEST_F(ScrnCommands, EditAndAnsiEditWithTheCreateQuestion) {
   orv::edit_scr();
   EXPECT_THAT(shown, ElementsAre("File <C:\\BB\\gtwelcom.bbs>", "is a directory"));
   EXPECT_EQ(orvtest::read_file(log), "-ansi " + (drive_c / "BB" / "GTWELCOM.CBS").string() + "\n" +
-                                         (drive_c / "BB" / "gtwelcom.bbs").string() + "\n");
+                                         (drive_c / "BB" / "GTWELCOM.BBS").string() + "\n");
 }
 
 TEST_F(ScrnCommands, ViewOfAColourScreenKeepsItsColours) {

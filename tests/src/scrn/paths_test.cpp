@@ -103,6 +103,24 @@ TEST(Twins, PlainAndColour) {
   }
 }
 
+TEST_F(ScreenPaths, NewFilesGetTheUpperCaseName) {
+  put("c/GT/gtwelcom.cbs");
+  struct Case {
+    std::string path, made;
+  } cases[] = {
+      {"C:\\GT\\gtwelcom.cbs", "C:\\GT\\gtwelcom.cbs"},  // there: kept as it is
+      {"C:\\GT\\GTWELCOM.CBS", "C:\\GT\\GTWELCOM.CBS"},  // there, in another case
+      {"C:\\GT\\bullet2.cbs", "C:\\GT\\BULLET2.CBS"},    // new: its name only
+      {"C:\\GT\\BULLET2.cBS", "C:\\GT\\BULLET2.CBS"},    // a new twin
+      {"D:\\MSG\\ONE\\Mbullet5.bbs", "D:\\MSG\\ONE\\MBULLET5.BBS"},
+      {"c:\\dd\\7", "c:\\dd\\7"},  // digits alone
+      {"C:\\DD\\ab", "C:\\DD\\AB"},
+      {"C:/GT/new.bbs", "C:/GT/NEW.BBS"},
+      {"C:x.bbs", "C:X.BBS"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(orv::new_file_path(c.path), c.made) << c.path;
+}
+
 TEST_F(ScreenPaths, DeletionsStayInTheDriveMap) {
   put("c/GT/GTBYE.CBS");
   put("outside/secret.cbs");
