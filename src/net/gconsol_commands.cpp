@@ -41,12 +41,6 @@ char ask_edit_again(const GconsolText& read) {
   return close_yes_no(w, "\n Edit again", 'N');
 }
 
-bool replaced(const std::string& path, const std::vector<GconsolRecord>& records) {
-  dos::ReplaceResult r = dos::replace_file_bytes(path, gconsol_bytes(records));
-  if (!r) error_msg("\n GCONSOL.CTL left as it was:\n %s", r.error().c_str());
-  return r.ok();
-}
-
 }  // namespace
 
 std::string gconsol_path() {
@@ -95,7 +89,12 @@ void edit_gconsol() {
       edit.path.clear();
       return;
     }
-    replaced(path, read.records);
+    // A write that fails (a full disk) keeps the edit for another try.
+    if (dos::ReplaceResult r = dos::replace_file_bytes(path, gconsol_bytes(read.records)); !r) {
+      error_msg("\n GCONSOL.CTL left as it was:\n %s\n The edit is kept in %.100s",
+                r.error().c_str(), edit.path.c_str());
+      edit.path.clear();
+    }
     return;
   }
 }

@@ -413,6 +413,32 @@ TEST_F(EditGconsol, AFileChangedWhileItWasEditedIsLeftAndTheEditKept) {
   }
 }
 
+// A replacement failing after the edit (a full disk) leaves GCONSOL.CTL and keeps the edit.
+TEST_F(EditGconsol, AFailedWriteAfterTheEditKeepsTheEdit) {
+  write_file(gconsol(), two);
+  const fs::path seen = drive_c / "SEEN", where = drive_c / "WHERE";
+  editor("cp \"$1\" " + seen.string() + "\n");  // changes nothing: only the edit file's size
+  orv::edit_gconsol();
+  const long edit_bytes = static_cast<long>(fs::file_size(seen));
+
+  editor("echo \"$1\" > " + where.string() + "\necho '250/404 E01/001 77' >> \"$1\"\n");
+  dos::inject_write_failure_after(edit_bytes + 10);  // the edit file, then 10 of GCONSOL.CTL
+  kit::Screen box;
+  capture(box);
+  term.key(keys::Enter);
+  orv::edit_gconsol();
+  dos::inject_write_failure_after(-1);
+  EXPECT_EQ(read_file(gconsol()), two);
+  EXPECT_TRUE(shows(box, "GCONSOL.CTL left as it was"));
+  EXPECT_TRUE(shows(box, "The edit is kept in"));
+  std::string edit_file = read_file(where);
+  edit_file.erase(edit_file.find('\n'));
+  ASSERT_TRUE(fs::exists(edit_file));
+  EXPECT_THAT(read_file(edit_file), HasSubstr("250/404 E01/001 77"));
+  fs::remove(edit_file);
+  EXPECT_TRUE(term.script_done());
+}
+
 // A GCONSOL.CTL that could not be replaced is refused before the editor starts, so the
 // sysop does not type an edit that would then be thrown away.
 TEST_F(EditGconsol, AFileThatCannotBeReplacedIsRefusedBeforeTheEditor) {
