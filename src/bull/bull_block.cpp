@@ -25,15 +25,20 @@ std::string formatted(const char* fmt, const std::string& a, const std::string& 
   return buf;
 }
 
-// The blanks before the date: it is right-aligned in 16 characters after 60 blanks; a longer
-// date ("September 30, 2026") starts earlier, so that its year is not cut off.
-std::string date_lead(const std::string& date) {
-  return std::string(kDateEnd - std::clamp<size_t>(date.size(), 16, kDateEnd), ' ');
+// The date as written: right-aligned in 16 characters after 60 blanks; a longer one, up to
+// the longest date "September 30, 2026", starts earlier, so that its year is not cut off.
+constexpr size_t kLongestDate = 18;
+
+std::string date_text(const std::string& date) {
+  const size_t start = std::min(date.find_first_not_of(' '), date.size());
+  return date.substr(start, kLongestDate);
 }
 
-std::string date_field(const std::string& date) {
-  return date.size() >= 16 ? date.substr(0, kDateEnd) : formatted("%16s", date);
+std::string date_lead(const std::string& date) {
+  return std::string(kDateEnd - std::max<size_t>(date_text(date).size(), 16), ' ');
 }
+
+std::string date_field(const std::string& date) { return formatted("%16s", date_text(date)); }
 
 std::string subject_field(const std::string& subject) { return formatted("%40.40s", subject); }
 
@@ -49,8 +54,7 @@ bool read_block(const std::vector<std::string>& l, size_t i, BullHeading& h) {
     return false;
   const std::string& date = l[i + 3];
   const size_t date_start = std::min(date.find_first_not_of(' '), kDateCol);
-  // The longest date, "September 30, 2026", starts two places early.
-  if (date.size() != kDateEnd || date_start < kDateCol - 2) return false;
+  if (date.size() != kDateEnd || date_start < kDateEnd - kLongestDate) return false;
   const std::string& subj = l[i + 4];
   if (subj.size() < kTimeCol || !subj.starts_with("   SUBJECT: ") ||
       !all_blank(std::string_view(subj).substr(kSubjectCol + 40, 16)))

@@ -100,6 +100,18 @@ TEST(BullBlock, ColouriseGivesTheColourBlocksBack) {
   plain.push_back("Older text");
   colour.push_back("<X>Older text");
   EXPECT_EQ(orv::colourise_bulletin(plain, kColours), colour);
+
+  // Dates of every width come back: none, with leading blanks, and longer than the longest
+  // date, which is cut to it.
+  for (const std::string& date :
+       std::vector<std::string>{"", "  May 1, 2020", "December 24, 2026", std::string(20, 'd')}) {
+    const BullHeading h{kVersion, date, "S", "10:00:00"};
+    EXPECT_EQ(orv::colourise_bulletin(orv::plain_block(h), kColours),
+              orv::colour_block(h, kColours))
+        << date;
+  }
+  EXPECT_EQ(orv::plain_block({kVersion, std::string(20, 'd'), "S", "t"})[3],
+            std::string(58, ' ') + std::string(18, 'd'));
 }
 
 TEST(BullBlock, ColouriseTakesBrokenBlocksAsText) {
