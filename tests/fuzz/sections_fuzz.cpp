@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -16,11 +17,18 @@
 
 namespace {
 
+// A directory of its own, removed when the fuzzer ends (kept in a plain array, which
+// outlives every exit handler).
+char scratch_dir[] = "/tmp/orvfuzzXXXXXX";
+
 const std::string& scratch() {
   static const std::string path = [] {
-    std::string t = "/tmp/orvfuzzXXXXXX";
-    if (!mkdtemp(t.data())) std::abort();
-    return t + "/SECTION.BBS";
+    if (!mkdtemp(scratch_dir)) std::abort();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(scratch_dir, ec);
+    });
+    return std::string(scratch_dir) + "/SECTION.BBS";
   }();
   return path;
 }
