@@ -99,8 +99,9 @@ bool rename_file(std::string_view from, std::string_view to) {
 }
 
 UniqueFd open_regular(const std::string& linux_path, int flags, mode_t mode) {
-  // Without O_NONBLOCK the open of a named pipe itself waits for the other end.
-  UniqueFd fd(::open(linux_path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode));
+  // Without O_NONBLOCK the open of a named pipe itself waits for the other end. O_TRUNC
+  // waits for the checks below, so that a refused file keeps its bytes.
+  UniqueFd fd(::open(linux_path.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC, mode));
   if (!fd) return fd;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return UniqueFd();
@@ -108,6 +109,12 @@ UniqueFd open_regular(const std::string& linux_path, int flags, mode_t mode) {
     errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
     return UniqueFd();
   }
+  // The read-only attribute of the DOS view (see find.h), which root could write past.
+  if ((flags & O_ACCMODE) != O_RDONLY && !(st.st_mode & S_IWUSR)) {
+    errno = EACCES;
+    return UniqueFd();
+  }
+  if ((flags & O_TRUNC) && ::ftruncate(fd.get(), 0) != 0) return UniqueFd();
   if (!(flags & O_NONBLOCK)) ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   return fd;
 }

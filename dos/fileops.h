@@ -27,7 +27,9 @@ bool read_all(std::string_view path, std::string& out);
 // Opens a Linux path with open(2) flags (O_CLOEXEC added), refusing all but a regular file:
 // a named pipe, a device or a socket where a host file belongs would keep a reader or
 // writer waiting for a peer, or feed it without end. A refusal sets errno to EISDIR for a
-// directory, else to ENXIO, which file_error_text() puts in words.
+// directory, else to ENXIO, which file_error_text() puts in words. A file without its
+// owner's write permission (read-only in the DOS view) is not opened for writing, also by
+// root: EACCES, its bytes untouched.
 UniqueFd open_regular(const std::string& linux_path, int flags, mode_t mode = 0666);
 // The same for the C library's modes "rb", "r+b", "wb" and "ab".
 UniqueFile fopen_regular(const std::string& linux_path, const char* mode);

@@ -22,19 +22,7 @@ RecordFile::RecordFile(std::string_view path, Open how) {
   int flags = O_RDWR | O_CLOEXEC;
   if (how == Open::New) flags |= O_CREAT | O_EXCL;
   fd_ = open_regular(*p, flags);
-  if (!fd_) {
-    fail(errno);
-    return;
-  }
-  struct stat st {};
-  if (::fstat(fd_.get(), &st) != 0) {
-    fail(errno);
-    fd_.reset();
-  } else if (!(st.st_mode & S_IWUSR)) {
-    // The read-only attribute of the DOS view (see find.h), which root could write past.
-    fail(EACCES);
-    fd_.reset();
-  }
+  if (!fd_) fail(errno);
 }
 
 bool RecordFile::fail(int e) {

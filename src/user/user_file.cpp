@@ -34,32 +34,20 @@ int open_user_file(std::string_view path, int flags, UserIo& io) {
     io.error = std::string(path) + "\n is on a drive that is not mapped";
     return -1;
   }
-  // Not held by a named pipe in the file's place: file_size() refuses it.
-  int fd = ::open(linux_path->c_str(), flags | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    io.error = reason(path, "cannot be opened");
-    return fd;
-  }
-  // The read-only attribute of the DOS view (see dos/find.h), which root could write past.
-  struct stat st {};
-  if ((flags & O_ACCMODE) != O_RDONLY && ::fstat(fd, &st) == 0 && !(st.st_mode & S_IWUSR)) {
-    ::close(fd);
-    errno = EACCES;
-    io.error = reason(path, "cannot be opened");
-    return -1;
-  }
-  return fd;
+  // A regular file only, and not written while read-only (see dos/fileops.h). A directory or
+  // a special file in its place is there but cannot be read as records.
+  dos::UniqueFd fd = dos::open_regular(*linux_path, flags);
+  if (!fd)
+    io.error =
+        reason(path, errno == EISDIR || errno == ENXIO ? "cannot be read" : "cannot be opened");
+  return fd.release();
 }
 
-// The size of the open file; -1 (errno set) when it cannot be had or is no regular file.
+// The size of the open file (a regular one: see open_user_file); -1 (errno set) when it
+// cannot be had.
 off_t file_size(int fd) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return -1;
-  if (!S_ISREG(st.st_mode)) {
-    errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;  // see dos::file_error_text
-    return -1;
-  }
-  return st.st_size;
+  return ::fstat(fd, &st) == 0 ? st.st_size : -1;
 }
 
 off_t record_offset(int n) { return static_cast<off_t>(n) * static_cast<off_t>(kUserRecordSize); }

@@ -131,4 +131,22 @@ TEST_F(FileOpsTest, SpecialFilesAreRefusedWithoutWaiting) {
   EXPECT_TRUE(std::filesystem::is_symlink(t.path("c/Gt/Device.Bbs")));
 }
 
+// A read-only file (the DOS view's attribute) is read, but no writer opens it, also for root;
+// the refused new text leaves its bytes.
+TEST_F(FileOpsTest, ReadOnlyFilesAreReadButNotOpenedForWriting) {
+  t.file("c/Gt/Locked.Bbs", "kept\r\n");
+  std::filesystem::permissions(t.path("c/Gt/Locked.Bbs"), std::filesystem::perms::owner_read);
+  const char* path = "C:\\GT\\LOCKED.BBS";
+  std::string bytes;
+  EXPECT_TRUE(dos::read_all(path, bytes));
+  EXPECT_TRUE(dos::TextReader(path).is_open());
+  for (auto mode : {dos::TextWriter::Mode::Append, dos::TextWriter::Mode::Truncate}) {
+    dos::TextWriter w(path, mode);
+    EXPECT_FALSE(w.is_open());
+    EXPECT_EQ(w.error_code(), EACCES);
+  }
+  EXPECT_EQ(dos::RecordFile(path).error_code(), EACCES);
+  EXPECT_EQ(t.read("c/Gt/Locked.Bbs"), "kept\r\n");
+}
+
 }  // namespace
