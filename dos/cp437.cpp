@@ -137,15 +137,28 @@ std::string cp437_to_utf8(std::string_view cp437) {
 
 std::string utf8_to_cp437(std::string_view utf8) { return from_utf8().run(utf8, utf8_skip); }
 
-std::string cp437_to_charset(std::string_view cp437, const std::string& charset) {
-  // One converter for the set last asked for: a view converts line by line.
-  thread_local std::string name;
+namespace {
+
+// Converts between code page 437 and an 8-bit set, one byte a character. One converter
+// for the pair last asked for: a view converts line by line.
+std::string run_8bit(const std::string& to, const std::string& from, std::string_view text) {
+  thread_local std::string pair;
   thread_local std::unique_ptr<Converter> c;
-  if (!c || name != charset) {
-    c = std::make_unique<Converter>(charset.c_str(), "IBM437");
-    name = charset;
+  if (!c || pair != to + '\n' + from) {
+    c = std::make_unique<Converter>(to.c_str(), from.c_str());
+    pair = to + '\n' + from;
   }
-  return c->run(cp437, [](std::string_view) { return size_t{1}; });
+  return c->run(text, [](std::string_view) { return size_t{1}; });
+}
+
+}  // namespace
+
+std::string cp437_to_charset(std::string_view cp437, const std::string& charset) {
+  return run_8bit(charset, "IBM437", cp437);
+}
+
+std::string charset_to_cp437(std::string_view text, const std::string& charset) {
+  return run_8bit("IBM437", charset, text);
 }
 
 std::string utf8_to_cp437(std::string_view utf8, size_t& replaced) {

@@ -15,6 +15,8 @@ std::string utf8_to_cp437(std::string_view utf8, size_t& replaced);
 // Code page 437 in another character set that iconv knows (a terminal's 8-bit one:
 // "ISO-8859-1", "KOI8-R"); a character the set lacks becomes "?".
 std::string cp437_to_charset(std::string_view cp437, const std::string& charset);
+// The other way: text in such a set as code page 437, "?" for what code page 437 lacks.
+std::string charset_to_cp437(std::string_view text, const std::string& charset);
 // The Unicode code point shown for one code-page-437 byte (control bytes as their glyphs:
 // 0x01 is U+263A, 0x1B is U+2190, ...), for the terminal.
 char32_t cp437_glyph(unsigned char byte);

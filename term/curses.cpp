@@ -252,25 +252,13 @@ bool in_charset(wchar_t wc) {
   return std::wcrtomb(bytes, wc, &state) != static_cast<size_t>(-1);
 }
 
-// The code-page-437 byte of each byte 0x80-0xFF of the locale's 8-bit character set.
+// The code-page-437 byte of each byte 0x80-0xFF of the locale's 8-bit character set (0 for
+// a byte without one).
 std::array<unsigned char, 128> cp437_of_high_bytes() {
+  const std::string charset = nl_langinfo(CODESET);
   std::array<unsigned char, 128> table{};
   for (int b = 0x80; b <= 0xFF; ++b) {
-    const char byte = static_cast<char>(b);
-    wchar_t wc = 0;
-    std::mbstate_t state{};
-    if (std::mbrtowc(&wc, &byte, 1, &state) != 1 || wc < 0x80) continue;
-    std::string utf8;
-    const auto u = static_cast<uint32_t>(wc);
-    if (u < 0x800) {
-      utf8 = {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
-    } else if (u < 0x10000) {
-      utf8 = {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
-              static_cast<char>(0x80 | (u & 0x3F))};
-    } else {
-      continue;
-    }
-    const std::string cp = dos::utf8_to_cp437(utf8);
+    const std::string cp = dos::charset_to_cp437(std::string(1, static_cast<char>(b)), charset);
     if (cp.size() == 1 && cp[0] != '?') table[b - 0x80] = static_cast<unsigned char>(cp[0]);
   }
   return table;

@@ -73,6 +73,11 @@ TEST(Cp437, ToAnEightBitCharsetWithQuestionMarksForTheRest) {
   };
   for (const Case& k : cases)
     EXPECT_EQ(dos::cp437_to_charset(k.cp437, k.charset), k.out) << k.charset << " " << k.out;
+  // Back from such a set: what code page 437 holds, "?" for the rest (Latin-1's a-ring
+  // is there, its thorn and C1 controls are not).
+  EXPECT_EQ(dos::charset_to_cp437("caf\xe9 \xdf\xe5 \xfe\x85", "ISO-8859-1"),
+            "caf\x82 \xe1\x86 ??");
+  EXPECT_EQ(dos::charset_to_cp437("\x80\x81\x82", "KOI8-R"), "\xc4\xb3\xda");
 }
 
 TEST(Cp437, GlyphsForTheTerminal) {
