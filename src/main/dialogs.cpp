@@ -1,10 +1,12 @@
 // Message window, Y/N question, error box, do_nothing, shadow hook, data-entry frame.
 #include "main/dialogs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dos/fileops.h"
 #include "help/categories.h"
@@ -22,6 +24,11 @@ std::string format256(const char* fmt, va_list ap) {
   return buf;
 }
 
+// The lines a text takes: one more than its line ends.
+int text_lines(std::string_view text) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
 kit::Window open_or_die(const kit::WindowSpec& place) {
   kit::Window w = kit::Window::open(place, add_shadow);
   if (!w) error_exit(exit_code::Kit);
@@ -37,7 +44,9 @@ kit::Window orvMessage(const char* fmt, ...) {
   va_start(ap, fmt);
   std::string text = format256(fmt, ap);
   va_end(ap);
-  kit::Window w = open_or_die({2, 10, 6, 60, kit::Border::Single, 0x3F, 0x3F});
+  // A text of more lines than its three rows makes the window taller, up to the screen.
+  const int inner = std::clamp(text_lines(text), 3, kit::kRows - 4);
+  kit::Window w = open_or_die({2, 10, 2 + inner + 1, 60, kit::Border::Single, 0x3F, 0x3F});
   w.puts(text);
   kit::Session::current().refresh();
   return w;
@@ -152,28 +161,108 @@ namespace {
 
 // The error box's interior is 54 columns; a full row would move the cursor to the next.
 constexpr int kErrorBoxText = 53;
+// Its usual place: rows 6-12, five rows of text.
+constexpr int kErrorBoxTop = 6, kErrorBoxRows = 5;
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos) return lines;
+    start = end + 1;
+  }
+}
+
+// Shows lines [top, top + rows) of a box too long for the screen, and in its bottom border
+// which lines these are and the keys that move them.
+void draw_scrolled(kit::Window& w, const std::vector<std::string>& lines, int top) {
+  w.clear();
+  for (int r = 0; r < w.rows() && top + r < static_cast<int>(lines.size()); ++r) {
+    w.gotoxy(r, 0);
+    w.set_attr(0x4F);
+    w.puts(lines[top + r]);
+  }
+  const int last = std::min<int>(top + w.rows(), static_cast<int>(lines.size()));
+  w.message(" \x18\x19 PgUp PgDn: lines " + std::to_string(top + 1) + "-" + std::to_string(last) +
+                " of " + std::to_string(lines.size()) + " ",
+            3, 0x4F);
+  kit::Session::current().refresh();
+}
+
+// Scrolls a box too long for the screen until a key other than the moving ones; it does
+// not go away by itself, since part of its text has not been seen.
+void scroll_box(kit::Window& w, const std::vector<std::string>& lines) {
+  const int most = static_cast<int>(lines.size()) - w.rows();
+  int top = 0;
+  for (;;) {
+    draw_scrolled(w, lines, top);
+    const kit::Key k = kit::get_key();
+    if (k == kit::keys::None) continue;  // a hot key ran
+    if (k == kit::keys::Up) {
+      top = std::max(0, top - 1);
+    } else if (k == kit::keys::Down) {
+      top = std::min(most, top + 1);
+    } else if (k == kit::keys::PgUp) {
+      top = std::max(0, top - (w.rows() - 1));
+    } else if (k == kit::keys::PgDn) {
+      top = std::min(most, top + (w.rows() - 1));
+    } else if (k == kit::keys::Home) {
+      top = 0;
+    } else if (k == kit::keys::End) {
+      top = most;
+    } else {
+      return;
+    }
+  }
+}
 
 void show_error_box(const std::string& text) {
-  kit::Window w = open_or_die({6, 22, 12, 77, kit::Border::Single, 0x4F, 0x4F});
+  // The box grows downwards, then upwards, to hold every line with the prompt; a text
+  // longer than the screen scrolls, its first line shown first.
+  std::vector<std::string> lines =
+      split_lines(wrap_words(text, kErrorBoxText) + "\n Any key to continue ...");
+  const int count = static_cast<int>(lines.size());
+  const int inner = std::clamp(count, kErrorBoxRows, kit::kRows - 2);
+  const int srow = std::min(kErrorBoxTop, kit::kRows - 2 - inner);
+  kit::Window w = open_or_die({srow, 22, srow + inner + 1, 77, kit::Border::Single, 0x4F, 0x4F});
   w.title("[ Error ]", kit::TitlePos::Left, 0x4F);
-  w.puts(wrap_words(text, kErrorBoxText));
-  w.puts("\n Any key to continue ...\x07");
   // Keys typed before the box shows are dropped; one pressed once it shows closes it.
   kit::clear_typeahead();
-  kit::Session::current().refresh();
-  kit::wait_key(182);
+  if (count > inner) {
+    kit::beep();
+    scroll_box(w, lines);
+  } else {
+    std::string all;
+    for (const std::string& l : lines) all += (&l == &lines.front() ? "" : "\n") + l;
+    w.puts(all + "\x07");
+    kit::Session::current().refresh();
+    kit::wait_key(182);
+  }
   w.close();
   kit::Session::current().refresh();
 }
 
+// printf without a length limit, for the error box.
+std::string format_all(const char* fmt, va_list ap) {
+  va_list again;
+  va_copy(again, ap);
+  const int n = std::vsnprintf(nullptr, 0, fmt, ap);
+  std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, fmt, again);
+  va_end(again);
+  return out;
+}
+
 }  // namespace
 
-void verror_msg(const char* fmt, va_list ap) { show_error_box(format256(fmt, ap)); }
+void verror_msg(const char* fmt, va_list ap) { show_error_box(format_all(fmt, ap)); }
 
 void sys_error_msg(int err, const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  std::string text = format256(fmt, ap);
+  std::string text = format_all(fmt, ap);
   va_end(ap);
   show_error_box(text + "\n " + dos::file_error_text(err));
 }
@@ -186,8 +275,12 @@ void error_msg(const char* fmt, ...) {
 }
 
 void file_notice(std::string_view text) {
-  kit::Window w = open_or_die({9, 10, 13, 70, kit::Border::Single, 0x3F, 0x3F});
-  w.puts(wrap_words(text, 58));
+  // Three rows at rows 10-12, more when the text needs them (up to the screen).
+  const std::string wrapped = wrap_words(text, 58);
+  const int inner = std::clamp(text_lines(wrapped), 3, kit::kRows - 2);
+  const int srow = std::min(9, kit::kRows - 2 - inner);
+  kit::Window w = open_or_die({srow, 10, srow + inner + 1, 70, kit::Border::Single, 0x3F, 0x3F});
+  w.puts(wrapped);
   kit::Session::current().refresh();
   kit::wait_key(91);
   w.close();

@@ -49,8 +49,11 @@ bool refusals_shown(const std::vector<std::string>& refusals) {
 void say_notes(const TablesOutcome& o) {
   for (const std::string& n : o.notes) {
     // The message window holds 49 columns: a note breaks between its words.
-    kit::Window msg = orvMessage("%s", wrap_words("\n " + n.substr(0, 240), 48).c_str());
-    message_and_wait("");
+    // The window grows to hold the note with its prompt.
+    kit::clear_typeahead();
+    kit::Window msg = orvMessage("%s\n Any key to continue ...",
+                                 wrap_words("\n " + n.substr(0, 200), 48).c_str());
+    kit::wait_key(182);
   }
 }
 

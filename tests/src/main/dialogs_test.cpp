@@ -16,6 +16,7 @@
 namespace {
 
 namespace keys = kit::keys;
+using orvtest::shows;
 
 class DialogsTest : public orvtest::OrvTest {
  protected:
@@ -93,12 +94,81 @@ TEST_F(DialogsTest, ErrorBoxOfAFailedSystemCallGivesTheReasonInWords) {
   EXPECT_EQ(seen_row(10, 23, 47), " Any key to continue ... ");
 }
 
-TEST_F(DialogsTest, ErrorBoxScrollsLongTextAndEndsWithPrompt) {
+TEST_F(DialogsTest, ErrorBoxGrowsToHoldItsWholeText) {
   capture();
   term.key(keys::Enter);
   orv::error_msg("\n one\n two\n three\n four\n five\n six\n seven");
-  EXPECT_EQ(seen_row(11, 23, 46), " Any key to continue ...");
-  EXPECT_EQ(seen_row(10, 23, 29), " seven ");
+  // Nine lines with the blank first one and the prompt: rows 7-15 inside rows 6-16.
+  EXPECT_EQ(seen.get(6, 22).ch, 0xDA);
+  EXPECT_EQ(seen.get(16, 77).ch, 0xD9);
+  EXPECT_EQ(seen_row(8, 23, 27), " one ");
+  EXPECT_EQ(seen_row(14, 23, 29), " seven ");
+  EXPECT_EQ(seen_row(15, 23, 46), " Any key to continue ...");
+}
+
+TEST_F(DialogsTest, ErrorBoxLongerThanTheScreenScrollsFromItsFirstLine) {
+  std::string text;
+  for (int i = 1; i <= 60; ++i) text += "\n line " + std::to_string(i);
+  // 62 lines (blank first line, 60, prompt) in the 23 rows of a box of the whole screen.
+  struct Case {
+    std::vector<kit::Key> moves;
+    std::string first_row, last_row;
+  } cases[] = {
+      {{}, "", " line 22"},
+      {{keys::Down, keys::Down}, " line 2", " line 24"},
+      {{keys::PgDn}, " line 22", " line 44"},  // a page less one line
+      {{keys::End}, " line 39", " Any key to continue ..."},
+      {{keys::End, keys::Down, keys::Up}, " line 38", " line 60"},
+      {{keys::End, keys::Home, keys::Up}, "", " line 22"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.moves.size()) + " moves to " + c.last_row);
+    for (kit::Key k : c.moves) term.key(k);
+    capture();
+    term.key(keys::Enter);
+    orv::error_msg("%s", text.c_str());
+    EXPECT_EQ(seen.get(0, 22).ch, 0xDA);
+    EXPECT_EQ(seen.get(24, 77).ch, 0xD9);
+    EXPECT_EQ(seen.row_text(1, 23, 76).substr(0, c.first_row.size() + 1), c.first_row + " ");
+    EXPECT_EQ(seen.row_text(23, 23, 76).substr(0, c.last_row.size() + 1), c.last_row + " ");
+    EXPECT_NE(seen.row_text(24, 23, 76).find(" of 62 "), std::string::npos);
+    EXPECT_TRUE(term.script_done());
+    EXPECT_FALSE(term.contains("line 1"));  // closed by Enter
+  }
+}
+
+TEST_F(DialogsTest, ErrorBoxThatScrollsWaitsForAKey) {
+  std::string text;
+  for (int i = 1; i <= 30; ++i) text += "\n line " + std::to_string(i);
+  capture();
+  term.key(keys::Esc, 60 * 1000);  // a minute later
+  orv::error_msg("%s", text.c_str());
+  EXPECT_TRUE(shows(seen, " line 1 "));
+  EXPECT_TRUE(term.script_done());
+}
+
+TEST_F(DialogsTest, ErrorBoxTextIsNotCutAtItsFormatBuffer) {
+  const std::string cause(300, 'x');
+  capture();
+  term.key(keys::Enter);
+  orv::error_msg("\n %s and after", cause.c_str());
+  EXPECT_TRUE(shows(seen, "x and after"));
+}
+
+TEST_F(DialogsTest, NoticeAndMessageWindowsGrowToHoldTheirText) {
+  const char* text = "\n first\n second\n third\n fourth\n fifth";
+  // The notice (usually rows 9-13) and the message window (rows 2-6) hold six lines.
+  capture();
+  term.key(keys::Enter);
+  orv::file_notice(text);
+  EXPECT_EQ(seen.get(9, 10).ch, 0xDA);
+  EXPECT_EQ(seen.get(16, 70).ch, 0xD9);
+  EXPECT_EQ(seen_row(11, 11, 17), " first ");
+  EXPECT_EQ(seen_row(15, 11, 17), " fifth ");
+  kit::Window w = orv::orvMessage("%s", text);
+  EXPECT_EQ(term.ch(9, 60), 0xD9);
+  EXPECT_EQ(term.row_text(4, 11, 17), " first ");
+  EXPECT_EQ(term.row_text(8, 11, 17), " fifth ");
 }
 
 TEST(WrapWords, BoxTextsBreakBetweenWords) {

@@ -312,9 +312,11 @@ TEST_F(DelEcho, EchoOnlyInRoutingGoesAndTheNoteKeepsItsWordsWhole) {
   term.key(ch(' '));  // the tidy
   orv::del_echo();
   EXPECT_TRUE(term.script_done());
-  // The note window (rows 2-6, columns 10-60) breaks its text between words.
-  EXPECT_EQ(note.row_text(3, 11, 59), " no directory in its distribution line:          ");
-  EXPECT_EQ(note.row_text(4, 11, 59), " GTMDIR.BBS left                                 ");
+  // The note window (from row 2, columns 10-60) breaks its text between words and grows to
+  // hold it with its prompt, its first line first.
+  EXPECT_EQ(note.row_text(4, 11, 59), " no directory in its distribution line:          ");
+  EXPECT_EQ(note.row_text(5, 11, 59), " GTMDIR.BBS left                                 ");
+  EXPECT_EQ(note.row_text(6, 11, 35), " Any key to continue ... ");
   EXPECT_EQ(gt("ROUTING.BBS"),
             "ROUTING INSTRUCTIONS\r\n   ACCEPT     E02/005 -> 250/402\r\nEND\r\n");
   EXPECT_THAT(gt("INBOUND.BBS"), HasSubstr("250/402"));  // E02/005 still comes from it
