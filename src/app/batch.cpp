@@ -10,7 +10,6 @@
 #include <optional>
 
 #include "app/batch_report.h"
-#include "app/restore.h"
 #include "areas/area_list.h"
 #include "dos/ascii.h"
 #include "dos/board_lock.h"
@@ -88,11 +87,10 @@ std::optional<std::vector<size_t>> chosen_areas(const AreaTable& t,
   return out;
 }
 
-// Runs `work` for the command, inside a preview on a dry run; then prints the diff of what
-// would change, each change first put in the form it is read in (`readable`, for a record
-// file). Returns the work's status.
+}  // namespace
+
 int with_dry_run(const BatchArgs& a, std::FILE* out, const std::function<int()>& work,
-                 const std::function<std::string(const std::string&)>& readable = {}) {
+                 const std::function<std::string(const std::string&)>& readable) {
   if (!a.dry_run) return work();
   std::vector<dos::PendingChange> changes;
   int status = 0;
@@ -111,6 +109,8 @@ int with_dry_run(const BatchArgs& a, std::FILE* out, const std::function<int()>&
   std::fflush(out);
   return status;
 }
+
+namespace {
 
 using AreaRun =
     std::function<void(const std::string& dir, const std::string& name, CommandReport& report)>;
@@ -135,6 +135,8 @@ int area_command(const BatchArgs& a, std::FILE* out, std::FILE* err, const AreaR
     return report.any_failed() ? batch_status::SomeFailed : batch_status::Done;
   });
 }
+
+}  // namespace
 
 int validate_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
   ValidateChoice choice;
@@ -201,14 +203,16 @@ int send_requests_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
   return batch_status::Done;
 }
 
-}  // namespace
-
 int run_batch_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
+  const BatchCommand* cmd = find_batch_command(batch_commands(), a.command);
+  if (!cmd) {
+    print_error(err, "unknown command " + a.command);
+    return batch_status::Usage;
+  }
   // One ORV at a time changes a board: a command that writes holds the lock from before it
-  // reads the tables it rewrites; a dry run and the listing of copies change nothing.
-  const bool writes = !a.dry_run && !(a.command == "restore" && a.operands.size() < 2);
+  // reads the tables it rewrites; a dry run and a command that only reads change nothing.
   std::optional<dos::BoardChange> change;
-  if (writes) {
+  if (changes_board(*cmd, a)) {
     // The wait shows on standard error, before the refusal that may follow it.
     dos::board_lock_config().waiting = [err, command = a.command] {
       print_error(err,
@@ -220,19 +224,7 @@ int run_batch_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
       return batch_status::SomeFailed;
     }
   }
-  int status = batch_status::Usage;
-  if (a.command == "validate")
-    status = validate_command(a, out, err);
-  else if (a.command == "colourise")
-    status = colourise_command(a, out, err);
-  else if (a.command == "tidy-gconsol")
-    status = tidy_command(a, out, err);
-  else if (a.command == "send-requests")
-    status = send_requests_command(a, out, err);
-  else if (a.command == "restore")
-    status = restore_command(a, out, err);
-  else
-    print_error(err, "unknown command " + a.command);
+  int status = cmd->run(a, out, err);
   // What was printed is the result (a dry run's diff, the list of copies): output that
   // could not be written is a failure, not success.
   if (std::fflush(out) != 0 || std::ferror(out)) {
@@ -267,11 +259,12 @@ int run_batch(const std::vector<std::string>& args) {
   init_host_locations();
   if (!read_settings(config_file())) {
     // Start values in place of settings that are there would rewrite host files wrongly
-    // (FILES.CBS in other colours): only a missing file means them. Restore needs no
-    // settings, and may be what puts a good ORV.CNF back.
+    // (FILES.CBS in other colours): only a missing file means them. A command that needs
+    // no settings (restore, which may be what puts a good ORV.CNF back) still runs.
+    const BatchCommand* cmd = find_batch_command(batch_commands(), a->command);
     if (const std::string why = settings_read_problem(); why.empty()) {
       print_error(stderr, "no settings file " + config_file() + ": the start values are used");
-    } else if (a->command == "restore") {
+    } else if (cmd && !cmd->needs_settings) {
       print_error(stderr, config_file() + " cannot be read: " + why);
     } else {
       print_error(stderr, config_file() + " cannot be read: " + why + "; nothing was done");

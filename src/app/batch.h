@@ -3,6 +3,7 @@
 // drawing and the questions answered by the options. Nothing needs a terminal.
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,17 @@ int run_batch(const std::vector<std::string>& args);
 
 // The command itself, once the host's locations and settings are there (tests call it).
 int run_batch_command(const BatchArgs& args, std::FILE* out, std::FILE* err);
+
+// Runs `work` for the command, inside a preview on a dry run; then prints the diff of what
+// would change, each change first put in the form it is read in (`readable`, for a record
+// file). Returns the work's status.
+int with_dry_run(const BatchArgs& args, std::FILE* out, const std::function<int()>& work,
+                 const std::function<std::string(const std::string&)>& readable = {});
+
+// The commands of the table (batch_commands.cpp) over the menu commands' code.
+int validate_command(const BatchArgs& args, std::FILE* out, std::FILE* err);
+int colourise_command(const BatchArgs& args, std::FILE* out, std::FILE* err);
+int tidy_command(const BatchArgs& args, std::FILE* out, std::FILE* err);
+int send_requests_command(const BatchArgs& args, std::FILE* out, std::FILE* err);
 
 }  // namespace orv

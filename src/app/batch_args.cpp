@@ -2,56 +2,87 @@
 // and between operands; "--" ends the options.
 #include "app/batch_args.h"
 
-#include <array>
 #include <string_view>
 
 #include "dos/ascii.h"
-#include "files/listing_sort.h"
 #include "main/cmdline.h"
 
 namespace orv {
 namespace {
-
-struct Command {
-  std::string_view word;
-  int min_operands, max_operands;
-};
-
-constexpr std::array<Command, 6> kCommands = {{
-    {"validate", 1, 1 << 20},
-    {"colourise", 1, 1 << 20},
-    {"colorize", 1, 1 << 20},  // the spelling many sysops type
-    {"tidy-gconsol", 0, 0},
-    {"send-requests", 0, 0},
-    {"restore", 0, 2},
-}};
 
 // A group of the screen program's switches ("-m", "/BD").
 bool is_switch_word(const std::string& a) {
   return a.size() > 1 && (a[0] == '/' || (a[0] == '-' && a[1] != '-'));
 }
 
-struct Choice {
-  std::string_view word;
-  int value;
-};
-
-bool is_command(std::string_view word) {
-  for (const Command& c : kCommands)
-    if (word == c.word) return true;
-  return false;
+// The options every command takes; they are BatchArgs' own fields.
+bool* common_flag(BatchArgs& b, std::string_view name) {
+  return name == "dry-run"   ? &b.dry_run
+         : name == "quiet"   ? &b.quiet
+         : name == "help"    ? &b.help
+         : name == "version" ? &b.version
+                             : nullptr;
 }
 
-bool pick(std::string_view value, std::initializer_list<Choice> choices, int& out) {
-  for (const Choice& c : choices)
-    if (dos::iequal(value, c.word)) {
-      out = c.value;
-      return true;
-    }
-  return false;
+const BatchOption* option_of(const BatchCommand& c, std::string_view name) {
+  for (const BatchOption& o : c.options)
+    if (o.name == name) return &o;
+  return nullptr;
+}
+
+// The first entry that has the option `name`, for its form before the command is known.
+const BatchCommand* owner_of(BatchTable table, std::string_view name) {
+  for (const BatchCommand& c : table)
+    if (option_of(c, name)) return &c;
+  return nullptr;
+}
+
+// "a", "a or b", "a, b or c" (`last` between the last two).
+template <typename Range, typename Word>
+std::string listed(const Range& items, std::string_view last, Word word) {
+  std::string out;
+  size_t i = 0, n = std::size(items);
+  for (const auto& item : items) {
+    if (i > 0) out += i + 1 == n ? " " + std::string(last) + " " : ", ";
+    out += word(item);
+    ++i;
+  }
+  return out;
+}
+
+// An option given to a command that does not take it: the owner's options and its word.
+std::string belongs_elsewhere(const BatchCommand& owner) {
+  const std::string names =
+      listed(owner.options, "and", [](const BatchOption& o) { return "--" + std::string(o.name); });
+  return names + (owner.options.size() > 1 ? " belong to " : " belongs to ") +
+         std::string(owner.word);
 }
 
 }  // namespace
+
+const BatchCommand* find_batch_command(BatchTable table, std::string_view word) {
+  for (const BatchCommand& c : table)
+    if (word == c.word || (!c.alias.empty() && word == c.alias)) return &c;
+  return nullptr;
+}
+
+bool changes_board(const BatchCommand& cmd, const BatchArgs& args) {
+  if (args.dry_run) return false;
+  switch (cmd.changes) {
+    case BatchChanges::Board:
+      return true;
+    case BatchChanges::Nothing:
+      return false;
+    case BatchChanges::BoardWithAllOperands:
+      return static_cast<int>(args.operands.size()) >= cmd.max_operands;
+  }
+  return true;
+}
+
+const BatchOptionValue* BatchArgs::option(std::string_view name) const {
+  auto it = options.find(name);
+  return it == options.end() ? nullptr : &it->second;
+}
 
 bool is_batch_command_line(const std::vector<std::string>& args) {
   for (const std::string& a : args)
@@ -59,7 +90,7 @@ bool is_batch_command_line(const std::vector<std::string>& args) {
   return false;
 }
 
-bool usage_shows_switches(const std::vector<std::string>& args) {
+bool usage_shows_switches(const std::vector<std::string>& args, BatchTable table) {
   bool options_ended = false;
   for (const std::string& a : args) {
     if (!options_ended && a == "--") {
@@ -71,17 +102,15 @@ bool usage_shows_switches(const std::vector<std::string>& args) {
       if (a != "-q" && a != "-n" && !parse_switches({a})) return true;
       continue;
     }
-    return !is_command(dos::ascii_lower(a));
+    return !find_batch_command(table, dos::ascii_lower(a));
   }
   return true;
 }
 
-std::optional<BatchArgs> parse_batch_args(const std::vector<std::string>& args,
-                                          std::string& error) {
+std::optional<BatchArgs> parse_batch_args(const std::vector<std::string>& args, std::string& error,
+                                          BatchTable table) {
   BatchArgs b;
   bool options_ended = false;
-  bool descending = false;
-  std::optional<std::string> sort_word, new_word;
   for (const std::string& a : args) {
     if (!options_ended && a == "--") {
       options_ended = true;
@@ -95,22 +124,22 @@ std::optional<BatchArgs> parse_batch_args(const std::vector<std::string>& args,
         value = name.substr(eq + 1);
         name.resize(eq);
       }
-      bool* flag = name == "dry-run"      ? &b.dry_run
-                   : name == "quiet"      ? &b.quiet
-                   : name == "help"       ? &b.help
-                   : name == "version"    ? &b.version
-                   : name == "descending" ? &descending
-                                          : nullptr;
-      if (flag && !has_value) {
-        *flag = true;
-      } else if ((name == "sort" || name == "new") && has_value) {
-        (name == "sort" ? sort_word : new_word) = value;
-      } else {
-        error = flag                                ? "option --" + name + " takes no value"
-                : (name == "sort" || name == "new") ? "option --" + name + " needs a value"
-                                                    : "unknown option " + a;
+      // Its form is known before the command word, which may come after it.
+      const BatchCommand* owner = owner_of(table, name);
+      bool* flag = common_flag(b, name);
+      const bool takes_value = !flag && owner && option_of(*owner, name)->takes_value();
+      if (!flag && !owner) {
+        error = "unknown option " + a;
         return std::nullopt;
       }
+      if (has_value != takes_value) {
+        error = "option --" + name + (takes_value ? " needs a value" : " takes no value");
+        return std::nullopt;
+      }
+      if (flag)
+        *flag = true;
+      else
+        b.options[name] = {value, 0};
       continue;
     }
     // The batch options' short forms, before the command word as after it.
@@ -140,66 +169,102 @@ std::optional<BatchArgs> parse_batch_args(const std::vector<std::string>& args,
     error = "no command given";
     return std::nullopt;
   }
-  const Command* cmd = nullptr;
-  for (const Command& c : kCommands)
-    if (b.command == c.word) cmd = &c;
+  const BatchCommand* cmd = find_batch_command(table, b.command);
   if (!cmd) {
     error = "unknown command " + b.command;
     return std::nullopt;
   }
-  if (b.command == "colorize") b.command = "colourise";
+  b.command = std::string(cmd->word);
   const int n = static_cast<int>(b.operands.size());
   if (n < cmd->min_operands) {
-    error = b.command + ": name the areas (ALL, a number or a directory)";
+    error =
+        b.command + ": " + std::string(cmd->too_few.empty() ? "too few arguments" : cmd->too_few);
     return std::nullopt;
   }
   if (n > cmd->max_operands) {
     error = b.command + ": too many arguments";
     return std::nullopt;
   }
-  if ((sort_word || new_word || descending) && b.command != "validate") {
-    error = "--sort, --descending and --new belong to validate";
-    return std::nullopt;
-  }
-  if (sort_word && !pick(*sort_word,
-                         {{"none", kSortNone},
-                          {"name", kSortAlpha},
-                          {"upload", kSortUlDate},
-                          {"date", kSortFileDate}},
-                         b.vSort)) {
-    error = "--sort=" + *sort_word + ": give none, name, upload or date";
-    return std::nullopt;
-  }
-  if (descending) {
-    if (b.vSort == kSortNone) {
-      error = "--descending needs a --sort order";
+  for (const auto& [name, given] : b.options)
+    if (!option_of(*cmd, name)) {
+      error = belongs_elsewhere(*owner_of(table, name));
       return std::nullopt;
     }
-    b.vSort |= kSortDescending;
+  // Values are checked in the entry's order of its options.
+  for (const BatchOption& o : cmd->options) {
+    auto it = b.options.find(o.name);
+    if (it == b.options.end() || o.choices.empty()) continue;
+    BatchOptionValue& given = it->second;
+    const BatchChoice* match = nullptr;
+    for (const BatchChoice& c : o.choices)
+      if (dos::iequal(given.text, c.word)) match = &c;
+    if (!match) {
+      error = "--" + std::string(o.name) + "=" + given.text + ": give " +
+              listed(o.choices, "or", [](const BatchChoice& c) { return std::string(c.word); });
+      return std::nullopt;
+    }
+    given.choice = match->value;
   }
-  int placement = 'E';
-  if (new_word &&
-      !pick(*new_word, {{"end", 'E'}, {"first", 'F'}, {"last", 'L'}, {"none", 0}}, placement)) {
-    error = "--new=" + *new_word + ": give end, first, last or none";
-    return std::nullopt;
-  }
-  b.NewFiles = static_cast<char>(placement);
+  if (cmd->finish && !cmd->finish(b, error)) return std::nullopt;
   return b;
 }
 
-std::string batch_usage() {
+namespace {
+
+// A command's lines of the usage text: its word, options and operands wrapped before the
+// width, continued under its first option; its summary from column 22, on the synopsis'
+// last line when that leaves room.
+std::string usage_of(const BatchCommand& c) {
+  constexpr size_t kWidth = 78, kSummaryColumn = 22;
+  std::vector<std::string> words;
+  for (const BatchOption& o : c.options) {
+    std::string w = "[--" + std::string(o.name);
+    if (!o.choices.empty())
+      for (size_t i = 0; i < o.choices.size(); ++i)
+        w += (i == 0 ? "=" : "|") + std::string(o.choices[i].word);
+    else if (!o.value_name.empty())
+      w += "=" + std::string(o.value_name);
+    words.push_back(w + "]");
+  }
+  if (!c.operands.empty()) words.emplace_back(c.operands);
+  std::string text, line = "  " + std::string(c.word);
+  const size_t indent = line.size() + 1;
+  for (const std::string& w : words) {
+    if (line.size() + 1 + w.size() > kWidth) {
+      text += line + "\n";
+      line = std::string(indent, ' ') + w;
+    } else {
+      line += " " + w;
+    }
+  }
+  std::string_view summary = c.summary;
+  bool first = true;
+  while (!summary.empty() || first) {
+    const size_t end = summary.find('\n');
+    const std::string_view part = summary.substr(0, end);
+    if (first && line.size() + 2 <= kSummaryColumn) {
+      line.resize(kSummaryColumn, ' ');
+      line += part;
+    } else {
+      text += line + "\n";
+      line = std::string(kSummaryColumn, ' ') + std::string(part);
+    }
+    first = false;
+    summary = end == std::string_view::npos ? std::string_view{} : summary.substr(end + 1);
+  }
+  return text + line + "\n";
+}
+
+}  // namespace
+
+std::string batch_usage(BatchTable table) {
+  std::string commands;
+  for (const BatchCommand& c : table) commands += usage_of(c);
   return "Usage: ORV [-m] [-b] [-c] [-d]              the screen program\n"
          "       ORV <command> [options] [arguments]  one command without the screen\n"
          "\n"
-         "Commands:\n"
-         "  validate [--sort=none|name|upload|date] [--descending]\n"
-         "           [--new=end|first|last|none] AREA...\n"
-         "                     bring FILES.BBS in line with the files of each area\n"
-         "  colourise AREA...   write FILES.CBS, the colour copy of FILES.BBS\n"
-         "  tidy-gconsol        drop the GCONSOL.CTL records of echoes no longer distributed\n"
-         "  send-requests       send the waiting GM/GQ request batch (GMGQ.ORV)\n"
-         "  restore [FILE [N]]  list the backup copies (of FILE), or put copy N back\n"
-         "                      (1 is the newest; N may also be a copy's date stamp)\n"
+         "Commands:\n" +
+         commands +
          "\n"
          "AREA is ALL, an area's number in GTDIR.BBS (1 is the first) or its directory.\n"
          "\n"

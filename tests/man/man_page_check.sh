@@ -3,8 +3,8 @@
 # build into a scratch prefix and renders the installed page with man's warnings on (any
 # warning fails); `man_page_check.sh environment <source dir>` checks that every environment
 # variable the program reads is described in its ENVIRONMENT section, and
-# `man_page_check.sh commands <source dir>` that every command of the batch usage text is
-# described in its COMMANDS section.
+# `man_page_check.sh commands <source dir> <ORV>` that every command of the program's --help
+# text (made from its command table) is described in its COMMANDS section.
 set -euo pipefail
 mode=$1
 
@@ -51,11 +51,11 @@ case "$mode" in
     exit $missing
     ;;
   commands)
-    src=$2
+    src=$2 orv=$3
     # The commands of the usage text: its lines "  <name> ..." between "Commands:" and the
-    # next empty line.
-    cmds=$(awk '/"Commands:\\n"/{on=1; next} on && /"\\n"$/{on=0} on' "$src/src/app/batch_args.cpp" |
-           grep -oE '^ *"  [a-z][a-z-]+' | grep -oE '[a-z][a-z-]+$' | sort -u)
+    # next empty line (continuation lines are indented further).
+    cmds=$("$orv" --help | awk '/^Commands:$/{on=1; next} on && /^$/{on=0} on' |
+           grep -oE '^  [a-z][a-z-]+' | grep -oE '[a-z][a-z-]+$' | sort -u)
     [ -n "$cmds" ] || { echo "no commands found in the usage text" >&2; exit 1; }
     # The tags of the COMMANDS section, fonts and escapes removed.
     tags=$(section_tags "$src" COMMANDS | sed -E 's/\\f[BIR]//g; s/\\-/-/g; s/^\.[A-Z]+ //')

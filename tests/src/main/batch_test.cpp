@@ -425,4 +425,90 @@ TEST(BatchArgs, CommandLineForms) {
     EXPECT_THAT(orv::batch_usage(), HasSubstr(v));
 }
 
+// The parser, the usage text and the lock follow from a command's entry: a table of two
+// made-up commands, one with each kind of option.
+constexpr orv::BatchChoice kPicks[] = {{"left", 1}, {"right", 2}};
+constexpr orv::BatchOption kTrimOptions[] = {
+    {.name = "pick", .choices = kPicks}, {.name = "all"}, {.name = "keep", .value_name = "N"}};
+bool finish_trim(orv::BatchArgs& a, std::string& error) {
+  if (const orv::BatchOptionValue* keep = a.option("keep"); keep && keep->text.empty()) {
+    error = "--keep needs a number";
+    return false;
+  }
+  return true;
+}
+int run_nothing(const orv::BatchArgs&, std::FILE*, std::FILE*) { return 0; }
+const orv::BatchCommand kTestTable[] = {
+    {.word = "trim",
+     .alias = "cut",
+     .min_operands = 1,
+     .max_operands = 2,
+     .operands = "WHAT [N]",
+     .too_few = "say what",
+     .options = kTrimOptions,
+     .summary = "trims\nwhat it is given",
+     .changes = orv::BatchChanges::BoardWithAllOperands,
+     .run = run_nothing,
+     .finish = finish_trim},
+    {.word = "look",
+     .max_operands = 0,
+     .summary = "looks",
+     .changes = orv::BatchChanges::Nothing,
+     .run = run_nothing},
+};
+
+TEST(BatchArgs, EntriesDriveOptionsOperandsUsageAndLock) {
+  const struct {
+    std::vector<std::string> args;
+    std::string error;  // empty: parsed
+    std::string command;
+    int pick;          // the choice's value, 0 when not given
+    std::string keep;  // the free value, "-" when not given
+    bool locks;
+  } cases[] = {
+      {{"cut", "--pick=RIGHT", "x"}, "", "trim", 2, "-", false},
+      {{"--keep=3", "trim", "--all", "x", "1"}, "", "trim", 0, "3", true},
+      {{"trim", "-n", "x", "1"}, "", "trim", 0, "-", false},
+      {{"look"}, "", "look", 0, "-", false},
+      {{"trim"}, "trim: say what", "", 0, "", false},
+      {{"look", "x"}, "look: too many arguments", "", 0, "", false},
+      {{"trim", "--pick=up", "x"}, "--pick=up: give left or right", "", 0, "", false},
+      {{"trim", "--pick", "x"}, "option --pick needs a value", "", 0, "", false},
+      {{"trim", "--all=1", "x"}, "option --all takes no value", "", 0, "", false},
+      {{"look", "--all"}, "--pick, --all and --keep belong to trim", "", 0, "", false},
+      {{"trim", "--keep=", "x"}, "--keep needs a number", "", 0, "", false},
+      {{"trim", "--sort=name", "x"}, "unknown option --sort=name", "", 0, "", false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(::testing::PrintToString(k.args));
+    std::string error;
+    std::optional<orv::BatchArgs> a = orv::parse_batch_args(k.args, error, kTestTable);
+    if (!k.error.empty()) {
+      EXPECT_FALSE(a);
+      EXPECT_EQ(error, k.error);
+      continue;
+    }
+    ASSERT_TRUE(a) << error;
+    EXPECT_EQ(a->command, k.command);
+    const orv::BatchOptionValue* pick = a->option("pick");
+    EXPECT_EQ(pick ? pick->choice : 0, k.pick);
+    const orv::BatchOptionValue* keep = a->option("keep");
+    EXPECT_EQ(keep ? keep->text : "-", k.keep);
+    const orv::BatchCommand* cmd = orv::find_batch_command(kTestTable, a->command);
+    ASSERT_TRUE(cmd);
+    EXPECT_EQ(orv::changes_board(*cmd, *a), k.locks);
+  }
+  EXPECT_FALSE(orv::usage_shows_switches({"cut", "--pick=up"}, kTestTable));
+  EXPECT_TRUE(orv::usage_shows_switches({"validate"}, kTestTable));
+
+  // Each entry's lines: the synopsis, and its summary from column 22.
+  EXPECT_THAT(orv::batch_usage(kTestTable),
+              HasSubstr("Commands:\n"
+                        "  trim [--pick=left|right] [--all] [--keep=N] WHAT [N]\n"
+                        "                      trims\n"
+                        "                      what it is given\n"
+                        "  look                looks\n"
+                        "\n"));
+}
+
 }  // namespace

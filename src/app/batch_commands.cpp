@@ -1,0 +1,108 @@
+// The table of batch commands: the only place that names them.
+//
+// Adding a command is one entry here and the function that runs it:
+//  - write `int my_command(const BatchArgs& a, std::FILE* out, std::FILE* err)` in the file of
+//    its concept (declared in that file's header, as restore_command is): its operands are
+//    a.operands, its options a.option("name"); it prints changes on `out`, each failure with
+//    print_error on `err`, and returns a batch_status. Wrap its writes in with_dry_run
+//    (batch.h) so --dry-run shows the diff and changes nothing.
+//  - add its entry below: the word (lower case), operand counts and how the usage shows them,
+//    its options (a flag; a word of choices; a free value with its name), its summary, and
+//    whether it changes the board. The parser, the --help text, the board lock and the
+//    dispatch follow from the entry; ORV.1's COMMANDS section must then describe it (the man
+//    page test reads the commands from --help).
+//  - rules across its options, or a free value that must be checked before anything runs
+//    (a usage error, status 2), go into its `finish`.
+// Options are parsed the same way for every command: "--name" or "--name=value", before or
+// after the command word, "--" ending them; -n/--dry-run, -q/--quiet, --help and --version
+// belong to every command.
+#include <array>
+
+#include "app/batch.h"
+#include "app/batch_command.h"
+#include "app/restore.h"
+#include "files/listing_sort.h"
+
+namespace orv {
+namespace {
+
+constexpr BatchChoice kSortOrders[] = {
+    {"none", kSortNone}, {"name", kSortAlpha}, {"upload", kSortUlDate}, {"date", kSortFileDate}};
+constexpr BatchChoice kNewFilesPlaces[] = {
+    {"end", 'E'}, {"first", 'F'}, {"last", 'L'}, {"none", 0}};
+
+constexpr BatchOption kValidateOptions[] = {
+    {.name = "sort", .choices = kSortOrders},
+    {.name = "descending"},
+    {.name = "new", .choices = kNewFilesPlaces},
+};
+
+// The order and the place of new files as the validation takes them.
+bool finish_validate(BatchArgs& a, std::string& error) {
+  const BatchOptionValue* sort = a.option("sort");
+  const BatchOptionValue* placement = a.option("new");
+  a.vSort = sort ? sort->choice : kSortNone;
+  if (a.option("descending")) {
+    if (a.vSort == kSortNone) {
+      error = "--descending needs a --sort order";
+      return false;
+    }
+    a.vSort |= kSortDescending;
+  }
+  a.NewFiles = static_cast<char>(placement ? placement->choice : 'E');
+  return true;
+}
+
+constexpr std::string_view kNameTheAreas = "name the areas (ALL, a number or a directory)";
+constexpr int kAnyNumber = 1 << 20;
+
+const std::array kCommands = {
+    BatchCommand{
+        .word = "validate",
+        .min_operands = 1,
+        .max_operands = kAnyNumber,
+        .operands = "AREA...",
+        .too_few = kNameTheAreas,
+        .options = kValidateOptions,
+        .summary = "bring FILES.BBS in line with the files of each area",
+        .run = validate_command,
+        .finish = finish_validate,
+    },
+    BatchCommand{
+        .word = "colourise",
+        .alias = "colorize",  // the spelling many sysops type
+        .min_operands = 1,
+        .max_operands = kAnyNumber,
+        .operands = "AREA...",
+        .too_few = kNameTheAreas,
+        .summary = "write FILES.CBS, the colour copy of FILES.BBS",
+        .run = colourise_command,
+    },
+    BatchCommand{
+        .word = "tidy-gconsol",
+        .summary = "drop the GCONSOL.CTL records of echoes no longer distributed",
+        .run = tidy_command,
+    },
+    BatchCommand{
+        .word = "send-requests",
+        .summary = "send the waiting GM/GQ request batch (GMGQ.ORV)",
+        .run = send_requests_command,
+    },
+    BatchCommand{
+        .word = "restore",
+        .max_operands = 2,
+        .operands = "[FILE [N]]",
+        .summary = "list the backup copies (of FILE), or put copy N back\n"
+                   "(1 is the newest; N may also be a copy's date stamp)",
+        // It lists without changing anything, and may be what puts a good ORV.CNF back.
+        .changes = BatchChanges::BoardWithAllOperands,
+        .needs_settings = false,
+        .run = restore_command,
+    },
+};
+
+}  // namespace
+
+BatchTable batch_commands() { return kCommands; }
+
+}  // namespace orv
