@@ -16,6 +16,7 @@
 #include "help/categories.h"
 #include "kit/form.h"
 #include "kit/input.h"
+#include "main/dialog_form.h"
 #include "main/dialogs.h"
 #include "main/exit.h"
 #include "main/glob.h"
@@ -30,22 +31,20 @@ namespace {
 // The subject, or nullopt after Esc in the form. N or Esc at the confirmation shows the
 // form again with the subject as typed.
 std::optional<std::string> read_subject() {
-  DataDialog dialog(8, 7, 10, 73, "[ New Bulletin Data ]", 53);
-  kit::Window& w = dialog.window();
-  w.print_at(0, 3, dialog_attr::Label, "Subject:");
   std::string subject;
-  kit::Form form(w, 0x7A, 0x7F);
-  form.add({.row = 0,
-            .col = 13,
-            .buffer = &subject,
-            .templ = std::string(40, '*'),
-            .conversion = kit::Conversion::None,
-            .mode = 0,
-            .validator = blank_fld,
-            .help = help::BullSubject});
-  kit::FormResult r = form.read_confirmed([] { return correct_default_yes(6, true); });
-  if (r == kit::FormResult::Failure) error_exit(exit_code::Kit);
-  if (r == kit::FormResult::Esc) return std::nullopt;
+  DialogForm form{{8, 7, 10, 73, "[ New Bulletin Data ]", 53}};
+  form.texts = {DialogText::Label(0, 3, "Subject:")};
+  form.fields = {{.row = 0,
+                  .col = 13,
+                  .buffer = &subject,
+                  .templ = std::string(40, '*'),
+                  .conversion = kit::Conversion::None,
+                  .mode = 0,
+                  .validator = blank_fld,
+                  .help = help::BullSubject}};
+  form.field_attr = dialog_attr::GreyField;
+  form.confirm = [] { return correct_default_yes(6, true); };
+  if (run_dialog_form(form) == kit::FormResult::Esc) return std::nullopt;
   while (!subject.empty() && subject.back() == ' ') subject.pop_back();
   return subject;
 }

@@ -8,8 +8,8 @@
 #include "genrl/shell.h"
 #include "help/categories.h"
 #include "kit/form.h"
+#include "main/dialog_form.h"
 #include "main/dialogs.h"
-#include "main/exit.h"
 #include "main/settings.h"
 
 namespace orv {
@@ -17,25 +17,14 @@ namespace {
 
 using kit::Conversion;
 
-// A heading (0x12) or a label (0x1F) at a window position.
-struct ConfText {
-  int row = 0, col = 0;
-  const char* text = "";
-  bool heading = false;
-};
+// Each dialog is a DialogForm; frames are screen rows and columns, border included, with
+// where " [Esc]=Quit " starts in the bottom border.
+using ConfDialog = DialogForm;
 
-// A dialog: window (screen rows and columns, border included), title, where " [Esc]=Quit "
-// starts in the bottom border, its texts and its fields in reading order.
-struct ConfDialog {
-  int srow = 0, scol = 0, erow = 0, ecol = 0;
-  const char* title = "";
-  int quit_offset = 29;
-  std::vector<ConfText> texts{};
-  std::vector<kit::FieldSpec> fields{};
-};
-
-ConfText heading(int row, int col, const char* text) { return {row, col, text, true}; }
-ConfText label(int row, int col, const char* text) { return {row, col, text, false}; }
+DialogText heading(int row, int col, const char* text) {
+  return DialogText::Heading(row, col, text);
+}
+DialogText label(int row, int col, const char* text) { return DialogText::Label(row, col, text); }
 
 // A start-mode-1 field without validator.
 kit::FieldSpec field(int row, int col, std::string& setting, const char* templ, Conversion conv,
@@ -50,15 +39,7 @@ kit::FieldSpec field(int row, int col, std::string& setting, const char* templ, 
 }
 
 void run_conf_dialog(const ConfDialog& d) {
-  DataDialog dialog(d.srow, d.scol, d.erow, d.ecol, d.title, d.quit_offset);
-  kit::Window& w = dialog.window();
-  for (const ConfText& t : d.texts)
-    w.print_at(t.row, t.col, t.heading ? dialog_attr::Heading : dialog_attr::Label, t.text);
-  kit::Form form(w, dialog_attr::Field, dialog_attr::Edit);
-  for (const kit::FieldSpec& f : d.fields) form.add(f);
-  kit::FormResult r = form.read_confirmed(info_correct);
-  if (r == kit::FormResult::Failure) error_exit(exit_code::Kit);
-  if (r == kit::FormResult::Accepted) dialog_confirmed() = true;
+  if (run_dialog_form(d) == kit::FormResult::Accepted) dialog_confirmed() = true;
 }
 
 const std::string k12F(12, 'F');
@@ -66,7 +47,7 @@ const std::string k24Any(24, '*');
 
 ConfDialog fpath_dialog() {
   Settings& s = settings();
-  ConfDialog d{4, 8, 20, 49, "[ File Path Data ]"};
+  ConfDialog d{{4, 8, 20, 49, "[ File Path Data ]"}};
   d.texts = {
       heading(0, 1, "Filenames for ROUTING.BBS sections:"),
       label(1, 3, "Routing:"),
@@ -102,7 +83,7 @@ ConfDialog fpath_dialog() {
 
 ConfDialog colour_dialog() {
   Settings& s = settings();
-  ConfDialog d{4, 8, 21, 50, "[ Colourisation Data ]"};
+  ConfDialog d{{4, 8, 21, 50, "[ Colourisation Data ]"}};
   d.texts = {heading(0, 1, "Colourisation of files.cbs:"), heading(1, 13, "FG   BG")};
   struct Pair {
     int row;
@@ -150,7 +131,7 @@ ConfDialog colour_dialog() {
 
 ConfDialog msgs_dialog() {
   Settings& s = settings();
-  ConfDialog d{10, 8, 17, 50, "[ Message Menu Default Data ]"};
+  ConfDialog d{{10, 8, 17, 50, "[ Message Menu Default Data ]"}};
   d.texts = {
       heading(0, 1, "Delete Message Defaults:"),
       label(1, 3, "Maximum Age:"),
@@ -176,7 +157,7 @@ const std::string k64Any(64, '*');
 // columns 0-77, whose interior ends a row and a column short of them.
 ConfDialog exec_dialog() {
   Settings& s = settings();
-  ConfDialog d{6, 0, 18, 78, "[ Execute Menu Data ]", 63};
+  ConfDialog d{{6, 0, 18, 78, "[ Execute Menu Data ]", 63}};
   d.texts = {heading(0, 1, "Item    Key Command")};
   for (int n = 0; n < kUserExecCount; ++n) {
     UserExecRec& rec = s.UserExec[static_cast<size_t>(n)];
@@ -194,7 +175,7 @@ ConfDialog exec_dialog() {
 
 ConfDialog netnode_dialog() {
   Settings& s = settings();
-  ConfDialog d{15, 8, 20, 60, "[ Board Address ]"};
+  ConfDialog d{{15, 8, 20, 60, "[ Board Address ]"}};
   d.texts = {label(2, 1, "Net/Node of board:")};
   d.fields = {field(2, 20, s.myNetNode, "*******", Conversion::None, help::myNetNode)};
   return d;
@@ -205,7 +186,7 @@ const std::string k32Any(32, '*');
 ConfDialog options_dialog() {
   Settings& s = settings();
   // Rows 0 to 4 hold the echo options; the rows below them the options added since.
-  ConfDialog d{13, 8, 21, 70, "[ Options ]"};
+  ConfDialog d{{13, 8, 21, 70, "[ Options ]"}};
   d.texts = {
       label(0, 1, "Default Access:"),         label(1, 1, "Issue GL Requests:"),
       label(2, 1, "Directory Name Style:"),   label(3, 1, "Echo Root Directory:"),

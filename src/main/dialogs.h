@@ -71,9 +71,17 @@ void do_nothing();
 // title (such as "[ Options ]") at the left of the top border, " [Esc]=Quit " in the bottom
 // border `quit_offset` columns right of the left edge, help category help::DataEntry pushed.
 // Closing (or destroying) it pops the category, hides the cursor and closes the window.
+struct DialogFrame {
+  int srow = 0, scol = 0, erow = 0, ecol = 0;
+  std::string_view title{};
+  int quit_offset = 29;
+};
+
 class DataDialog {
  public:
   DataDialog(int srow, int scol, int erow, int ecol, std::string_view title, int quit_offset = 29);
+  explicit DataDialog(const DialogFrame& f)
+      : DataDialog(f.srow, f.scol, f.erow, f.ecol, f.title, f.quit_offset) {}
   ~DataDialog();
   DataDialog(const DataDialog&) = delete;
   DataDialog& operator=(const DataDialog&) = delete;
@@ -96,6 +104,8 @@ constexpr unsigned char Heading = 0x12;
 constexpr unsigned char Label = 0x1F;
 constexpr unsigned char Field = 0x1E;
 constexpr unsigned char Edit = 0x7F;
+// The fields of the bulletin and message forms, light green on grey.
+constexpr unsigned char GreyField = 0x7A;
 }  // namespace dialog_attr
 
 }  // namespace orv

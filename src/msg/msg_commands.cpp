@@ -11,6 +11,7 @@
 #include "help/categories.h"
 #include "kit/form.h"
 #include "kit/session.h"
+#include "main/dialog_form.h"
 #include "main/dialogs.h"
 #include "main/dir_list.h"
 #include "main/exit.h"
@@ -47,10 +48,10 @@ int number_fld(const std::string& text) {
 // The values are the command's own copies: the settings do not change. The caller keeps the
 // dialog open under the area choice and the progress window and closes it last.
 bool read_msg_form(DataDialog& dialog, const std::vector<MsgField>& fields) {
-  kit::Window& w = dialog.window();
-  for (const MsgField& f : fields) w.print_at(f.row, 3, dialog_attr::Label, f.label);
-  kit::Form form(w, 0x7A, dialog_attr::Edit);
+  DialogForm form;
+  form.field_attr = dialog_attr::GreyField;
   for (const MsgField& f : fields) {
+    form.texts.push_back(DialogText::Label(f.row, 3, f.label));
     kit::FieldSpec spec{.row = f.row,
                         .col = 37,
                         .buffer = f.value,
@@ -61,11 +62,9 @@ bool read_msg_form(DataDialog& dialog, const std::vector<MsgField>& fields) {
     // A blank number would reach DELREN as 0 (keep no messages, or none older than a day),
     // or give it no starting number at all.
     if (f.numeric) spec.validator = number_fld;
-    form.add(std::move(spec));
+    form.fields.push_back(std::move(spec));
   }
-  kit::FormResult r = form.read_confirmed(info_correct);
-  if (r == kit::FormResult::Failure) error_exit(exit_code::Kit);
-  return r == kit::FormResult::Accepted;
+  return read_dialog_form(dialog, form) == kit::FormResult::Accepted;
 }
 
 // Lets the sysop choose one message area or all of them, then runs DELREN once for each,

@@ -11,6 +11,7 @@
 #include "kit/form.h"
 #include "kit/input.h"
 #include "kit/session.h"
+#include "main/dialog_form.h"
 #include "main/dialogs.h"
 #include "main/echoday.h"
 #include "main/exit.h"
@@ -103,44 +104,49 @@ std::string default_dir(const std::string& root, const std::string& ref, const s
   return std::string(base) + "\\" + r.substr(0, 3) + kSep[style[0] - '0'] + r.substr(4, 3);
 }
 
-// The form; Accepted once confirmed, or Esc.
-kit::FormResult new_echo_form(DataDialog& d) {
-  EchoFormValues& v = echo_form();
-  kit::Window& w = d.window();
-  const auto H = dialog_attr::Heading, L = dialog_attr::Label;
-  w.print_at(0, 1, H, "Echo Details:");
-  w.print_at(1, 3, L, "Echo Reference:");
-  w.print_at(1, 32, L, "Retain Bag Days:");
-  w.print_at(2, 3, L, "Hub Reference:");
-  w.print_at(2, 32, L, "       Echo CRC:");
-  w.print_at(3, 3, L, "Echo Directory:");
-  w.print_at(4, 1, H, "Textual Descriptions for:");
-  w.print_at(5, 3, L, "Gtmdir.bbs:");
-  w.print_at(6, 3, L, "Distrib Section:");
-  w.print_at(7, 3, L, "Password:");
-  w.print_at(8, 1, H, "Other Details:");
-  w.print_at(9, 3, L, "Starting Echoday:");
-  w.print_at(10, 3, L, "Access Level:");
+// The "[ New Echo Data ]" dialog over the form's values.
+DialogForm new_echo_dialog(EchoFormValues& v) {
   using C = kit::Conversion;
+  using T = DialogText;
   const std::string forty(40, '*');
-  kit::Form f(w, dialog_attr::Field, dialog_attr::Edit);
-  f.add({1, 23, &v.EchoRef, "*******", C::Upper, 1,
-         [](const std::string& t) { return blank_fld(t) ? 1 : check_echo_ref(t); }, help::EchoRef});
-  f.add({1, 49, &v.EchoBag, "%%", C::None, 1, check_bag_days, help::RetainBagDays});
-  f.add({2, 23, &v.EchoSrc, "*******", C::Upper, 1, check_hub, help::EchoHub});
-  f.add({2, 49, &v.EchoCRC, "HHHH'-'HHHH", C::Upper, 1, blank_fld3, help::EchoHub});
-  f.add({3, 23, &v.EchoDir, forty, C::Upper, 1, check_dir, help::EchoDir});
-  f.add({5, 23, &v.MdirTxt, forty, C::None, 1, check_desc, help::EchoGtmdirDesc});
-  f.add({6, 23, &v.DistTxt, forty, C::Upper, 1, check_desc, help::EchoDistribDesc});
-  kit::FieldSpec pw{7,       23, &v.PassWrd, std::string(16, '*'),
-                    C::None, 1,  plain_text, help::EchoPassword};
-  pw.password = true;
-  f.add(pw);
-  f.add({9, 23, &EDayStrt, "%%%%%%", C::None, 1, check_start_day, help::EchoStartDay});
-  f.add({10, 23, &v.AccLvl, "**", C::None, 1, blank_fld2, help::EchoAccess});
-  kit::FormResult r = f.read_confirmed(info_correct);
-  if (r == kit::FormResult::Failure) error_exit(exit_code::Kit);
-  return r;
+  DialogForm d{{8, 7, 20, 73, "[ New Echo Data ]", 53}};
+  d.texts = {
+      T::Heading(0, 1, "Echo Details:"),
+      T::Label(1, 3, "Echo Reference:"),
+      T::Label(1, 32, "Retain Bag Days:"),
+      T::Label(2, 3, "Hub Reference:"),
+      T::Label(2, 32, "       Echo CRC:"),
+      T::Label(3, 3, "Echo Directory:"),
+      T::Heading(4, 1, "Textual Descriptions for:"),
+      T::Label(5, 3, "Gtmdir.bbs:"),
+      T::Label(6, 3, "Distrib Section:"),
+      T::Label(7, 3, "Password:"),
+      T::Heading(8, 1, "Other Details:"),
+      T::Label(9, 3, "Starting Echoday:"),
+      T::Label(10, 3, "Access Level:"),
+  };
+  d.fields = {
+      {1, 23, &v.EchoRef, "*******", C::Upper, 1,
+       [](const std::string& t) { return blank_fld(t) ? 1 : check_echo_ref(t); }, help::EchoRef},
+      {1, 49, &v.EchoBag, "%%", C::None, 1, check_bag_days, help::RetainBagDays},
+      {2, 23, &v.EchoSrc, "*******", C::Upper, 1, check_hub, help::EchoHub},
+      {2, 49, &v.EchoCRC, "HHHH'-'HHHH", C::Upper, 1, blank_fld3, help::EchoHub},
+      {3, 23, &v.EchoDir, forty, C::Upper, 1, check_dir, help::EchoDir},
+      {5, 23, &v.MdirTxt, forty, C::None, 1, check_desc, help::EchoGtmdirDesc},
+      {6, 23, &v.DistTxt, forty, C::Upper, 1, check_desc, help::EchoDistribDesc},
+      {.row = 7,
+       .col = 23,
+       .buffer = &v.PassWrd,
+       .templ = std::string(16, '*'),
+       .conversion = C::None,
+       .mode = 1,
+       .validator = plain_text,
+       .help = help::EchoPassword,
+       .password = true},
+      {9, 23, &EDayStrt, "%%%%%%", C::None, 1, check_start_day, help::EchoStartDay},
+      {10, 23, &v.AccLvl, "**", C::None, 1, blank_fld2, help::EchoAccess},
+  };
+  return d;
 }
 
 // The new-hub question: true for OUTBOUND (Enter), false for INBOUND.
@@ -253,8 +259,9 @@ void add_echo() {
   if (auto four = bag_file_day(s.MailDrive, v.EchoRef))
     EDayStrt = std::to_string(day_from_bag(*four, get_echo_day()));
 
-  DataDialog d(8, 7, 20, 73, "[ New Echo Data ]", 53);
-  kit::FormResult r = new_echo_form(d);
+  const DialogForm form = new_echo_dialog(v);
+  DataDialog d(form.frame);
+  kit::FormResult r = read_dialog_form(d, form);
   trim_values();
   const EchoTablePaths at = echo_table_paths();
   send_lag_messages(choice, at);
