@@ -18,6 +18,14 @@ std::string crlf(std::string_view text) {
 
 }  // namespace
 
+std::optional<std::string> batch_hub(std::string_view path) {
+  auto text = read_dos_text(path);
+  if (!text) return std::nullopt;
+  auto source = make_msg_source(*text);
+  if (!source) return std::string();
+  return source->address;
+}
+
 std::string gm_request(std::string_view echoref, std::string_view start_day) {
   return "\n.GM " + std::string(echoref) + "," + std::string(start_day);
 }
@@ -55,11 +63,17 @@ SendResult GmgqBatch::open_batch(const BatchEnv& env, std::string_view path, std
   if (!is_node_address(hub))
     return send_failure("The hub address \"" + std::string(hub) + "\" is not of the form NNN/NNN");
   SendResult r;
-  if (hub != hub_) {
-    r = send_gmgq(env, path);
-    if (!r.ok()) return r;
-    hub_ = std::string(hub);
+  // The batch is the one its file names on its hub line: another run may have sent ours and
+  // opened one for its own hub since. A batch for another hub goes out first.
+  if (dos::exists(path)) {
+    std::optional<std::string> waiting = batch_hub(path);
+    if (!waiting) return send_failure("The GM/GQ batch cannot be read:\n " + std::string(path));
+    if (*waiting != hub) {
+      r = send_gmgq(env, path);
+      if (!r.ok()) return r;
+    }
   }
+  hub_ = std::string(hub);
   if (!dos::exists(path)) {
     AppendMark mark;
     std::string opening =

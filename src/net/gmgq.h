@@ -3,6 +3,7 @@
 // request for another hub comes or the program ends. The batch file is removed only once its
 // message was written; a batch that could not be sent stays for the next try, unchanged.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,13 +11,16 @@
 
 namespace orv::netmail {
 
-// The batch hub before the first request of a run: no real address looks like it, so the
-// first request sends whatever batch an earlier run left.
+// The batch hub before the first request of a run: no real address looks like it.
 inline constexpr std::string_view kNoHub = "   /   ";
 
 // The request lines as they are appended to the batch file.
 std::string gm_request(std::string_view echoref, std::string_view start_day);  // "\n.GM %s,%s"
 std::string gq_request(std::string_view echoref);                              // "\n.GQ %s"
+
+// The hub a batch file is addressed to (its second line, after "** "); empty when the file
+// holds fewer than three lines, nullopt when it cannot be read.
+std::optional<std::string> batch_hub(std::string_view path);
 
 // What sending a batch needs.
 struct BatchEnv {
@@ -35,9 +39,9 @@ class GmgqBatch {
  public:
   const std::string& hub() const { return hub_; }
 
-  // Makes `path` the open batch for `hub`: a batch for another hub is sent first; a missing
-  // file is created with the three opening lines. On an error nothing may be appended: the
-  // batch hub then stays as it was.
+  // Makes `path` the open batch for `hub`: a batch file whose hub line names another hub is
+  // sent first (whoever wrote it); a missing file is created with the three opening lines. On
+  // an error nothing may be appended: the batch hub then stays as it was.
   SendResult check_gmgq(const BatchEnv& env, std::string_view path, std::string_view hub);
 
   // check_gmgq, then `request` (gm_request or gq_request) appended to the file. On an error

@@ -91,30 +91,69 @@ TEST_F(Batch, GlRequestEndsEveryBatchWhenSet) {
   }
 }
 
-TEST_F(Batch, BatchLeftByAnEarlierRunGoesOutFirst) {
+TEST_F(Batch, BatchLeftByAnEarlierRunGoesOutFirstUnlessForTheSameHub) {
   const std::string left =
       "** Netmail System\r\n** 250/403\r\n** GM and GQ Requests\r\n\r\n.GQ E09/009";
   struct Case {
     const char* name;
-    bool request;  // a request comes, or the run just ends
+    const char* hub;  // of the first request of the run; empty: the run just ends
+    bool sent_first;  // the batch left goes out before the request is added
   };
-  for (const Case& k : {Case{"by the first request", true}, Case{"at the end", false}}) {
+  for (const Case& k :
+       {Case{"a request for another hub", "250/401", true},
+        Case{"a request for the hub it names", "250/403", false}, Case{"at the end", "", true}}) {
     SCOPED_TRACE(k.name);
     SetUp();
     batch = nm::GmgqBatch{};
     write_file(batch_file(), left);
-    if (k.request) {
-      ASSERT_TRUE(add("250/403", "E01/001").ok());  // even for the hub the old batch names
+    if (*k.hub) {
+      ASSERT_TRUE(add(k.hub, "E01/001").ok());
       EXPECT_EQ(read_file(batch_file()),
-                "** Netmail System\r\n** 250/403\r\n** GM and GQ Requests\r\n\r\n.GM E01/001,4593");
+                k.sent_first ? "** Netmail System\r\n** " + std::string(k.hub) +
+                                   "\r\n** GM and GQ Requests\r\n\r\n.GM E01/001,4593"
+                             : left + "\r\n.GM E01/001,4593");
     } else {
       ASSERT_TRUE(nm::send_gmgq(env, path).ok());
       EXPECT_FALSE(fs::exists(batch_file()));
     }
     auto msgs_sent = sent();
-    ASSERT_EQ(msgs_sent.size(), 1u);
+    ASSERT_EQ(msgs_sent.size(), k.sent_first ? 1u : 0u);
+    if (!k.sent_first) continue;
     EXPECT_EQ(msgs_sent[0].first.node, 403u);
     EXPECT_EQ(msgs_sent[0].second, "\r\n.GQ E09/009\r\n" + kGenerated);
+  }
+}
+
+// Another run (or a batch command) may write GMGQ.ORV for its own hub while this run has a
+// batch open: the file's hub line, not the hub this run remembers, says whose batch it is.
+TEST_F(Batch, BatchWrittenMeanwhileForAnotherHubKeepsItsHub) {
+  const std::string other =
+      "** Netmail System\r\n** 250/402\r\n** GM and GQ Requests\r\n\r\n.GQ E09/009";
+  struct Case {
+    const char* hub;    // of the next request of this run
+    size_t sent_first;  // messages before the request is added: the other hub's batch
+  };
+  for (const Case& k : {Case{"250/401", 1}, Case{"250/402", 0}}) {
+    SCOPED_TRACE(k.hub);
+    SetUp();
+    batch = nm::GmgqBatch{};
+    ASSERT_TRUE(add("250/401", "E01/001").ok());
+    ASSERT_TRUE(nm::send_gmgq(env, path).ok());  // sent by the other run, which then wrote
+    write_file(batch_file(), other);
+    const size_t before = sent().size();
+    ASSERT_TRUE(add(k.hub, "E01/002").ok());
+    auto msgs_sent = sent();
+    ASSERT_EQ(msgs_sent.size(), before + k.sent_first);
+    if (k.sent_first) {
+      EXPECT_EQ(msgs_sent.back().first.node, 402u);
+      EXPECT_EQ(msgs_sent.back().second, "\r\n.GQ E09/009\r\n" + kGenerated);
+    }
+    const std::string now = read_file(batch_file());
+    EXPECT_EQ(now.substr(0, now.find("\r\n** GM")),
+              "** Netmail System\r\n** " + std::string(k.hub));
+    EXPECT_NE(now.find(".GM E01/002,4593"), std::string::npos) << now;
+    ASSERT_TRUE(nm::send_gmgq(env, path).ok());
+    EXPECT_EQ(sent().back().first.node, k.hub == std::string("250/401") ? 401u : 402u);
   }
 }
 
