@@ -97,7 +97,9 @@ bool endOfSection(std::string_view line) {
 }
 
 bool is_section_header(std::string_view line, std::string_view section) {
-  return !line.empty() && is_letter(line[0]) && contains_nocase(line, section);
+  // "END OF ROUTING INSTRUCTIONS" names the section it closes: it opens none.
+  return !line.empty() && is_letter(line[0]) && !starts_with_nocase(line, "END") &&
+         contains_nocase(line, section);
 }
 
 UpdateResult file_update(std::string_view path, UpdateMode mode,
@@ -136,7 +138,7 @@ UpdateResult file_update(std::string_view path, UpdateMode mode,
       last_ended = l.ended;
       if (!r.body) return keep(l);
       if (mode != UpdateMode::Add) return search(l);
-      if (r.end) {
+      if (r.end && result.inserted == 0) {
         append_text_line(out, line);
         ++result.inserted;
       }
@@ -146,7 +148,7 @@ UpdateResult file_update(std::string_view path, UpdateMode mode,
       if (headers == 0)
         return failed(UpdateResult::Status::NoSection,
                       dos::full_path(path) + " holds no " + std::string(*section) + " section");
-      if (open_at_end) {
+      if (open_at_end && result.inserted == 0) {
         // The section runs to the end of the file: the line goes at its end.
         if (!last_ended) out += "\r\n";
         append_text_line(out, line);

@@ -24,7 +24,8 @@ inline constexpr std::string_view kWindowsSection = "CALL WINDOWS";
 // OUTBOUND, CALL, ROUTING, BAG, REQUEST, MESSAGE or PREFIXES.
 bool endOfSection(std::string_view line);
 // Whether `line` is a header of `section`. An end line that is a header of the section
-// also opens it again.
+// (the next section's header of the same name) also opens it again; a line beginning with
+// END ("END OF ROUTING INSTRUCTIONS") closes the section it names and opens none.
 bool is_section_header(std::string_view line, std::string_view section);
 
 enum class UpdateMode { Add = 1, Remove = 2, Find = 3 };
@@ -38,7 +39,7 @@ struct UpdateResult {
   };
   Status status = Status::Ok;
   std::optional<std::string> match;  // modes 2 and 3: the last matching line, no line end
-  int inserted = 0;                  // mode 1 with a section: sections the line went into
+  int inserted = 0;                  // mode 1 with a section: 1 when the line went in
   std::string error;                 // what failed, naming the file, for the sysop
   bool ok() const { return status == Status::Ok; }
 };
@@ -47,8 +48,8 @@ struct UpdateResult {
 // the whole file without a section.
 // - Add: `line` is the line to write (a closing "\n" is optional). Without a section it is
 //   appended (the file is made when missing; a last line without line end gets one); with
-//   one it goes just before the end line of every section of that name, or at the end of
-//   the file for a section that reaches it.
+//   one it goes, once, just before the end line of the first section of that name, or at
+//   the end of the file when that section reaches it.
 // - Remove: every line of the section's body (end line included), or of the file, that
 //   contains `line` (without regard to case; an empty text matches every line) is left out.
 // - Find: the same test; the file is only read.

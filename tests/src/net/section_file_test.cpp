@@ -39,6 +39,8 @@ TEST(SectionFile, HeaderAndEndLinesTest) {
       {"", false, false},
       {"CALLS", false, true},
       {"ROUT", false, false},
+      {"END OF MESSAGE DISTRIBUTION", false, true},  // closes the section, never opens it
+      {"end of message distribution", false, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(is_section_header(c.line, kDist), c.header) << c.line;
@@ -158,8 +160,8 @@ TEST_F(SectionFileUpdate, ModesOnTheWholeFileTest) {
 }
 
 TEST_F(SectionFileUpdate, AddToASectionWithoutEndOrHeaderTest) {
-  // A section that runs to the end of the file gets the line at its end; every section of
-  // the name gets it; a file without the section is left alone and says so.
+  // A section that runs to the end of the file gets the line at its end; of two sections of
+  // the name, the first gets it, once; a file without the section is left alone and says so.
   put("MESSAGE DISTRIBUTION\r\n   E01/001 -> SKIP");
   UpdateResult r =
       file_update(path(), UpdateMode::Add, std::string_view(kDist), "   E02/002 -> SKIP");
@@ -169,10 +171,9 @@ TEST_F(SectionFileUpdate, AddToASectionWithoutEndOrHeaderTest) {
 
   put("MESSAGE DISTRIBUTION\r\n A\r\nMESSAGE DISTRIBUTION (more)\r\n B\r\nEND\r\n");
   r = file_update(path(), UpdateMode::Add, std::string_view(kDist), " N");
-  EXPECT_EQ(r.inserted, 2);
-  EXPECT_EQ(
-      get(),
-      "MESSAGE DISTRIBUTION\r\n A\r\n N\r\nMESSAGE DISTRIBUTION (more)\r\n B\r\n N\r\nEND\r\n");
+  EXPECT_EQ(r.inserted, 1);
+  EXPECT_EQ(get(),
+            "MESSAGE DISTRIBUTION\r\n A\r\n N\r\nMESSAGE DISTRIBUTION (more)\r\n B\r\nEND\r\n");
 
   const std::string none = "ROUTING INSTRUCTIONS\r\n   ACCEPT\r\nEND\r\n";
   put(none);
@@ -184,6 +185,45 @@ TEST_F(SectionFileUpdate, AddToASectionWithoutEndOrHeaderTest) {
   r = file_update(dir.path() + "/MISSING.BBS", UpdateMode::Remove, std::string_view(kDist), "x");
   EXPECT_EQ(r.status, Status::NoFile);
   EXPECT_FALSE(dir.has("MISSING.BBS"));
+}
+
+TEST_F(SectionFileUpdate, EndLineNamingTheSectionClosesItOnceTest) {
+  // "END OF ROUTING INSTRUCTIONS" ends the section and carries its name: the line goes in
+  // once, before it, also with every section in one file; the lines after it are no body.
+  const std::string alone =
+      "ROUTING INSTRUCTIONS\r\n   ACCEPT     E01/001 -> 250/401\r\nEND OF ROUTING "
+      "INSTRUCTIONS\r\n; E02/001 note\r\n";
+  const std::string all =
+      "ROUTING INSTRUCTIONS\r\n   ACCEPT     E01/001 -> 250/401\r\nEND OF ROUTING "
+      "INSTRUCTIONS\r\n   E02/001 in no section\r\nMESSAGE DISTRIBUTION\r\n   E01/001    -> "
+      "SKIP\r\nEND OF MESSAGE DISTRIBUTION\r\nBAG CONSOLIDATION\r\n    250/401,ZQ\r\nEND\r\n"
+      "INBOUND NODES\r\nEND\r\nOUTBOUND NODES\r\n    250/401\r\nEND\r\nCALL WINDOWS\r\nEND\r\n";
+  const std::string routing = "ROUTING INSTRUCTIONS";
+  const std::string added = "   ACCEPT     E02/001 -> 250/402";
+  struct Case {
+    const char* name;
+    std::string before;
+    UpdateMode mode;
+    std::string line;
+    std::string after;
+  } cases[] = {
+      {"add, file of its own", alone, UpdateMode::Add, added,
+       "ROUTING INSTRUCTIONS\r\n   ACCEPT     E01/001 -> 250/401\r\n" + added +
+           "\r\nEND OF ROUTING INSTRUCTIONS\r\n; E02/001 note\r\n"},
+      {"add, all sections in one file", all, UpdateMode::Add, added,
+       "ROUTING INSTRUCTIONS\r\n   ACCEPT     E01/001 -> 250/401\r\n" + added +
+           all.substr(all.find("\r\nEND OF ROUTING"))},
+      {"remove after the end line", all, UpdateMode::Remove, "E02/001", all},
+  };
+  for (const auto& c : cases) {
+    put(c.before);
+    UpdateResult r = file_update(path(), c.mode, std::string_view(routing), c.line);
+    EXPECT_TRUE(r.ok()) << c.name << ": " << r.error;
+    EXPECT_EQ(get(), c.after) << c.name;
+    if (c.mode == UpdateMode::Add) {
+      EXPECT_EQ(r.inserted, 1) << c.name;
+    }
+  }
 }
 
 TEST_F(SectionFileUpdate, LongLinesAreWholeTest) {
