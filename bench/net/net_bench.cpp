@@ -15,8 +15,14 @@
 //                       (those three files less one echo's line copied through safe
 //                       replacement: changes, as the add's and delete's are). All three put
 //                       the files back between iterations, untimed, so that each timed run
-//                       starts with the same writes still being flushed.
-// The files live in a temporary directory made once for the run.
+//                       starts with the same writes still being flushed. The delete then
+//                       tidies GCONSOL.CTL (two records for each echo), as the command does,
+//                       and its baseline copies that file through safe replacement too;
+//   TidyGconsol/N        Tidy GCONSOL of N records (four nodes for each of N/4 distributed
+//                       echoes, one in ten records dropped), against ReadThreeAndCopy/N
+//                       (GCONSOL.CTL and the two section files read, the tidied records
+//                       written through safe replacement).
+// The files live in a temporary directory made once for the run and removed at its end.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -24,12 +30,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "dos/fileops.h"
+#include "dos/path.h"
 #include "dos/replace.h"
+#include "main/command_report.h"
+#include "main/paths.h"
+#include "main/settings.h"
 #include "net/echo_list.h"
 #include "net/echo_tables.h"
+#include "net/gconsol.h"
+#include "net/gconsol_commands.h"
 #include "net/section_file.h"
 #include "net/table_lines.h"
 #include "net/text_lines.h"
@@ -39,7 +53,7 @@ namespace {
 constexpr int kEchoes = 5000;
 
 std::string ref(int i) {
-  char buf[8];
+  char buf[32];
   std::snprintf(buf, sizeof buf, "E%02d/%03d", i / 1000, i % 1000);
   return buf;
 }
@@ -167,15 +181,52 @@ void EchoListAndPickerLines(benchmark::State& state) {
   }
 }
 
-// Tables of 5,000 echoes fed by two hubs, and GTMDIR.BBS with an area for each.
+// A report that shows nothing, as a batch run's shows nothing per record.
+class QuietReport : public orv::CommandReport {
+ public:
+  void begin(std::string_view, const std::string&, const std::string&) override {}
+  void note(std::string_view) override {}
+  bool shows_notes() const override { return false; }
+
+ protected:
+  void show_end(const orv::ItemResult&) override {}
+};
+
+// GCONSOL.CTL of `records` for the echoes ref(0) .. ref(echoes - 1), `per_echo` nodes each;
+// with `dropped`, every tenth record holds 9999.
+std::string gconsol_of(int echoes, int per_echo, bool dropped) {
+  std::vector<orv::GconsolRecord> recs;
+  for (int i = 0; i < echoes; ++i)
+    for (int n = 0; n < per_echo; ++n) {
+      const uint16_t value = dropped && recs.size() % 10 == 9 ? 9999 : 4593;
+      recs.push_back({250, static_cast<uint16_t>(401 + n), static_cast<uint16_t>(i / 1000),
+                      static_cast<uint16_t>(i % 1000), value});
+    }
+  return orv::gconsol_bytes(recs);
+}
+
+// The program's settings for a board at `dir`: its section files there by name, GCONSOL.CTL
+// under drive M (`dir`/M).
+void use_board(const std::string& dir) {
+  dos::init_drives("M=" + dir + "/M", dir);
+  orv::settings().MailDrive = "M";
+  orv::settings().Consol = "CONSOL.BBS";
+  orv::settings().Distrib = "DISTRIB.BBS";
+  orv::host_paths().GTPath = dir;
+  orv::host_paths().CbsBbs = dir;
+}
+
+// Tables of 5,000 echoes fed by two hubs, and GTMDIR.BBS with an area for each, and
+// GCONSOL.CTL with two records for each echo.
 struct Board {
   orv::EchoTablePaths at;
-  std::string routing, distrib, gtmdir;  // the starting bytes
-  std::string copy_dir;
+  std::string routing, distrib, gtmdir, gconsol;  // the starting bytes
+  std::string dir, copy_dir, gconsol_path;
   Board() {
-    const std::string dir = tables().dir + "/BOARD";
+    dir = tables().dir + "/BOARD";
     copy_dir = tables().dir + "/COPIES";
-    std::filesystem::create_directories(dir);
+    gconsol_path = dir + "/M/MAILOUT/GCONSOL.CTL";
+    std::filesystem::create_directories(dir + "/M/MAILOUT");
     std::filesystem::create_directories(copy_dir);
     auto path = [&](const char* n) { return dir + "/" + n; };
     at = {path("ROUTING.BBS"),
@@ -198,6 +249,7 @@ struct Board {
     }
     routing += "END\r\n";
     distrib += "END\r\n";
+    gconsol = gconsol_of(kEchoes, 2, false);
     std::ofstream(at.consol, std::ios::binary)
         << "BAG CONSOLIDATION\r\n    250/401,ZQ\r\n    250/402,ZQ\r\nEND\r\n";
     std::ofstream(at.inbound, std::ios::binary) << "INBOUND NODES\r\n    250/402\r\nEND\r\n";
@@ -216,12 +268,16 @@ struct Board {
                                                    : "GTMDIR.BBS";
       std::ofstream(copy_dir + "/" + name, std::ios::binary) << less;
     }
+    // GCONSOL.CTL less echo 0's records, as the tidy after its removal leaves it.
+    std::ofstream(copy_dir + "/GCONSOL.CTL", std::ios::binary)
+        << gconsol.substr(2 * orv::kGconsolRecordSize);
   }
-  // The three rewritten files back as they were, flushed (see RemoveFromSection).
+  // The four rewritten files back as they were, flushed (see RemoveFromSection).
   bool reset() const {
     return dos::replace_file_bytes(at.routing, routing).ok() &&
            dos::replace_file_bytes(at.distrib, distrib).ok() &&
-           dos::replace_file_bytes(at.gtmdir, gtmdir).ok();
+           dos::replace_file_bytes(at.gtmdir, gtmdir).ok() &&
+           dos::replace_file_bytes(gconsol_path, gconsol).ok();
   }
 };
 
@@ -238,6 +294,8 @@ void ThreeReplacements(benchmark::State& state) {
       dos::ReplaceResult r = dos::replace_from_file(*target, b.copy_dir + name);
       if (!r || !r.changed()) state.SkipWithError("copy");
     }
+    if (!dos::replace_from_file(b.gconsol_path, b.copy_dir + "/GCONSOL.CTL").changed())
+      state.SkipWithError("copy");
     state.PauseTiming();
     if (!b.reset()) state.SkipWithError("reset");
     state.ResumeTiming();
@@ -262,11 +320,14 @@ void AddEcho(benchmark::State& state) {
 
 void DeleteEcho(benchmark::State& state) {
   const Board& b = board();
+  use_board(b.dir);
   auto quiet = [](std::string_view) {};
   int i = 0;
   for (auto _ : state) {
     orv::EchoRemoval r = orv::remove_echo_entries(b.at, ref(i % kEchoes), quiet);
     if (r.updated.size() != 3 || r.hub_dropped) state.SkipWithError("not removed");
+    QuietReport report;
+    if (!orv::tidy_gconsol_with(report).changed) state.SkipWithError("not tidied");
     state.PauseTiming();
     if (!b.reset()) state.SkipWithError("reset");
     state.ResumeTiming();
@@ -274,8 +335,79 @@ void DeleteEcho(benchmark::State& state) {
   }
 }
 
+// A board of `records` GCONSOL records (see TidyGconsol), one directory for each size.
+struct TidyBoard {
+  std::string dir, gconsol_path, consol, distrib, gconsol, tidied;
+  explicit TidyBoard(int records) {
+    dir = tables().dir + "/TIDY" + std::to_string(records);
+    gconsol_path = dir + "/M/MAILOUT/GCONSOL.CTL";
+    consol = dir + "/CONSOL.BBS";
+    distrib = dir + "/DISTRIB.BBS";
+    std::filesystem::create_directories(dir + "/M/MAILOUT");
+    const int echoes = records / 4;
+    std::string d = "MESSAGE DISTRIBUTION\r\n";
+    for (int i = 0; i < echoes; ++i) {
+      const std::string r = ref(i);
+      d += orv::distribution_line(r, ",7 ", "C:\\ECHO\\E" + r.substr(1, 2) + r.substr(4),
+                                  "ECHO_" + std::to_string(i), "") +
+           "\r\n";
+    }
+    d += "END\r\n";
+    std::ofstream(distrib, std::ios::binary) << d;
+    std::ofstream(consol, std::ios::binary) << "BAG CONSOLIDATION\r\n    250/401,ZQ\r\n"
+                                               "    250/402,ZQ\r\n    250/403,ZQ\r\n"
+                                               "    250/404,ZQ\r\nEND\r\n";
+    gconsol = gconsol_of(echoes, 4, true);
+    tidied = orv::gconsol_bytes([&] {
+      std::vector<orv::GconsolRecord> kept;
+      for (const orv::GconsolRecord& r : orv::parse_gconsol(gconsol))
+        if (r.value != 9999) kept.push_back(r);
+      return kept;
+    }());
+    reset();
+  }
+  bool reset() const { return dos::replace_file_bytes(gconsol_path, gconsol).ok(); }
+};
+
+const TidyBoard& tidy_board(int records) {
+  static std::map<int, std::unique_ptr<TidyBoard>> boards;
+  std::unique_ptr<TidyBoard>& b = boards[records];
+  if (!b) b = std::make_unique<TidyBoard>(records);
+  return *b;
+}
+
+void ReadThreeAndCopy(benchmark::State& state) {
+  const TidyBoard& b = tidy_board(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::string g, c, d;
+    if (!dos::read_all(b.gconsol_path, g) || !dos::read_all(b.consol, c) ||
+        !dos::read_all(b.distrib, d))
+      state.SkipWithError("read");
+    benchmark::DoNotOptimize(orv::split_text_lines(c).size() + orv::split_text_lines(d).size());
+    if (!dos::replace_file_bytes(b.gconsol_path, b.tidied).changed()) state.SkipWithError("copy");
+    state.PauseTiming();
+    if (!b.reset()) state.SkipWithError("reset");
+    state.ResumeTiming();
+  }
+}
+
+void TidyGconsol(benchmark::State& state) {
+  const TidyBoard& b = tidy_board(static_cast<int>(state.range(0)));
+  use_board(b.dir);
+  for (auto _ : state) {
+    QuietReport report;
+    orv::ItemResult r = orv::tidy_gconsol_with(report);
+    if (!r.changed) state.SkipWithError(r.error.empty() ? "nothing dropped" : r.error.c_str());
+    state.PauseTiming();
+    if (!b.reset()) state.SkipWithError("reset");
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
+BENCHMARK(ReadThreeAndCopy)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TidyGconsol)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreeReplacements)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddEcho)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeleteEcho)->Unit(benchmark::kMillisecond);

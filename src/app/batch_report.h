@@ -28,6 +28,7 @@ class BatchReport : public CommandReport {
 
   void begin(std::string_view title, const std::string& name, const std::string& dir) override;
   void note(std::string_view text) override;
+  bool shows_notes() const override { return false; }
   // A failure that belongs to no item (a table that cannot be read).
   void fail(const std::string& text);
 

@@ -31,6 +31,9 @@ class CommandReport {
   virtual void begin(std::string_view title, const std::string& name, const std::string& dir) = 0;
   // A remark about the item in progress, in the window's own text ("\n No Files Found ...").
   virtual void note(std::string_view text) = 0;
+  // False when remarks are not shown as they come (a batch run): a command may then leave
+  // out the remarks that only tell its progress, and spare making their text.
+  virtual bool shows_notes() const { return true; }
   // The item is over: keeps its result, then shows it (show_end).
   void end(ItemResult result) {
     results_.push_back(std::move(result));

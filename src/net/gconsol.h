@@ -45,9 +45,26 @@ struct GconsolText {
 // The records of an edited text. Lines beginning with "#" and blank lines are skipped.
 GconsolText parse_gconsol_edit(std::string_view text);
 
+// The echoes of the MESSAGE DISTRIBUTION lines, found once for a whole tidy: every echo
+// whose text (gconsol_echo, "E01/001") some line contains without regard to case, as a
+// case-insensitive substring search of each line would find it. Building costs one pass
+// over the lines; a lookup of a group below 100 (the host's own) is one bit, of another a
+// binary search.
+class DistributedEchoes {
+ public:
+  explicit DistributedEchoes(const std::vector<std::string_view>& distribution);
+  explicit DistributedEchoes(const std::vector<std::string>& distribution);
+  bool contains(const GconsolRecord& r) const;
+
+ private:
+  void add(uint16_t group, uint16_t number);
+  std::vector<std::vector<uint64_t>> low_;  // groups 0-99: a bit for each number, made on need
+  std::vector<uint32_t> high_;              // others: group << 16 | number, sorted
+};
+
 // The tidy drops a record whose echo no MESSAGE DISTRIBUTION line contains, and a record
 // whose value is 9999 or 32767. Its node is not looked at: a record of a node missing
 // from BAG CONSOLIDATION is kept.
-bool tidy_drops(const GconsolRecord& r, const std::vector<std::string>& distribution);
+bool tidy_drops(const GconsolRecord& r, const DistributedEchoes& distribution);
 
 }  // namespace orv

@@ -158,18 +158,20 @@ ItemResult tidy_gconsol_with(CommandReport& report) {
   std::optional<std::vector<std::string>> consol =
       build_list(host_file(settings().Consol), kConsolidationSection);
   report.note(" Building MESSAGE DISTRIBUTION entries\n");
-  std::optional<std::vector<std::string>> dist =
-      build_list(host_file(settings().Distrib), kDistributionSection);
-  for (auto [list, section] :
-       {std::pair{&consol, kConsolidationSection}, std::pair{&dist, kDistributionSection}}) {
-    if (!*list) {
+  // The distribution lines stay views into the file's bytes: a large board has many.
+  std::string dist_bytes;
+  const bool dist_read = dos::read_all(host_file(settings().Distrib), dist_bytes);
+  for (auto [found, section] : {std::pair{consol.has_value(), kConsolidationSection},
+                                std::pair{dist_read, kDistributionSection}}) {
+    if (!found) {
       item.status = ItemResult::Status::Failed;
       item.error = "Cannot locate file for " + std::string(section);
       report.end(item);
       return item;
     }
   }
-  if (consol->empty() || dist->empty()) {
+  const std::vector<std::string_view> dist = section_lines(dist_bytes, kDistributionSection);
+  if (consol->empty() || dist.empty()) {
     // Without entries in either section nothing can be told apart: the file stays.
     item.notes.push_back("no entries in the consolidation or distribution section");
     report.end(item);
@@ -178,15 +180,20 @@ ItemResult tidy_gconsol_with(CommandReport& report) {
 
   report.note(" Verifying GCONSOL\n");
   const std::vector<GconsolRecord> records = parse_gconsol(bytes);
+  const DistributedEchoes distributed(dist);
   std::vector<GconsolRecord> kept;
+  kept.reserve(records.size());
+  const bool shown = report.shows_notes();
   for (const GconsolRecord& r : records) {
-    std::string line = gconsol_echo(r) + " from " + gconsol_node(r) + " ... ";
-    if (tidy_drops(r, *dist)) {
-      report.note(line + " Dropped\n");
-      item.notes.push_back(gconsol_echo(r) + " from " + gconsol_node(r) + " dropped");
+    const bool drops = tidy_drops(r, distributed);
+    if (!drops) kept.push_back(r);
+    if (!drops && !shown) continue;  // the line of a kept record only tells the progress
+    const std::string what = gconsol_echo(r) + " from " + gconsol_node(r);
+    if (drops) {
+      report.note(what + " ...  Dropped\n");
+      item.notes.push_back(what + " dropped");
     } else {
-      report.note(line + "\r");
-      kept.push_back(r);
+      report.note(what + " ... \r");
     }
   }
   dos::ReplaceResult r = dos::replace_file_bytes(item.file, gconsol_bytes(kept));

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "net/section_file.h"
+
 namespace orv {
 namespace {
 
@@ -88,7 +90,35 @@ TEST(Gconsol, TidyRuleTest) {
       {{250, 401, 1, 1, 32767}, true},
       {{250, 401, 1, 1, 32768}, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(tidy_drops(c.rec, dist), c.drops) << gconsol_text(c.rec);
+  const DistributedEchoes distributed(dist);
+  for (const auto& c : cases)
+    EXPECT_EQ(tidy_drops(c.rec, distributed), c.drops) << gconsol_text(c.rec);
+}
+
+// The lookup finds exactly the echoes a case-insensitive substring search of the lines
+// finds, on lines where the echo text is cut, run on, padded or cased otherwise.
+TEST(Gconsol, DistributedEchoesAgreeWithTheSubstringSearch) {
+  const std::vector<std::string> dist = {
+      "   E01/001,7  -> C:\\ECHO\\E01001 , PASCAL",
+      "e02/0012 E03/12 E4/004 E005/005 E06 /006 E07/ 007",
+      "EE08/008E09/009/010 xE10/1234",
+      "E100/1000 E065535/1 E65535/65535 E65536/1 E1/65536",
+      "E00/000 E99/999999 E0099/099 E12/-123 E12/",
+      "",
+  };
+  const uint16_t groups[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 99, 100, 65535};
+  const uint16_t numbers[] = {0,   1,   6,   7,    8,    9,    10,    12,   99,
+                              100, 123, 999, 1000, 1234, 9999, 10000, 65535};
+  const DistributedEchoes distributed(dist);
+  int found = 0;
+  for (uint16_t g : groups)
+    for (uint16_t n : numbers) {
+      const GconsolRecord r{250, 401, g, n, 1};
+      const bool expected = find_list(dist, gconsol_echo(r));
+      found += expected;
+      EXPECT_EQ(distributed.contains(r), expected) << gconsol_echo(r);
+    }
+  EXPECT_GE(found, 10);  // the lines hold echoes of both kinds
 }
 
 }  // namespace
