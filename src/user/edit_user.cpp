@@ -1,9 +1,14 @@
 // The user editor and the write of a confirmed edit, merged with what the host changed
 // in the record meanwhile.
+#include <fcntl.h>
+
+#include <cerrno>
 #include <vector>
 
 #include "dos/ascii.h"
 #include "dos/board_lock.h"
+#include "dos/fileops.h"
+#include "dos/path.h"
 #include "kit/form.h"
 #include "kit/session.h"
 #include "main/dialogs.h"
@@ -34,7 +39,7 @@ bool keep_mine(const UserValue& v, const std::string& mine, const std::string& t
 
 }  // namespace
 
-std::optional<UserForm> edit_user(const UserForm& opened) {
+std::optional<UserForm> edit_user(const UserForm& opened, const UserForm* typed) {
   kit::Session& s = kit::Session::current();
   kit::Window w = open_user_window("[ Edit User Data ]", " [Esc]=Quit ", 37);
   draw_user_labels(w, opened);
@@ -69,8 +74,13 @@ std::optional<UserForm> edit_user(const UserForm& opened) {
         f.password = true;
         f.mode = 2;
       }
+      const int row = f.row, col = f.col;
       form.add(std::move(f));
       start[i] = buffers[i];  // as the field holds it: cut or padded to its width
+      // An edit that was not written comes back as it was typed.
+      if (typed)
+        form.set_text_at(
+            row, col, v.member == &UserForm::password ? typed->password : shown_value(v, *typed));
     }
     r = form.read_confirmed(info_correct);
   }
@@ -89,33 +99,49 @@ std::optional<UserForm> edit_user(const UserForm& opened) {
   return edited;
 }
 
-void save_user_edit(const UserScan& scan, int n, const UserForm& opened, const UserForm& edited) {
+std::string user_write_refusal(const std::string& path) {
+  std::optional<std::string> linux_path = dos::resolve(path);
+  if (!linux_path) return path + ": its drive is not mapped (ORVDRIVES)";
+  if (dos::open_regular(*linux_path, O_RDWR)) return {};
+  const int e = errno;
+  return dos::full_path(path) + ": " +
+         (e == EACCES ? std::string("the file is read-only") : dos::file_error_text(e));
+}
+
+SaveResult save_user_edit(const UserScan& scan, int n, const UserForm& opened,
+                          const UserForm& edited) {
   // The record is read, merged and written under the board lock (browsing takes none): an
   // edit is not written while another ORV keeps the board past the wait.
   dos::BoardChange change;
   if (!change) {
-    error_msg("\n %s\n The edit was not written.", change.error().c_str());
-    return;
+    error_msg("\n %s\n The edit was not written; it comes back to be tried again.",
+              change.error().c_str());
+    return SaveResult::Refused;
   }
   UserRecord now{};
   if (UserIo io = read_record(now, n, scan.path); !io.ok()) {
-    error_msg("\n %.200s\n The edit was not written.", io.error.c_str());
-    return;
+    // Nothing to lay the edit onto (the host shrank the file meanwhile).
+    error_msg("\n %s\n The edit was not written.", io.error.c_str());
+    return SaveResult::Dropped;
   }
   MergedEdit merged = merge_edit(opened, edited, now);
   if (merged.now.name != opened.name) {
     // The host gave the record to another caller meanwhile: the edit is not theirs.
     error_msg("\n Record %d now holds %.30s\n The edit was not written.", n,
               std::string(dos::trim(merged.now.name)).c_str());
-    return;
+    return SaveResult::Dropped;
   }
   for (int field : merged.conflicts) {
     const UserValue& v = user_value(user_fields()[static_cast<std::size_t>(field)].member);
     if (!keep_mine(v, merged.form.*v.member, merged.now.*v.member)) keep_theirs(merged, field);
   }
   unmap(merged.form, now);
-  if (UserIo io = write_record(now, n, scan.path); !io.ok())
-    error_msg("\n %.200s\n The edit was not written.", io.error.c_str());
+  if (UserIo io = write_record(now, n, scan.path); !io.ok()) {
+    error_msg("\n %s\n The edit was not written; it comes back to be tried again.",
+              io.error.c_str());
+    return SaveResult::Refused;
+  }
+  return SaveResult::Written;
 }
 
 }  // namespace orv

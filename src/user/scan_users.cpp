@@ -83,10 +83,18 @@ void scan_users() {
           current = found;
         break;
       case kit::keys::F2: {
+        if (const std::string why = user_write_refusal(scan.path); !why.empty()) {
+          error_msg("\n %s\n The record cannot be edited.", why.c_str());
+          break;
+        }
         UserForm opened;
         map(opened, record);
-        if (std::optional<UserForm> edited = edit_user(opened))
-          save_user_edit(scan, current, opened, *edited);
+        // An edit refused after all comes back as typed, until it is written or left.
+        std::optional<UserForm> typed;
+        while (std::optional<UserForm> edited = edit_user(opened, typed ? &*typed : nullptr)) {
+          if (save_user_edit(scan, current, opened, *edited) != SaveResult::Refused) break;
+          typed = std::move(edited);
+        }
         break;
       }
       case kit::keys::Home:

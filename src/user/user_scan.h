@@ -26,13 +26,21 @@ void display_record(kit::Window& w, const UserRecord& record);
 int findUser(const UserScan& scan, int start, int flag);
 
 // The editor over the record's form as it was read: the form the sysop confirmed (a field
-// left unchanged holds exactly its `opened` text), or nullopt after Esc.
-std::optional<UserForm> edit_user(const UserForm& opened);
+// left unchanged holds exactly its `opened` text), or nullopt after Esc. With `typed` (an
+// edit of the same form that was not written), the fields open with its values.
+std::optional<UserForm> edit_user(const UserForm& opened, const UserForm* typed = nullptr);
+// Why USER.CTL at `path` cannot be written (read-only, not a file...), or empty; looked at
+// before the editor opens, so that nothing is typed for nothing.
+std::string user_write_refusal(const std::string& path);
+// What became of an edit: written; refused (the board lock, a write that failed), so that
+// the sysop may try again with what was typed; or dropped (the record is gone or another's).
+enum class SaveResult { Written, Refused, Dropped };
 
 // Writes the sysop's edit of record n: the record is read again, the edited fields are laid
 // onto it as it is now (a field the host changed too is asked about), and it is written
 // back. A record that is gone, or now holds another user's name, is not written, and the
 // sysop is told.
-void save_user_edit(const UserScan& scan, int n, const UserForm& opened, const UserForm& edited);
+SaveResult save_user_edit(const UserScan& scan, int n, const UserForm& opened,
+                          const UserForm& edited);
 
 }  // namespace orv

@@ -535,20 +535,50 @@ TEST_F(UserScreen, EditNotWrittenWhileAnotherOrvHoldsTheBoardTest) {
   }
   ASSERT_TRUE(held) << "flock(1) never took the board lock";
   const std::string before = orvtest::read_file(user_ctl());
-  bool browsed = false, told = false;
+  bool browsed = false, told = false, typed_kept = false;
+  std::string while_held;
   term.keys({keys::Down});
   term.action([&] { browsed = shown_name() == "Anna Kowalski"; });
   term.keys({keys::F2});
   term.text("Oslo");
   term.keys({keys::CtrlEnter, ch('y')});
   term.action([&] { told = term.contains("Another Orvane is changing this board"); });
-  term.keys({keys::Space, keys::Esc});
+  term.keys({keys::Space});
+  // The editor comes back with what was typed; once the other lets go, it is written.
+  term.action([&] {
+    typed_kept = term.contains("[ Edit User Data ]") &&
+                 term.row_text(kTop + 1, kLeft + 16, kLeft + 21) == "Osloow";
+    while_held = orvtest::read_file(user_ctl());
+    ::kill(-holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+  });
+  term.keys({keys::CtrlEnter, ch('y'), keys::Esc});
   orv::scan_users();
-  ::kill(-holder, SIGKILL);
-  ::waitpid(holder, nullptr, 0);
   dos::board_lock_config() = {};
   EXPECT_TRUE(browsed);
   EXPECT_TRUE(told);
+  EXPECT_TRUE(typed_kept);
+  EXPECT_EQ(while_held, before);
+  EXPECT_EQ(record_bytes(2).substr(71, 7), std::string("Osloow\0", 7));
+  EXPECT_TRUE(term.script_done());
+}
+
+TEST_F(UserScreen, ReadOnlyUserFileIsRefusedBeforeTheEditorOpensTest) {
+  const std::string before = orvtest::read_file(user_ctl());
+  fs::permissions(user_ctl(), fs::perms::owner_read);
+  bool told = false, edited = false;
+  term.keys({keys::Down, keys::F2});
+  term.action([&] {
+    told = term.contains("user.ctl: the file is read-only") &&
+           term.contains("The record cannot be edited.");
+    edited = term.contains("[ Edit User Data ]");
+  });
+  term.keys({keys::Space, keys::Esc});
+  orv::scan_users();
+  fs::permissions(user_ctl(), fs::perms::owner_all);
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(edited);
+  EXPECT_TRUE(term.script_done());
   EXPECT_EQ(orvtest::read_file(user_ctl()), before);
 }
 
