@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "dos/fileops.h"
@@ -96,6 +97,21 @@ WorkingCopy::Edit WorkingCopy::read_back() const {
   if (existed_ && edit.text.bytes == original_) return edit;
   edit.state = Edit::State::Changed;
   return edit;
+}
+
+std::optional<std::string> WorkingCopy::keep_dos_form(const DosText& text,
+                                                      std::string_view note_name,
+                                                      std::string_view note) {
+  keep_ = true;
+  // The DOS form goes in beside the UTF-8 copy first, which it then replaces: a failure
+  // leaves the edit in one form or the other, never lost.
+  const std::string dos_form = path_ + ".dos";
+  if (!write_copy(dos_form, text.bytes) || ::rename(dos_form.c_str(), path_.c_str()) != 0) {
+    ::unlink(dos_form.c_str());
+    return std::nullopt;
+  }
+  write_copy(dir_ + "/" + std::string(note_name), note);
+  return path_;
 }
 
 ReplaceResult WorkingCopy::put_back(const DosText& text) const {

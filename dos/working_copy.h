@@ -41,6 +41,14 @@ class WorkingCopy {
   // Leaves the copy on the disk when this object goes (an edit that could not be put in
   // place stays for the sysop).
   void keep() { keep_ = true; }
+  // Keeps an edit that could not be put in place in the target's own form: the copy under
+  // the target's name then holds `text` as it would have been written (code page 437, the
+  // file's line ends), so that it can be put over the target as it is, and `note` is
+  // written beside it as `note_name`. The copy stays when this object goes. Returns the
+  // kept file's Linux path, or nullopt (the UTF-8 copy kept as it was) when it could not
+  // be written.
+  std::optional<std::string> keep_dos_form(const DosText& text, std::string_view note_name,
+                                           std::string_view note);
 
  private:
   WorkingCopy() = default;

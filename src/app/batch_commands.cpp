@@ -93,7 +93,8 @@ const std::array kCommands = {
         .max_operands = 2,
         .operands = "[FILE [N]]",
         .summary = "list the backup copies (of FILE), or put copy N back\n"
-                   "(1 is the newest; N may also be a copy's date stamp)",
+                   "(1 is the newest; N may also be a copy's date stamp, or\n"
+                   "the path of an edit kept when it could not be written)",
         // It lists without changing anything, and may be what puts a good ORV.CNF back.
         .changes = BatchChanges::BoardWithAllOperands,
         .needs_settings = false,

@@ -47,9 +47,47 @@ std::vector<dos::BackupCopy> copies_of(const dos::BackupPolicy& policy,
   return copies;
 }
 
+// Whether the operand after FILE names a file of its own (a kept edit) rather than a copy:
+// a path holds a slash.
+bool names_a_file(const BatchArgs& a) {
+  return a.operands.size() == 2 && a.operands[1].find('/') != std::string::npos;
+}
+
+// Puts the bytes of `source` (such as an edit kept when it could not be written) in place
+// of `target`, or with --dry-run shows the diff.
+int put_file_back(const BatchArgs& a, const std::string& target, const std::string& source,
+                  std::FILE* out, std::FILE* err) {
+  std::string then;
+  if (!dos::read_all(source, then)) {
+    print_error(err, "restore: cannot read " + source);
+    return batch_status::SomeFailed;
+  }
+  if (a.dry_run) {
+    std::string now;
+    std::optional<std::string> before;
+    if (dos::read_all(target, now)) before = now;
+    std::fputs(dos::cp437_to_utf8(unified_diff(target, before, then)).c_str(), out);
+    return batch_status::Done;
+  }
+  if (dos::ReplaceResult r = dos::replace_file_bytes(target, then); !r) {
+    print_error(err, "restore: " + r.error());
+    return batch_status::SomeFailed;
+  }
+  if (!a.quiet) std::fprintf(out, "%s: put in place from %s\n", target.c_str(), source.c_str());
+  return batch_status::Done;
+}
+
 }  // namespace
 
 int restore_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
+  if (names_a_file(a)) {
+    std::optional<std::string> target = dos::resolve(a.operands[0]);
+    if (!target) {
+      print_error(err, "restore: " + a.operands[0] + ": its drive is not mapped (ORVDRIVES)");
+      return batch_status::SomeFailed;
+    }
+    return put_file_back(a, *target, a.operands[1], out, err);
+  }
   const dos::BackupPolicy& policy = dos::backup_policy();
   if (!policy.enabled) {
     print_error(err, "restore: backups are off (ORVBACKUP=off)");

@@ -2,10 +2,12 @@
 // The terminal is handed to the child and taken back; the screen comes back exactly.
 #include "genrl/shell.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -125,6 +127,15 @@ void edit_section(const std::string& setting, const char* what) {
   edit(setting);
 }
 
+// Why an editor given the file itself could not save it, or empty: the file is not
+// writable for this user (open_regular's refusal of a read-only file, also for root).
+std::string write_refusal(const std::string& file, const std::string& linux_file) {
+  if (dos::open_regular(linux_file, O_WRONLY)) return {};
+  const int e = errno;
+  return dos::full_path(file) + ": " +
+         (e == EACCES ? "the file is read-only" : dos::file_error_text(e));
+}
+
 // Starts the editor on `linux_file`, in the directory of the DOS path `file`.
 EditResult run_editor(const std::vector<std::string>& words, const std::string& linux_file,
                       const std::string& file) {
@@ -143,6 +154,30 @@ char ask_edit_again(const dos::DosText& text) {
   w.printf("\n the first in line %zu. N writes %s as \"?\", Esc leaves the", text.first_unmappable,
            one ? "it" : "each");
   return close_yes_no(w, "\n file as it was.\n Edit again", 'Y');
+}
+
+// The note kept beside an edit that could not be put in place.
+constexpr const char* kPutBackNote = "HOW-TO-PUT-IT-BACK.txt";
+
+// Keeps an edit that could not be put in place of `file` in the file's own form, with a
+// note of how to put it back, and says where, for the error box.
+std::string keep_edit(dos::WorkingCopy& copy, const dos::DosText& text, const std::string& file,
+                      const std::string& why) {
+  const std::string target = dos::full_path(file);
+  const std::string linux_target = dos::resolve(file).value_or(target);
+  const std::string kept_at = copy.path();
+  const std::string note = dos::cp437_to_utf8(
+      "Your edit of " + target + " (" + linux_target + ")\nwas not written:\n  " + why +
+      "\n\nThe file beside this note holds the edit as it would have been "
+      "written,\nin the file's own form (code page 437, its line ends).\n"
+      "Once the cause is mended, put it in place with\n  ORV restore " +
+      linux_target + " " + kept_at +
+      "\n(which keeps the present file as a backup copy first), or copy it "
+      "over\nthe file as it is.\n");
+  if (std::optional<std::string> kept = copy.keep_dos_form(text, kPutBackNote, note))
+    return "The edit is kept in the file's own form in " + *kept + "; " + kPutBackNote +
+           " beside it says how to put it back (ORV restore).";
+  return "The edit is kept (as UTF-8 text) in " + kept_at;
 }
 
 // The editor on a UTF-8 working copy of the DOS text file `file`; what it changed goes back
@@ -171,9 +206,8 @@ EditResult edit_working_copy(const std::vector<std::string>& words, const std::s
     }
     const dos::ReplaceResult r = copy->put_back(e.text);
     if (r) return EditResult::Written;
-    copy->keep();
-    // The reason names the file; the sysop can take the edit from the copy.
-    error_msg("\n %.110s\n The edit is kept in %.150s", r.error().c_str(), copy->path().c_str());
+    // The reason names the file; the sysop can put the edit in place later.
+    error_msg("\n %s\n %s", r.error().c_str(), keep_edit(*copy, e.text, file, r.error()).c_str());
     return EditResult::NotWritten;
   }
 }
@@ -287,6 +321,15 @@ EditResult do_edit(const std::string& editor, std::string_view file, EditAs as) 
     // A Linux editor would make a file of that DOS name in its own directory.
     error_msg("\n File <%s>\n is on a drive that is not mapped (ORVDRIVES)", f.c_str());
     return EditResult::NotWritten;
+  }
+  // A file that cannot be written is refused before the sysop types an edit for it.
+  if (dos::exists(f)) {
+    const bool copy = as == EditAs::DosText && editors_use_utf8();
+    const std::string why = copy ? dos::replace_refusal(f) : write_refusal(f, *linux_file);
+    if (!why.empty()) {
+      error_msg("\n %s\n It was not opened in the editor.", why.c_str());
+      return EditResult::NotWritten;
+    }
   }
   const std::vector<std::string> words = dos::split_words(cmd);
   if (as == EditAs::EditorText || !editors_use_utf8()) return run_editor(words, *linux_file, f);

@@ -185,22 +185,72 @@ TEST_F(EditCopyTest, TheSettingOrTheLocaleTurnsItOff) {
   }
 }
 
-TEST_F(EditCopyTest, AnEditThatCannotBePutInPlaceIsKept) {
+TEST_F(EditCopyTest, AnEditThatCannotBePutInPlaceIsKeptInTheFilesOwnForm) {
+  // Refused after the edit: the file was made read-only, or changed by the host, while the
+  // editor ran. The edit is kept as it would have been written, with a note beside it.
   const fs::path target = drive_c / "GT" / "GTMDIR.BBS";
-  orvtest::write_file(target, "one\r\n");
-  fs::permissions(target, fs::perms::owner_read);
-  editor(orv::settings().EditPath, "echo two >> \"$1\"\n");
-  term.action([&] { last = term.screen(); }).key(keys::Enter);
-  EXPECT_EQ(orv::do_edit(orv::settings().EditPath, "C:\\GT\\GTMDIR.BBS"),
-            orv::EditResult::NotWritten);
-  EXPECT_EQ(orvtest::read_file(target), "one\r\n");
-  const std::string shown = box_text();
-  EXPECT_NE(shown.find("cannot write C:\\GT\\GTMDIR.BBS: the file is read-only"), std::string::npos)
-      << shown;
-  const size_t at = shown.find("The edit is kept in ");
-  ASSERT_NE(at, std::string::npos) << shown;
-  const std::string kept = orvtest::read_file(drive_c / "NAME");
-  EXPECT_EQ(orvtest::read_file(kept.substr(0, kept.size() - 1)), "one\ntwo\n");
+  const std::string chmod = "chmod a-w '" + target.string() + "'\n";
+  const std::string host = "printf 'host\\r\\n' > '" + target.string() + "'\n";
+  const struct Case {
+    const char* name;
+    std::string script;
+    const char* reason;
+  } cases[] = {
+      {"made read-only", chmod, "cannot write C:\\GT\\GTMDIR.BBS: the file is read-only"},
+      {"changed by the host", host, "it changed while it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (fs::exists(target)) fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    orvtest::write_file(target, "one\r\ntwo\n");  // its own line ends, both kinds
+    editor(orv::settings().EditPath, c.script + "echo 'caf\u00e9' >> \"$1\"\n");
+    term.action([&] { last = term.screen(); }).key(keys::Enter);
+    EXPECT_EQ(orv::do_edit(orv::settings().EditPath, "C:\\GT\\GTMDIR.BBS"),
+              orv::EditResult::NotWritten);
+    const std::string shown = box_text();
+    EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+    EXPECT_NE(shown.find("own form"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("HOW-TO-PUT-IT-BACK.txt"), std::string::npos) << shown;
+    const std::string name = orvtest::read_file(drive_c / "NAME");
+    const fs::path kept = name.substr(0, name.size() - 1);
+    // Code page 437 and the file's line ends, ready to go over the file as it is.
+    EXPECT_EQ(orvtest::read_file(kept), "one\r\ntwo\ncaf\x82\r\n");
+    const std::string note = orvtest::read_file(kept.parent_path() / "HOW-TO-PUT-IT-BACK.txt");
+    EXPECT_NE(note.find("ORV restore " + target.string() + " " + kept.string()), std::string::npos)
+        << note;
+    EXPECT_NE(shown.find(kept.parent_path().filename().string()), std::string::npos) << shown;
+    fs::remove_all(kept.parent_path());
+  }
+}
+
+TEST_F(EditCopyTest, AFileThatCannotBeWrittenIsRefusedBeforeTheEditorOpens) {
+  const fs::path target = drive_c / "GT" / "ROUTING.BBS";
+  const struct Case {
+    const char* name;
+    const char* utf8;  // working copies or the file itself
+    fs::perms file;
+  } cases[] = {
+      {"working copy, read-only file", "Y", fs::perms::owner_read},
+      {"file itself, read-only file", "N", fs::perms::owner_read},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(drive_c / "SEEN");
+    if (fs::exists(target)) fs::permissions(target, fs::perms::owner_all);
+    orvtest::write_file(target, "one\r\n");
+    fs::permissions(target, c.file);
+    orv::settings().EditUtf8 = c.utf8;
+    editor(orv::settings().EditPath, "echo two >> \"$1\"\n");
+    term.action([&] { last = term.screen(); }).key(keys::Enter);
+    EXPECT_EQ(orv::do_edit(orv::settings().EditPath, "C:\\GT\\ROUTING.BBS"),
+              orv::EditResult::NotWritten);
+    EXPECT_FALSE(fs::exists(drive_c / "SEEN")) << "the editor was started";
+    const std::string shown = box_text();
+    EXPECT_NE(shown.find("C:\\GT\\ROUTING.BBS: the file is read-only"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("It was not opened in the editor."), std::string::npos) << shown;
+    EXPECT_TRUE(term.script_done());
+    fs::permissions(target, fs::perms::owner_all);
+  }
 }
 
 TEST_F(EditCopyTest, EditAnyFileAsksForTheFileFirst) {

@@ -251,6 +251,40 @@ TEST_F(BatchTest, DryRunChangesNothingAndPrintsTheDiff) {
   EXPECT_THAT(said, HasSubstr("validate: the output cannot be written"));
 }
 
+TEST_F(BatchTest, RestoreOfAKeptEditPutsItsBytesInPlace) {
+  const fs::path target = batch_board.gt / "ROUTING.BBS";
+  const fs::path kept = scratch.path() / "kept" / "ROUTING.BBS";
+  const std::string edit = "ROUTING INSTRUCTIONS\r\n   ACCEPT     E09/009 -> 250/402\r\nEND\r\n";
+  orvtest::write_file(kept, edit);
+  const std::string before = orvtest::read_file(target);
+  const struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    int status;
+    bool put;
+    const char* said;
+  } cases[] = {
+      {"dry run", {"restore", "-n", "C:\\GT\\ROUTING.BBS", kept.string()}, 0, false, "+   ACCEPT"},
+      {"no such file",
+       {"restore", "C:\\GT\\ROUTING.BBS", kept.string() + ".x"},
+       1,
+       false,
+       "cannot read"},
+      {"put in place",
+       {"restore", "C:\\GT\\ROUTING.BBS", kept.string()},
+       0,
+       true,
+       "put in place from"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Printed p = batch(c.words);
+    EXPECT_EQ(p.status, c.status) << p.err;
+    EXPECT_THAT(p.out + p.err, HasSubstr(c.said));
+    EXPECT_EQ(orvtest::read_file(target), c.put ? edit : before);
+  }
+}
+
 // A dry run tells what sending would do, a failure included: a board whose message could
 // not be written is not shown the message as sent.
 TEST_F(BatchTest, DryRunOfARequestThatCannotBeSentSaysWhyAndFails) {
