@@ -232,6 +232,15 @@ const Listing* listing_of(const std::string& dir) {
 
 }  // namespace
 
+std::string join(std::string_view dir, std::string_view name) {
+  std::string out;
+  out.reserve(dir.size() + 1 + name.size());
+  out += dir;
+  out += '\\';
+  out += name;
+  return out;
+}
+
 PathParts split_path(std::string_view path) {
   PathParts out;
   std::string_view rest = path;

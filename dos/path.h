@@ -20,6 +20,9 @@ struct PathParts {
   std::string ext;    // ".BBS" or empty
 };
 PathParts split_path(std::string_view path);
+// "dir\name": the one way a directory and a name in it make a path. Nothing is added or
+// dropped (a directory that ends in a separator keeps it).
+std::string join(std::string_view dir, std::string_view name);
 
 // Sets up the drive map from a map text like ORVDRIVES and the real working directory: the
 // current drive and directory become those whose mapping holds `cwd`; without one,

@@ -3,6 +3,7 @@
 #include "bull/bull_menu.h"
 #include "dos/ascii.h"
 #include "dos/fileops.h"
+#include "dos/path.h"
 #include "genrl/shell.h"
 #include "main/dialogs.h"
 #include "main/dir_list.h"
@@ -27,7 +28,7 @@ void for_each_chosen(bool all_areas, void (*each)(std::string_view)) {
       const size_t sep = path->find_last_of("\\/");
       const std::string name = sep == std::string::npos ? *path : path->substr(sep + 1);
       const std::vector<std::string> dirs = dir_list();
-      for (const std::string& dir : dirs) each(std::string(dos::trim(dir)) + "\\" + name);
+      for (const std::string& dir : dirs) each(dos::join(dos::trim(dir), name));
     }
   }
   init_dir_list();

@@ -5,20 +5,13 @@
 #include <cstring>
 
 #include "dos/fileops.h"
+#include "dos/host_lookup.h"
+#include "dos/path.h"
 #include "dos/replace.h"
 #include "dos/textfile.h"
 
 namespace orv {
 namespace {
-
-std::string join(std::string_view dir, std::string_view name) {
-  std::string p(dir);
-  p += '\\';
-  p += name;
-  return p;
-}
-
-bool is_file(std::string_view path) { return dos::exists(path) && !dos::is_directory(path); }
 
 // The whole lines of a DOS text file; an absent file has none. False when it exists but
 // cannot be read.
@@ -58,13 +51,13 @@ std::string bulletin_list_refusal(const BullPaths& paths) {
 }
 
 std::optional<BullPaths> find_bulletin_list(std::string_view gt_path, std::string_view cbs_bbs) {
-  for (std::string_view dir : {gt_path, cbs_bbs})
-    if (is_file(join(dir, "GTBULLET.BBS"))) return bulletin_list_in(dir);
+  if (auto dir = dos::host_dir_of(gt_path, cbs_bbs, "GTBULLET.BBS", dos::Seek::File))
+    return bulletin_list_in(*dir);
   return std::nullopt;
 }
 
 BullPaths bulletin_list_in(std::string_view dir) {
-  return {join(dir, "GTBULLET.BBS"), join(dir, "GTBULLET.CBS")};
+  return {dos::join(dir, "GTBULLET.BBS"), dos::join(dir, "GTBULLET.CBS")};
 }
 
 BullWriteResult add_bulletin(const BullPaths& paths, const std::vector<std::string>& plain,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "dos/fileops.h"
+#include "dos/path.h"
 #include "dos/pc_colour.h"
 #include "dos/replace.h"
 #include "dos/textfile.h"
@@ -83,9 +84,7 @@ std::string colourise_text(std::string_view bbs_bytes, const ColourSet& c) {
 
 ColouriseResult colourise_area(std::string_view dir, const ColourSet& c) {
   ColouriseResult result;
-  std::string bbs(dir), cbs(dir);
-  bbs += "\\FILES.BBS";
-  cbs += "\\FILES.CBS";
+  const std::string bbs = dos::join(dir, "FILES.BBS"), cbs = dos::join(dir, "FILES.CBS");
   std::string bytes;
   if (!dos::read_all(bbs, bytes)) {
     result.found = false;

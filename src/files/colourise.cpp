@@ -5,6 +5,7 @@
 #include "areas/screen_report.h"
 #include "areas/sel_file_area.h"
 #include "dos/ascii.h"
+#include "dos/path.h"
 #include "files/preview_changes.h"
 #include "kit/session.h"
 #include "main/dialogs.h"
@@ -32,7 +33,7 @@ ItemResult colourise_one(const std::string& dir, const std::string& name, const 
   item.name = name;
   item.dir = dir;
   std::string target(dos::trim(dir));
-  item.file = target + "\\FILES.CBS";
+  item.file = dos::join(target, "FILES.CBS");
   report.begin("[ Colourising ]", name, dir);
   ColouriseResult r = colourise_area(target, colours);
   item.changed = r.changed;

@@ -3,6 +3,7 @@
 
 #include "areas/sel_file_area.h"
 #include "dos/ascii.h"
+#include "dos/path.h"
 #include "files/colourise.h"
 #include "genrl/shell.h"
 #include "main/glob.h"
@@ -11,7 +12,7 @@
 namespace orv {
 
 int files_bbs_edit(const std::string& dir, const std::string& name) {
-  do_edit(settings().EditPath, std::string(dos::trim(dir)) + "\\FILES.BBS");
+  do_edit(settings().EditPath, dos::join(dos::trim(dir), "FILES.BBS"));
   do_colourise(dir, name);
   return 0;
 }

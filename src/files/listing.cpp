@@ -5,6 +5,7 @@
 
 #include "dos/ascii.h"
 #include "dos/fileops.h"
+#include "dos/path.h"
 #include "dos/textfile.h"
 
 namespace orv {
@@ -181,8 +182,7 @@ FbbsListing parse_fbbs(std::string_view bytes) {
 }
 
 FbbsListing read_fbbs(std::string_view dir) {
-  std::string path(dir);
-  path += "\\FILES.BBS";
+  const std::string path = dos::join(dir, "FILES.BBS");
   std::string bytes;
   if (!dos::read_all(path, bytes)) return {};
   FbbsListing model = parse_fbbs(bytes);

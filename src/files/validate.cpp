@@ -9,6 +9,7 @@
 #include "areas/sel_file_area.h"
 #include "dos/ascii.h"
 #include "dos/clock.h"
+#include "dos/path.h"
 #include "files/listing_sort.h"
 #include "files/preview_changes.h"
 #include "files/validate_area.h"
@@ -78,7 +79,7 @@ ItemResult validate_one(const std::string& dir, const std::string& name,
   item.name = name;
   item.dir = dir;
   std::string target(dos::trim(dir));
-  item.file = target + "\\FILES.BBS";
+  item.file = dos::join(target, "FILES.BBS");
   auto note = [&](std::string text) {
     report.note(text);
     item.notes.push_back(plain_text(text));

@@ -176,9 +176,7 @@ DirTable make_dir_table(const std::vector<dos::FindEntry>& entries, int skipped)
 }
 
 DirTable scan_area(std::string_view dir) {
-  std::string pattern(dir);
-  pattern += "\\*.*";
-  dos::FindResult r = dos::find_files(pattern, dos::attr::Normal);
+  dos::FindResult r = dos::find_files(dos::join(dir, "*.*"), dos::attr::Normal);
   DirTable t = make_dir_table(r.entries, r.skipped);
   t.twins = r.twins;
   t.dir_found = r.dir_found && dos::is_directory(dir);
@@ -201,7 +199,7 @@ ValidateCounts validate_listing_plain(FbbsListing& listing, std::vector<DirRow> 
 
 DescribeNew diz_describer(std::string_view dir, int start_col) {
   return [area = std::string(dir), start_col](const DirRow& row, fbbs_entry& e) {
-    std::optional<std::string> path = dos::resolve(area + "\\" + row.name);
+    std::optional<std::string> path = dos::resolve(dos::join(area, row.name));
     if (!path) return false;
     DizRead diz = read_file_id_diz(*path);
     if (diz.failure != DizFailure::None) return false;
@@ -230,8 +228,7 @@ AreaResult validate_scanned_area(std::string_view dir, DirTable table, const Val
   result.no_files = table.rows.empty();
   result.skipped = table.skipped;
   result.twins = table.twins;
-  std::string target(dir);
-  target += "\\FILES.BBS";
+  const std::string target = dos::join(dir, "FILES.BBS");
   FbbsListing listing = read_fbbs(dir);
   if (!listing.existed && dos::exists(target)) {
     // A listing that is there but cannot be read is not replaced by a new one.

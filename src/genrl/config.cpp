@@ -7,6 +7,7 @@
 
 #include "dos/ascii.h"
 #include "dos/fileops.h"
+#include "dos/path.h"
 #include "dos/textfile.h"
 #include "genrl/configure.h"
 #include "main/dialogs.h"
@@ -103,7 +104,7 @@ const std::array<KeyRow, kKeyRows> ORV = {{
 
 #undef ORV_EXEC_ROWS
 
-std::string config_file() { return dos_join(host_paths().GTPath, "ORV.CNF"); }
+std::string config_file() { return dos::join(host_paths().GTPath, "ORV.CNF"); }
 
 void apply_setting_line(std::string_view line, Settings& s) {
   std::string key, value;

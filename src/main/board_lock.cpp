@@ -15,7 +15,7 @@ namespace orv {
 
 void init_board_lock() {
   dos::BoardLockConfig& config = dos::board_lock_config();
-  std::optional<std::string> file = dos::resolve(dos_join(host_paths().GTPath, "ORV.LCK"));
+  std::optional<std::string> file = dos::resolve(dos::join(host_paths().GTPath, "ORV.LCK"));
   config.file = file ? *file : std::string();
   config.wait_ms = dos::board_lock_wait_ms(std::getenv("ORVLOCKWAIT"));
 }

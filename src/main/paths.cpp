@@ -2,23 +2,14 @@
 #include "main/paths.h"
 
 #include "dos/ascii.h"
-#include "dos/fileops.h"
+#include "dos/host_lookup.h"
+#include "dos/path.h"
 #include "main/glob.h"
 
 namespace orv {
 
-std::string dos_join(std::string_view dir, std::string_view name) {
-  std::string out(dir);
-  out += '\\';
-  out += name;
-  return out;
-}
-
 std::string host_file(const HostPaths& at, std::string_view name) {
-  std::string n(dos::trim(name));
-  std::string first = dos_join(at.GTPath, n);
-  if (dos::exists(first)) return first;
-  return dos_join(at.CbsBbs, n);
+  return dos::host_file_in(at.GTPath, at.CbsBbs, dos::trim(name));
 }
 
 std::string host_file(std::string_view name) { return host_file(host_paths(), name); }
@@ -26,7 +17,7 @@ std::string host_file(std::string_view name) { return host_file(host_paths(), na
 HostPaths make_host_paths(std::string_view gt_path, const GtCnf& cnf, const Settings& s) {
   HostPaths p;
   p.GTPath = gt_path;
-  p.GT_cnf = dos_join(p.GTPath, "gt.cnf");
+  p.GT_cnf = dos::join(p.GTPath, "gt.cnf");
   p.cnf = cnf;
   // Both name directories: a trailing blank means nothing to DOS, but would name another
   // directory here.

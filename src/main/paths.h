@@ -1,6 +1,6 @@
 // Where the host's files are: the host's directory and its GT.CNF, and the table paths
 // derived from them and the settings. A host file is looked for first in GTPath, then under
-// the same name in CbsBbs. Paths are DOS strings built as "%s\%s".
+// the same name in CbsBbs (dos/host_lookup.h). Paths are DOS strings joined by dos::join.
 #pragma once
 #include <string>
 #include <string_view>
@@ -29,8 +29,6 @@ HostPaths make_host_paths(std::string_view gt_path, const GtCnf& cnf, const Sett
 // The locations the program runs with: set at start-up, derived again by getPaths.
 HostPaths& host_paths();
 
-// "dir\name".
-std::string dos_join(std::string_view dir, std::string_view name);
 // The host file `name`: in GTPath when it exists there, else in CbsBbs (whether or not it
 // exists). Blanks around the name are dropped.
 std::string host_file(const HostPaths& at, std::string_view name);

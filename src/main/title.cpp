@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dos/fileops.h"
+#include "dos/path.h"
 #include "dos/spawn.h"
 #include "help/categories.h"
 #include "kit/input.h"
@@ -18,7 +19,7 @@ namespace orv {
 namespace {
 
 bool host_program(const char* word, const char* in_gt) {
-  return dos::find_program(word).has_value() || dos::exists(dos_join(host_paths().GTPath, in_gt));
+  return dos::find_program(word).has_value() || dos::exists(dos::join(host_paths().GTPath, in_gt));
 }
 
 void centred(kit::Window& w, int row, unsigned char attr, const std::string& text) {

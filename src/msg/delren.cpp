@@ -3,12 +3,13 @@
 
 #include <cstdio>
 
+#include "dos/path.h"
 #include "dos/spawn.h"
 
 namespace orv {
 
 std::string delren_program(std::string_view host_dir, std::string_view word) {
-  std::string in_host = std::string(host_dir) + "\\" + std::string(word);
+  std::string in_host = dos::join(host_dir, word);
   if (!host_dir.empty() && dos::find_program(in_host)) return in_host;
   return std::string(word);
 }

@@ -101,7 +101,7 @@ std::string default_dir(const std::string& root, const std::string& ref, const s
   while (!base.empty() && (base.back() == '\\' || base.back() == '/')) base.remove_suffix(1);
   std::string r = ref;
   r.resize(7, ' ');
-  return std::string(base) + "\\" + r.substr(0, 3) + kSep[style[0] - '0'] + r.substr(4, 3);
+  return dos::join(base, r.substr(0, 3) + kSep[style[0] - '0'] + r.substr(4, 3));
 }
 
 // The "[ New Echo Data ]" dialog over the form's values.

@@ -3,6 +3,7 @@
 
 #include "dos/ascii.h"
 #include "dos/fileops.h"
+#include "dos/path.h"
 #include "help/categories.h"
 #include "kit/form.h"
 #include "kit/session.h"
@@ -52,7 +53,7 @@ EchoTablePaths echo_table_paths() {
   const HostPaths& h = host_paths();
   EchoTablePaths at{
       h.Rpath, h.Dpath, h.Cpath, h.Ipath, h.Opath, h.Wpath, h.Mpath, "", settings().MailDrive};
-  const std::string mmr = h.GTPath + "\\mm\\gtmdir.bbs";
+  const std::string mmr = dos::join(dos::join(h.GTPath, "mm"), "gtmdir.bbs");
   if (dos::exists(mmr)) at.mmr_gtmdir = mmr;
   return at;
 }

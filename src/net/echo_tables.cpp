@@ -78,8 +78,9 @@ bool is_at_or_above(const std::filesystem::path& a, const std::filesystem::path&
 // Deletes the ordinary files directly in the DOS directory `dir`, and its symbolic links
 // (to a directory too) as links; subdirectories stay.
 void remove_files_in(const std::string& dir) {
-  for (const dos::FindEntry& e : dos::find_files(dir + "\\*.*", dos::attr::Directory).entries)
-    dos::remove_file(dir + "\\" + e.name);
+  for (const dos::FindEntry& e :
+       dos::find_files(dos::join(dir, "*.*"), dos::attr::Directory).entries)
+    dos::remove_file(dos::join(dir, e.name));
 }
 
 }  // namespace
@@ -321,7 +322,7 @@ bool remove_echo_dir(std::string_view dir, std::string& error) {
     error = d + " is a link that cannot be removed";
     return false;
   }
-  const std::string msgs = d + "\\gtmsgs";
+  const std::string msgs = dos::join(d, "gtmsgs");
   if (!dos::remove_file(msgs) && dos::is_directory(msgs)) {  // a link or file goes at once
     remove_files_in(msgs);
     dos::remove_dir(msgs);
@@ -343,7 +344,7 @@ std::vector<std::string> make_echo_dirs(std::string_view dir) {
   }
   if (!dos::is_directory(d) && !dos::make_dir(d))
     errors.push_back("Unable to create echo's base directory\n " + d);
-  const std::string msgs = d + "\\GTMSGS";  // a new directory: upper case, as DOS names it
+  const std::string msgs = dos::join(d, "GTMSGS");  // a new directory: upper case, as DOS names it
   if (!dos::is_directory(msgs) && !dos::make_dir(msgs))
     errors.push_back("Unable to create echo's message directory\n " + msgs);
   return errors;

@@ -6,6 +6,7 @@
 #include "dos/fileops.h"
 #include "dos/find.h"
 #include "dos/le.h"
+#include "dos/path.h"
 #include "net/table_lines.h"
 
 namespace orv {
@@ -54,14 +55,14 @@ OfferScan find_offers(std::string_view dir, std::string_view ref) {
   if (!is_echo_ref(ref)) return scan;
   const int group = echo_group(ref), number = echo_number(ref);
   const std::string base(dir);
-  for (const dos::FindEntry& e : dos::find_files(base + "\\*.eco").entries) {
+  for (const dos::FindEntry& e : dos::find_files(dos::join(base, "*.eco")).entries) {
     std::optional<std::string> node = eco_node(e.name);
     if (!node) {
       ++scan.passed_over;
       continue;
     }
     std::string bytes;
-    if (!dos::read_all(base + "\\" + e.name, bytes)) continue;
+    if (!dos::read_all(dos::join(base, e.name), bytes)) continue;
     std::optional<EcoFile> f = parse_eco(bytes);
     if (!f) continue;
     for (const EcoRecord& r : f->records)

@@ -1,6 +1,8 @@
 // The lag message, built in memory from its header lines and LAGMSG.ORV.
 #include "net/lagmsg.h"
 
+#include "dos/path.h"
+
 namespace orv::netmail {
 
 std::string lag_source(std::string_view echoref, std::string_view node, int days,
@@ -11,7 +13,7 @@ std::string lag_source(std::string_view echoref, std::string_view node, int days
 
 SendResult sendLagMsg(const MsgSender& send, std::string_view gtpath, std::string_view echoref,
                       std::string_view node, int days) {
-  auto text = read_dos_text(std::string(gtpath) + "\\lagmsg.orv");
+  auto text = read_dos_text(dos::join(gtpath, "lagmsg.orv"));
   if (!text) return {};
   auto source = make_msg_source(lag_source(echoref, node, days, *text));
   return send(*source);

@@ -6,6 +6,7 @@
 
 #include "dos/board_lock.h"
 #include "dos/fileops.h"
+#include "dos/path.h"
 #include "kit/session.h"
 #include "kit/window.h"
 #include "main/dialogs.h"
@@ -69,7 +70,7 @@ bool queue(std::string_view hub, const std::string& request) {
 
 }  // namespace
 
-std::string gmgq_path() { return host_paths().GTPath + "\\GMGQ.ORV"; }
+std::string gmgq_path() { return dos::join(host_paths().GTPath, "GMGQ.ORV"); }
 
 bool send_msg(std::string_view path) {
   return shown(netmail::send_msg(windowed_sender(true), path), "Message NOT sent");

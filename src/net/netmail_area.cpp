@@ -1,15 +1,14 @@
 // GTMDIR.BBS lookup and the netmail area's line.
 #include "net/netmail_area.h"
 
-#include "dos/fileops.h"
+#include "dos/host_lookup.h"
+#include "dos/path.h"
 
 namespace orv::netmail {
 
 std::optional<std::string> find_gtmdir(std::string_view gtpath, std::string_view cbsbbs) {
-  for (std::string_view dir : {gtpath, cbsbbs}) {
-    std::string path = std::string(dir) + "\\gtmdir.bbs";
-    if (dos::exists(path) && !dos::is_directory(path)) return path;
-  }
+  if (auto dir = dos::host_dir_of(gtpath, cbsbbs, "gtmdir.bbs", dos::Seek::File))
+    return dos::join(*dir, "gtmdir.bbs");
   return std::nullopt;
 }
 

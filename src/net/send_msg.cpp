@@ -7,6 +7,7 @@
 #include "dos/clock.h"
 #include "dos/fileops.h"
 #include "dos/find.h"
+#include "dos/path.h"
 #include "dos/record_file.h"
 #include "dos/textfile.h"
 #include "net/append.h"
@@ -28,8 +29,8 @@ namespace {
 SendResult find_area(const NetmailHost& host, std::string& dir) {
   auto gtmdir = find_gtmdir(host.gtpath, host.cbsbbs);
   if (!gtmdir) {
-    std::string where = host.gtpath + "\\gtmdir.bbs";
-    if (host.cbsbbs != host.gtpath) where += "\n nor " + host.cbsbbs + "\\gtmdir.bbs";
+    std::string where = dos::join(host.gtpath, "gtmdir.bbs");
+    if (host.cbsbbs != host.gtpath) where += "\n nor " + dos::join(host.cbsbbs, "gtmdir.bbs");
     return send_failure("GTMDIR.BBS cannot be found:\n " + where);
   }
   auto text = read_dos_text(*gtmdir);
@@ -66,7 +67,7 @@ SendResult prepare(const NetmailHost& host, const MsgSource& source, Prepared& p
   std::string dir;
   if (SendResult r = find_area(host, dir); !r.ok()) return r;
 
-  p.ctl_path = dir + "\\message.ctl";
+  p.ctl_path = dos::join(dir, "message.ctl");
   const std::string& ctl_path = p.ctl_path;
   dos::RecordFile& ctl = p.ctl.emplace(ctl_path);
   if (!ctl.is_open()) return send_failure(os_error("Cannot open\n", ctl_path, ctl.error_code()));
@@ -83,11 +84,11 @@ SendResult prepare(const NetmailHost& host, const MsgSource& source, Prepared& p
     return send_failure("MESSAGE.CTL has no message number left after 65535:\n " + ctl_path);
   p.number = record_number(p.last) + 1u;
 
-  const std::string msgs = dir + "\\gtmsgs";
+  const std::string msgs = dos::join(dir, "gtmsgs");
   if (!dos::is_directory(msgs)) return send_failure("Message directory not found:\n " + msgs);
-  p.single = !dos::find_files(msgs + "\\*.msg").entries.empty();
+  p.single = !dos::find_files(dos::join(msgs, "*.msg")).entries.empty();
   p.place = p.single ? single_place(p.number) : bundle_place(p.number);
-  p.text_path = msgs + "\\" + p.place.file;
+  p.text_path = dos::join(msgs, p.place.file);
   if (p.single && dos::exists(p.text_path))
     return send_failure("The message file already exists:\n " + p.text_path);
   return {};

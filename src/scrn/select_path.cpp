@@ -3,19 +3,20 @@
 
 #include "dos/ascii.h"
 #include "dos/fileops.h"
+#include "dos/host_lookup.h"
+#include "dos/path.h"
 
 namespace orv {
 namespace {
 
-std::string in_dir(std::string_view dir, std::string_view name, std::string_view ext) {
-  std::string p(dir);
-  p += '\\';
-  p += name;
+// "name.ext", or the name alone without an extension.
+std::string file_name(std::string_view name, std::string_view ext) {
+  std::string n(name);
   if (!ext.empty()) {
-    p += '.';
-    p += ext;
+    n += '.';
+    n += ext;
   }
-  return p;
+  return n;
 }
 
 bool is_cbs(std::string_view ext) { return dos::iequal(ext, "cbs"); }
@@ -35,16 +36,15 @@ std::string variant_name(std::string_view entry, std::string_view variant) {
 }
 
 std::string host_screen_path(std::string_view name, std::string_view ext, const ScreenDirs& d) {
-  std::string p = in_dir(d.gt_path, name, ext);
-  if (dos::exists(p)) return p;
-  return in_dir(d.cbs_bbs, name, ext);
+  return dos::host_file_in(d.gt_path, d.cbs_bbs, file_name(name, ext));
 }
 
 std::string variable_path(std::string_view entry, std::string_view variant, std::string_view ext,
                           const ScreenDirs& d, std::string_view area_dir) {
   std::string name = variant_name(entry, variant);
-  if (entry == "X") return in_dir(d.dd_base, name, is_cbs(ext) ? ext : std::string_view());
-  if (in_message_area(entry)) return in_dir(area_dir, name, ext);
+  if (entry == "X")
+    return dos::join(d.dd_base, file_name(name, is_cbs(ext) ? ext : std::string_view()));
+  if (in_message_area(entry)) return dos::join(area_dir, file_name(name, ext));
   return host_screen_path(name, ext, d);
 }
 

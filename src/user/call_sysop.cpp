@@ -1,5 +1,6 @@
 // Users/Sysop: the host's own sysop program.
 #include "dos/fileops.h"
+#include "dos/path.h"
 #include "genrl/shell.h"
 #include "main/paths.h"
 #include "user/user_menu.h"
@@ -7,7 +8,7 @@
 namespace orv {
 
 void call_sysop() {
-  std::string program = dos_join(host_paths().GTPath, "sysop.exe");
+  std::string program = dos::join(host_paths().GTPath, "sysop.exe");
   if (!dos::exists(program)) program = "sysop.exe";
   // Run directly, without arguments: no command interpreter sees the path.
   shell_words({program});

@@ -1,6 +1,7 @@
 // Users/Scan: the scan window over USER.CTL and its keys.
 #include <string>
 
+#include "dos/path.h"
 #include "kit/input.h"
 #include "kit/session.h"
 #include "main/dialogs.h"
@@ -49,7 +50,7 @@ void display_record(kit::Window& w, const UserRecord& record) {
 
 void scan_users() {
   UserScan scan;
-  scan.path = dos_join(host_paths().GTPath, "user.ctl");
+  scan.path = dos::join(host_paths().GTPath, "user.ctl");
   int current = 1;
   username().clear();
   if (!count_or_tell(scan)) return;
