@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "dos/ascii.h"
@@ -136,9 +137,10 @@ UserIo count_users(std::string_view path, int& max_user) {
     io.error = reason(path, "cannot be read");
     return io;
   }
-  off_t records = size / static_cast<off_t>(kUserRecordSize);
-  // Record numbers are 16-bit: records past 32767 cannot be reached.
-  max_user = static_cast<int>(std::min<off_t>(records, 32768) - 1);
+  // Every whole record counts, also past 32,767 (a board of 50,000 callers): the scan and
+  // the search reach each one by its offset in the file.
+  const off_t records = size / static_cast<off_t>(kUserRecordSize);
+  max_user = static_cast<int>(std::min<off_t>(records, std::numeric_limits<int>::max()) - 1);
   return io;
 }
 

@@ -302,6 +302,22 @@ TEST_F(UserScreen, FindsByNameTest) {
   }
 }
 
+TEST_F(UserScreen, ABoardOfFiftyThousandCallersIsScannedToItsLastRecordTest) {
+  users.resize(50001);
+  users[50000].name = "Last Caller";
+  write_users();
+  term.key(ch('?'));
+  term.text("last caller");
+  term.key(keys::Enter);
+  note_name();
+  term.keys({keys::Home, keys::Up});  // Up from the first wraps to the last
+  note_name();
+  term.key(keys::Esc);
+  orv::scan_users();
+  EXPECT_EQ(seen, (std::vector<std::string>{"Last Caller", "Last Caller"}));
+  EXPECT_FALSE(term.contains("User not found"));
+}
+
 TEST_F(UserScreen, EditorWritesOnlyTheRecordEditedTest) {
   const std::string before = orvtest::read_file(user_ctl());
   kit::Screen editor;

@@ -235,4 +235,22 @@ TEST_F(UserFile, SearchReadsAcrossBlocksTest) {
   EXPECT_EQ(find(10, 4000, "early"), 7);
 }
 
+TEST_F(UserFile, EveryRecordPast32767IsCountedAndSearchedTest) {
+  // A board of 50,000 callers: record numbers past the 16-bit range are reached too.
+  std::vector<std::string> names(50001, "Somebody");
+  names[32767] = "Edge Caller";
+  names[32768] = "Past Edge";
+  names[50000] = "Last Caller";
+  write_users(names);
+  int max_user = 0;
+  ASSERT_TRUE(orv::count_users(kPath, max_user).ok());
+  EXPECT_EQ(max_user, 50000);
+  EXPECT_EQ(find(1, max_user, "last caller"), 50000);
+  EXPECT_EQ(find(32767, max_user, "edge"), 32768);
+  EXPECT_EQ(find(50000, max_user, "edge caller"), 32767);  // wrapped past the end
+  orv::UserRecord r{};
+  ASSERT_TRUE(orv::read_record(r, 50000, kPath).ok());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.data()) + 1, 11), "Last Caller");
+}
+
 }  // namespace
