@@ -298,6 +298,10 @@ MenuResult run_bar(Menu& bar) {
 
 }  // namespace
 
+WindowSpec menu_window(int srow, int scol, int rows, int bar_width) {
+  return {.srow = srow, .scol = scol, .erow = srow + rows + 1, .ecol = scol + bar_width + 3};
+}
+
 Menu vertical_menu(const WindowSpec& window, const MenuColours& colours, int bar_width,
                    const std::vector<MenuEntry>& entries, Window::OpenHook open_hook) {
   Menu m;

@@ -84,6 +84,11 @@ struct MenuEntry {
   int value = 0;
 };
 
+// The window of a vertical menu from `srow`, `scol` (border included) holding `rows` entries
+// under a selection bar `bar_width` wide: a border round them, the bar from column 1 with one
+// blank column after it. Border and attributes are the WindowSpec's defaults.
+WindowSpec menu_window(int srow, int scol, int rows, int bar_width);
+
 // A vertical menu in `window`, its entries one to a row from the top, in table order.
 Menu vertical_menu(const WindowSpec& window, const MenuColours& colours, int bar_width,
                    const std::vector<MenuEntry>& entries, Window::OpenHook open_hook = {});

@@ -1,6 +1,7 @@
 // main_menu: the bar, its pull-downs, and the loop that rebuilds them after Esc on the bar.
 #include "app/main_menu.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "main/dialogs.h"
 #include "main/exit.h"
 #include "main/glob.h"
+#include "main/settings.h"
 #include "msg/msg_menu.h"
 #include "net/net_menu.h"
 #include "scrn/scrn_commands.h"
@@ -21,19 +23,32 @@
 namespace orv {
 namespace {
 
-// Adds the bar item `label` at `col`, whose pull-down at rows 1..erow, columns scol..ecol,
-// with the look every pull-down shares, holds `entries`.
-kit::Menu& add_pulldown(kit::Menu& bar, const char* label, int col, char letter, int help, int erow,
-                        int scol, int ecol, int bar_width,
-                        const std::vector<kit::MenuEntry>& entries) {
+// The rightmost column of a pull-down: its shadow takes the two columns right of it.
+constexpr int kLastColumn = 77;
+
+// Adds the bar item `label` at `col`, whose pull-down, with the look every pull-down shares,
+// holds `entries` under a selection bar `bar_width` wide. Its window follows from them: from
+// row 1, one row for each entry (at least `rows_held`, for entries that may be missing),
+// starting under the bar item, moved left as far as it must to end by kLastColumn.
+kit::Menu& add_pulldown(kit::Menu& bar, const char* label, int col, char letter, int help,
+                        int bar_width, const std::vector<kit::MenuEntry>& entries,
+                        int rows_held = 0) {
+  const int rows = std::max(static_cast<int>(entries.size()), rows_held);
+  kit::WindowSpec place = kit::menu_window(1, col, rows, bar_width);
+  if (const int over = place.ecol - kLastColumn; over > 0) {
+    place.scol -= over;
+    place.ecol -= over;
+  }
+  place.border = kit::Border::Double;
+  place.battr = 0x17;
+  place.wattr = 0x10;
   kit::MenuItem item;
   item.label = label;
   item.letter = letter;
   item.help = help;
   item.col = col;
   item.pulldown = std::make_shared<kit::Menu>(
-      kit::vertical_menu({1, scol, erow, ecol, kit::Border::Double, 0x17, 0x10}, {0x1E, 0x1B, 0x71},
-                         bar_width, entries, add_shadow));
+      kit::vertical_menu(place, {0x1E, 0x1B, 0x71}, bar_width, entries, add_shadow));
   return *bar.add(std::move(item)).pulldown;
 }
 
@@ -46,25 +61,26 @@ kit::Menu build_main_menu() {
   bar.colours = {0x1E, 0x1F, 0x71};
   bar.bar_width = 0;
 
-  add_pulldown(bar, "Users", 1, 'U', help::BarUsers, 4, 1, 9, 5, users_menu());
-  if (messageMenu)
-    add_pulldown(bar, "Messages", 7, 'M', help::BarMessages, 5, 7, 18, 8, messages_menu());
-  add_pulldown(bar, "Files", 16, 'F', help::BarFiles, 6, 16, 33, 14, files_menu());
-  add_pulldown(bar, "Netmail", 22, 'N', help::BarNetmail, 7, 22, 37, 12, netmail_menu());
-  add_pulldown(bar, "Bulletins", 30, 'B', help::BarBulletins, 8, 30, 48, 15, bulletins_menu());
-  add_pulldown(bar, "Screens", 40, 'S', help::BarScreens, 6, 40, 53, 10, screens_menu());
-  add_pulldown(bar, "General", 48, 'G', help::BarGeneral, 12, 48, 66, 15, general_menu());
+  // Users keeps the row of Sysop when it is missing.
+  add_pulldown(bar, "Users", 1, 'U', help::BarUsers, 5, users_menu(), 2);
+  if (messageMenu) add_pulldown(bar, "Messages", 7, 'M', help::BarMessages, 8, messages_menu());
+  add_pulldown(bar, "Files", 16, 'F', help::BarFiles, 14, files_menu());
+  add_pulldown(bar, "Netmail", 22, 'N', help::BarNetmail, 12, netmail_menu());
+  add_pulldown(bar, "Bulletins", 30, 'B', help::BarBulletins, 15, bulletins_menu());
+  add_pulldown(bar, "Screens", 40, 'S', help::BarScreens, 10, screens_menu());
+  add_pulldown(bar, "General", 48, 'G', help::BarGeneral, 15, general_menu());
 
   std::vector<kit::MenuEntry> exec = execute_menu();
   if (!exec.empty()) {
-    kit::Menu& m = add_pulldown(bar, "Execute", 56, 'E', help::Execute,
-                                static_cast<int>(exec.size()) + 2, 56, 68, 9, exec);
+    // The bar is as wide as the entries' name field (the buffer less its terminator).
+    constexpr int kNameWidth = static_cast<int>(size::ExecName) - 1;
+    kit::Menu& m = add_pulldown(bar, "Execute", 56, 'E', help::Execute, kNameWidth, exec);
     // Opens on record 0's entry when it is in use, else on the first: the top entry.
     m.remember = false;
     m.start = 0;
   }
 
-  add_pulldown(bar, "Exit", 75, 'x', help::MainMenu, 3, 67, 77, 7,
+  add_pulldown(bar, "Exit", 75, 'x', help::MainMenu, 7,
                {{"Confirm", 'C', help::ExitConfirm, [] { normal_exit(); }}});
   bar.start = static_cast<int>(bar.items.size()) - 1;
   return bar;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "dos/ascii.h"
 #include "dos/fileops.h"
@@ -118,10 +119,26 @@ void apply_setting_line(std::string_view line, Settings& s) {
   }
 }
 
+namespace {
+
+// The program's settings as last read from the file or written to it; none before a file
+// was read, or after a read that found none.
+std::optional<Settings>& settings_as_loaded() {
+  static std::optional<Settings> loaded;
+  return loaded;
+}
+
+}  // namespace
+
 bool read_settings(std::string_view path, Settings& s) {
+  const bool program_settings = &s == &settings();
   dos::TextReader in(path);
-  if (!in.is_open()) return false;
+  if (!in.is_open()) {
+    if (program_settings) settings_as_loaded().reset();
+    return false;
+  }
   while (auto piece = in.read_piece(128)) apply_setting_line(*piece, s);
+  if (program_settings) settings_as_loaded() = s;
   return true;
 }
 
@@ -150,6 +167,7 @@ bool save_settings() {
     error_msg("\n Settings NOT saved: %s\n %.160s", path.c_str(), reason.c_str());
     return false;
   }
+  settings_as_loaded() = settings();
   dialog_confirmed() = false;
   file_notice("\n Settings saved in " + path);
   return true;
@@ -174,9 +192,9 @@ void conf_save() {
   save_settings();
 }
 
-bool settings_differ_from_file() {
-  Settings on_file;
-  if (!read_settings(config_file(), on_file)) return true;
+bool settings_differ_from_loaded() {
+  if (!settings_as_loaded()) return true;
+  Settings loaded = *settings_as_loaded();
   Settings& now = settings();
   for (const KeyRow& row : ORV) {
     auto value = [&](Settings& s) {
@@ -184,7 +202,7 @@ bool settings_differ_from_file() {
       while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
       return std::string(v);
     };
-    if (value(now) != value(on_file)) return true;
+    if (value(now) != value(loaded)) return true;
   }
   return false;
 }

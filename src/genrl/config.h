@@ -35,9 +35,10 @@ void conf_save();
 // Writes every setting to the file as conf_save does, without its question; true when the
 // file was written ("Settings saved" is shown), false after the error box.
 bool save_settings();
-// Whether the settings in memory differ from what the settings file holds (any setting,
-// trailing blanks aside: a field pads its value); true when there is no file.
-bool settings_differ_from_file();
+// Whether the settings in memory differ from those last read from the settings file or
+// written to it (any setting, trailing blanks aside: a field pads its value), kept in memory
+// since: the file is not read again. True when no file was read.
+bool settings_differ_from_loaded();
 // Why the settings file that is there cannot be read, in words ("Permission denied", "Is a
 // directory"); empty when it can be read, or when there is none (a first run).
 std::string settings_read_problem();
@@ -45,7 +46,8 @@ std::string settings_read_problem();
 bool& dialog_confirmed();
 
 // The pieces, for the program and its tests.
-// Reads settings from a file over `s`; false when it cannot be opened.
+// Reads settings from a file over `s`; false when it cannot be opened. Read into the
+// program's settings(), the result is also kept as the settings loaded.
 bool read_settings(std::string_view path, Settings& s = settings());
 // Applies one line of the file (without its line end) to `s`.
 void apply_setting_line(std::string_view line, Settings& s = settings());

@@ -18,16 +18,20 @@ namespace orv {
 namespace {
 
 kit::Menu configure_menu() {
-  return kit::vertical_menu({3, 53, 11, 69, kit::Border::Double, 0x1F, 0x10}, {0x1E, 0x1F, 0x71},
-                            13,
-                            {{"File Paths", 'F', help::ConfFilePaths, conf_fpath},
-                             {"Colourisation", 'C', help::ConfColours, conf_colour},
-                             {"Message Base", 'M', help::ConfMessageBase, conf_msgs},
-                             {"Execute Menu", 'E', help::ConfExecuteMenu, conf_exec},
-                             {"Board Address", 'B', help::ConfBoardAddress, conf_netnode},
-                             {"Other options", 'O', help::ConfOptions, conf_options},
-                             {"Save Data", 'S', help::ConfSaveData, conf_save}},
-                            add_shadow);
+  const std::vector<kit::MenuEntry> entries = {
+      {"File Paths", 'F', help::ConfFilePaths, conf_fpath},
+      {"Colourisation", 'C', help::ConfColours, conf_colour},
+      {"Message Base", 'M', help::ConfMessageBase, conf_msgs},
+      {"Execute Menu", 'E', help::ConfExecuteMenu, conf_exec},
+      {"Board Address", 'B', help::ConfBoardAddress, conf_netnode},
+      {"Other options", 'O', help::ConfOptions, conf_options},
+      {"Save Data", 'S', help::ConfSaveData, conf_save}};
+  constexpr int kBarWidth = 13;
+  kit::WindowSpec place = kit::menu_window(3, 53, static_cast<int>(entries.size()), kBarWidth);
+  place.border = kit::Border::Double;
+  place.battr = 0x1F;
+  place.wattr = 0x10;
+  return kit::vertical_menu(place, {0x1E, 0x1F, 0x71}, kBarWidth, entries, add_shadow);
 }
 
 // Under the menu, while the settings could not be loaded: a line on a first run says what
@@ -61,7 +65,7 @@ void configure() {
     kit::Menu menu = configure_menu();
     if (kit::run_menu(menu).end == kit::MenuEnd::Failure) error_exit(exit_code::Kit);
     // Changes that were not saved are not dropped without a word.
-    if (dialog_confirmed() && settings_differ_from_file()) {
+    if (dialog_confirmed() && settings_differ_from_loaded()) {
       char answer = ask("\n Save the changed settings");
       if (answer == 0) continue;  // Esc: back to the menu
       if (answer == 'Y' && !save_settings()) continue;

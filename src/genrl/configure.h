@@ -1,7 +1,8 @@
 // The configuration menu and its six dialogs. Every dialog edits the setting buffers of
 // settings() in memory; nothing reaches ORV.CNF before "Save Data" (conf_save) or the
 // question "Save the changed settings?" asked when the menu is left with settings that
-// differ from the file; leaving reloads the file, so changes not saved are dropped.
+// differ from those it loaded (kept in memory); leaving reloads the file, so changes not
+// saved are dropped.
 //
 // Each dialog follows the confirmation pattern of the data-entry dialogs: its fields show the
 // settings cut or blank-padded to the field width (start mode 1), the form is read, and

@@ -185,6 +185,39 @@ TEST_F(ConfigureTest, LeavingAfterAConfirmedChangeAsksWhetherToSave) {
   }
 }
 
+// The question follows the settings as they were loaded, not the file as it is when the
+// menu is left: a file another program rewrote meanwhile is not a change of the sysop's
+// (saving it would overwrite that program's change), and is what leaving loads.
+TEST_F(ConfigureTest, LeavingComparesWithTheSettingsLoadedNotTheFileNow) {
+  struct Case {
+    const char* name;
+    const char* typed;  // over the routing field; empty: confirmed as it is
+    bool asked;
+  } cases[] = {
+      {"confirmed unchanged", "", false},
+      {"changed in the dialog", "newroute.bbs", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_cnf("RRS=ROUTING.BBS\r\n");
+    orv::read_settings(orv::config_file());
+    kit::Screen left;
+    term.key(key_for_char('f')).text(c.typed).key(keys::CtrlEnter).key(key_for_char('y'));
+    term.action([&] { write_cnf("RRS=OTHER.BBS\r\n"); });
+    term.key(keys::Esc);
+    // Unasked, leaving waits for no key: a question would find the script at its end.
+    if (c.asked) {
+      capture(left);
+      term.key(key_for_char('n'));
+    }
+    orv::configure();
+    EXPECT_EQ(shows(left, "Save the changed settings?"), c.asked);
+    EXPECT_EQ(cnf_lines().front(), "RRS=OTHER.BBS\r");
+    EXPECT_EQ(orv::settings().Routing, "OTHER.BBS");
+    EXPECT_TRUE(term.script_done());
+  }
+}
+
 // What the configuration menu asks beyond its entries carries the Configure topic, also
 // on a first run, when no menu entry's category stands behind it.
 TEST_F(ConfigureTest, ItsSaveQuestionHasTheConfigureTopicAlsoOnAFirstRun) {
