@@ -3,10 +3,10 @@
 
 #include <unistd.h>
 
+#include "child/shell.h"
 #include "dos/ascii.h"
 #include "dos/path.h"
 #include "dos/spawn.h"
-#include "genrl/shell.h"
 #include "help/categories.h"
 #include "main/dialogs.h"
 #include "main/glob.h"

@@ -8,11 +8,12 @@
 #include "bull/bull_files.h"
 #include "bull/bull_menu.h"
 #include "bull/editor_text.h"
+#include "child/shell.h"
+#include "dispfile/notices.h"
 #include "dos/ascii.h"
 #include "dos/clock.h"
 #include "dos/fileops.h"
 #include "dos/tempfile.h"
-#include "genrl/shell.h"
 #include "help/categories.h"
 #include "kit/form.h"
 #include "kit/input.h"
@@ -23,7 +24,6 @@
 #include "main/paths.h"
 #include "main/settings.h"
 #include "main/validators.h"
-#include "scrn/notices.h"
 
 namespace orv {
 namespace {

@@ -1,18 +1,17 @@
 // The Bulletins commands that choose a file: Delete, Colourise, View, Edit, ANSI Edit.
 #include "bull/bull_files.h"
 #include "bull/bull_menu.h"
+#include "dispfile/get_select.h"
+#include "dispfile/notices.h"
+#include "dispfile/select_path.h"
+#include "dispfile/twin.h"
+#include "dispfile/view_edit.h"
 #include "dos/ascii.h"
 #include "dos/fileops.h"
 #include "dos/path.h"
-#include "genrl/shell.h"
 #include "main/dialogs.h"
 #include "main/dir_list.h"
 #include "main/settings.h"
-#include "scrn/get_select.h"
-#include "scrn/notices.h"
-#include "scrn/scrn_commands.h"
-#include "scrn/select_path.h"
-#include "scrn/twin.h"
 
 namespace orv {
 namespace {

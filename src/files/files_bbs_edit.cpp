@@ -2,10 +2,10 @@
 #include "files/files_bbs_edit.h"
 
 #include "areas/sel_file_area.h"
+#include "child/shell.h"
 #include "dos/ascii.h"
 #include "dos/path.h"
 #include "files/colourise.h"
-#include "genrl/shell.h"
 #include "main/glob.h"
 #include "main/settings.h"
 

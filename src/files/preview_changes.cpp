@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "child/shell.h"
 #include "dos/handles.h"
 #include "dos/replace.h"
 #include "dos/tempfile.h"
-#include "genrl/shell.h"
 #include "kit/input.h"
 #include "kit/session.h"
 #include "main/dialogs.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "child/shell.h"
 #include "genrl/config.h"
 #include "genrl/configure.h"
-#include "genrl/shell.h"
 #include "help/categories.h"
 #include "kit/form.h"
 #include "main/dialog_form.h"

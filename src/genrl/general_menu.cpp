@@ -2,7 +2,7 @@
 #include "genrl/general_menu.h"
 
 #include "genrl/configure.h"
-#include "genrl/shell.h"
+#include "genrl/general_commands.h"
 #include "help/categories.h"
 #include "main/board_lock.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "areas/sel_file_area.h"
+#include "child/shell.h"
 #include "dos/ascii.h"
-#include "genrl/shell.h"
 #include "help/categories.h"
 #include "kit/form.h"
 #include "kit/session.h"

@@ -3,11 +3,11 @@
 
 #include <unistd.h>
 
+#include "child/shell.h"
 #include "dos/fileops.h"
 #include "dos/replace.h"
 #include "dos/tempfile.h"
 #include "dos/textfile.h"
-#include "genrl/shell.h"
 #include "kit/input.h"
 #include "kit/session.h"
 #include "main/dialogs.h"

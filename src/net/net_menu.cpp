@@ -1,11 +1,13 @@
-// The Netmail pull-down's entries.
+// The Netmail pull-down's entries, and Edit GTMDIR.
 #include "net/net_menu.h"
 
-#include "genrl/shell.h"
+#include "child/shell.h"
 #include "help/categories.h"
 #include "main/board_lock.h"
 
 namespace orv {
+
+void ed_gtmdir() { edit("gtmdir.bbs"); }
 
 std::vector<kit::MenuEntry> netmail_menu() {
   return {{"Add echo", 'A', help::NetAddEcho, changing_board(add_echo)},

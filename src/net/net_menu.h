@@ -12,4 +12,7 @@ namespace orv {
 // Add echo, Delete echo, Tidy GCONSOL, Edit GCONSOL, Edit GTMDIR.
 std::vector<kit::MenuEntry> netmail_menu();
 
+// Netmail/Edit GTMDIR: GTMDIR.BBS (GTPath, else CbsBbs) in the text editor.
+void ed_gtmdir();
+
 }  // namespace orv

@@ -1,18 +1,15 @@
 // del_scr, view_scr, edit_scr, ansi_edit_scr.
 #include "scrn/scrn_commands.h"
 
-#include "dos/ascii.h"
-#include "dos/fileops.h"
-#include "genrl/shell.h"
+#include "dispfile/get_select.h"
+#include "dispfile/notices.h"
+#include "dispfile/twin.h"
+#include "dispfile/view_edit.h"
 #include "help/categories.h"
 #include "main/board_lock.h"
 #include "main/dialogs.h"
-#include "main/dir_list.h"
 #include "main/settings.h"
-#include "scrn/get_select.h"
-#include "scrn/notices.h"
-#include "scrn/select_path.h"
-#include "scrn/twin.h"
+#include "scrn/screen_list.h"
 
 namespace orv {
 
@@ -26,27 +23,7 @@ void del_scr() {
     file_notice("\n File <" + *path + ">\n has no \".cbs\" in its name: it has no twin");
 }
 
-void view_file(const std::optional<std::string>& path) {
-  if (!path) return;
-  const bool colour =
-      path->size() >= 4 && dos::iequal(std::string_view(*path).substr(path->size() - 4), ".cbs");
-  do_view(*path, colour ? ViewAs::Colour : ViewAs::Plain);
-}
-
 void view_scr() { view_file(get_select(screen_list(), "cbs")); }
-
-void edit_chosen(const std::vector<std::string>& list, std::string_view ext,
-                 const std::string& editor) {
-  std::optional<std::string> path = get_select(list, ext);
-  init_dir_list();
-  if (!path) return;
-  if (dos::is_directory(*path)) {
-    error_msg("\n <%.150s>\n is a directory: there is no file to edit", path->c_str());
-    return;
-  }
-  if (!dos::exists(*path) && !create_asked(*path)) return;
-  do_edit(editor, new_file_path(*path));
-}
 
 void edit_scr() { edit_chosen(screen_list(), "bbs", settings().EditPath); }
 void ansi_edit_scr() { edit_chosen(screen_list(), "cbs", settings().AnsiiEdit); }

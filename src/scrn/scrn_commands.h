@@ -1,4 +1,4 @@
-// The Screens menu's commands, and the edit step the bulletin commands share with them.
+// The Screens menu's commands.
 #pragma once
 #include <optional>
 #include <string>
@@ -20,14 +20,5 @@ void view_scr();
 void edit_scr();
 // Screens/ANSI Edit: the colour file chosen, in the ANSI editor (AnsiiEdit).
 void ansi_edit_scr();
-
-// The file viewer on a chosen path (nothing without one): a name ending in ".cbs" is shown
-// as a colour screen, any other as plain text.
-void view_file(const std::optional<std::string>& path);
-
-// Chooses a file of `list` with `ext`; a missing one is made only after the "Create"
-// question is answered Y; then the editor command runs on it.
-void edit_chosen(const std::vector<std::string>& list, std::string_view ext,
-                 const std::string& editor);
 
 }  // namespace orv

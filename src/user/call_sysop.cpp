@@ -1,7 +1,7 @@
 // Users/Sysop: the host's own sysop program.
+#include "child/shell.h"
 #include "dos/fileops.h"
 #include "dos/path.h"
-#include "genrl/shell.h"
 #include "main/paths.h"
 #include "user/user_menu.h"
 

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <vector>
 
+#include "child/shell.h"
 #include "dos/path.h"
 #include "genrl/config.h"
-#include "genrl/shell.h"
 #include "help/categories.h"
 #include "kit/keys.h"
 #include "main/orv_fixture.h"

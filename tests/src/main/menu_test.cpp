@@ -9,7 +9,7 @@
 #include "dos/path.h"
 #include "files/files_menu.h"
 #include "genrl/configure.h"
-#include "genrl/shell.h"
+#include "genrl/general_commands.h"
 #include "kit/keys.h"
 #include "main/board_lock.h"
 #include "main/dialogs.h"

@@ -1,8 +1,10 @@
 // get_select: the list, the drive list and file picker, the path form, the variant form and
 // the message-area choice.
-#include "scrn/get_select.h"
+#include "dispfile/get_select.h"
 
 #include "areas/sel_file_area.h"
+#include "dispfile/notices.h"
+#include "dispfile/select_path.h"
 #include "dos/ascii.h"
 #include "dos/path.h"
 #include "help/categories.h"
@@ -15,8 +17,6 @@
 #include "main/paths.h"
 #include "main/validators.h"
 #include "pktxt/orvpicktxt.h"
-#include "scrn/notices.h"
-#include "scrn/select_path.h"
 
 namespace orv {
 namespace {
@@ -156,30 +156,6 @@ Step named(const std::string& entry, std::string_view ext, bool all_areas) {
 }
 
 }  // namespace
-
-const std::vector<std::string>& screen_list() {
-  static const std::vector<std::string> list = {std::string(kFilePicker),
-                                                std::string(kEnterPath),
-                                                "bulletX",
-                                                "MbulletX",
-                                                "gtbmenu",
-                                                "gtbye",
-                                                "gtbyeX",
-                                                "gtddir",
-                                                "gtdir",
-                                                "gtdoors",
-                                                "gthelp",
-                                                "gtmdir",
-                                                "gtmenu",
-                                                "gtnewusr",
-                                                "gtqmenu",
-                                                "gtsysid",
-                                                "gtwelcom",
-                                                "pquestX",
-                                                "protocol",
-                                                "questX"};
-  return list;
-}
 
 std::optional<std::string> get_select(const std::vector<std::string>& list, std::string_view ext,
                                       bool all_areas) {

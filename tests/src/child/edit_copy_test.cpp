@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "genrl/shell.h"
+#include "child/child_fixture.h"
+#include "child/shell.h"
 #include "kit/keys.h"
 #include "main/orv_fixture.h"
 
@@ -18,69 +19,9 @@ namespace fs = std::filesystem;
 namespace keys = kit::keys;
 using namespace std::string_literals;
 using kit::key_for_char;
-
-// An environment variable set for one test and put back afterwards.
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~EnvVar() {
-    if (old_)
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    else
-      ::unsetenv(name_.c_str());
-  }
-  EnvVar(const EnvVar&) = delete;
-  EnvVar& operator=(const EnvVar&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
-
-std::string all_bytes() {
-  std::string s;
-  for (int b = 0; b < 256; ++b) s += static_cast<char>(b);
-  return s;
-}
-
-class EditCopyTest : public orvtest::OrvTest {
- protected:
-  void SetUp() override {
-    OrvTest::SetUp();
-    fs::create_directories(drive_c / "TMP");
-    tmp.emplace("TMP", (drive_c / "TMP").c_str());
-    orv::settings().EditUtf8 = "Y";
-  }
-  void TearDown() override {
-    tmp.reset();
-    OrvTest::TearDown();
-  }
-  // The editor: a script that first keeps what it was given in SEEN (and its name in NAME).
-  void editor(std::string& setting, const std::string& body) {
-    orvtest::write_script(drive_c / "ED", "cp \"$1\" '" + (drive_c / "SEEN").string() +
-                                              "'\necho \"$1\" > '" + (drive_c / "NAME").string() +
-                                              "'\n" + body);
-    setting = "C:\\ED";
-  }
-  std::string seen() const { return orvtest::read_file(drive_c / "SEEN"); }
-  // Sets a file's mtime to a time long past, to see whether it is written.
-  static void age(const fs::path& p) {
-    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
-  }
-  std::string box_text() const {
-    std::string s;
-    for (int r = 0; r < 25; ++r) s += last.row_text(r) + "\n";
-    return s;
-  }
-  std::optional<EnvVar> tmp;
-  kit::Screen last;
-};
+using orvtest::all_bytes;
+using orvtest::EditCopyTest;
+using orvtest::EnvVar;
 
 TEST_F(EditCopyTest, EveryByteComesBackAndOnlyAChangedLineChanges) {
   const std::string file = "Caf\x82\r\n" + all_bytes() + "\r\nlast\r\n";
@@ -251,23 +192,6 @@ TEST_F(EditCopyTest, AFileThatCannotBeWrittenIsRefusedBeforeTheEditorOpens) {
     EXPECT_TRUE(term.script_done());
     fs::permissions(target, fs::perms::owner_all);
   }
-}
-
-TEST_F(EditCopyTest, EditAnyFileAsksForTheFileFirst) {
-  const fs::path target = drive_c / "GT" / "NOTES.TXT";
-  orvtest::write_file(target, "Caf\x82\r\n");
-  editor(orv::settings().EditPath, "echo \u00e9 >> \"$1\"\n");
-  term.action([&] { last = term.screen(); }).text("C:\\GT\\NOTES.TXT").key(keys::Enter);
-  orv::ed_file();
-  EXPECT_NE(box_text().find("[ Edit any File ]"), std::string::npos) << box_text();
-  EXPECT_EQ(seen(), "Café\n");
-  EXPECT_EQ(orvtest::read_file(target), "Caf\x82\r\n\x82\r\n");
-  // Esc: no editor.
-  fs::remove(drive_c / "SEEN");
-  term.key(keys::Esc);
-  orv::ed_file();
-  EXPECT_FALSE(fs::exists(drive_c / "SEEN"));
-  EXPECT_TRUE(term.script_done());
 }
 
 }  // namespace

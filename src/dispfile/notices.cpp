@@ -1,16 +1,16 @@
 // Notices and questions of the screen-file commands.
-#include "scrn/notices.h"
+#include "dispfile/notices.h"
 
 #include <cerrno>
 #include <cstring>
 
+#include "dispfile/drive_map_guard.h"
 #include "dos/fileops.h"
 #include "kit/input.h"
 #include "kit/session.h"
 #include "main/dialogs.h"
 #include "main/exit.h"
 #include "main/paths.h"
-#include "scrn/drive_map_guard.h"
 
 namespace orv {
 namespace {

@@ -1,6 +1,5 @@
 // Child programs and editors: shell (the normal way: terminal handed over, screen, drive and
-// directory restored), the DOS shell, the editor calls, the file viewer, and the menu
-// commands that open one of the host's files in the text editor.
+// directory restored), the editor calls with their working copies, and the file viewer.
 #pragma once
 #include <functional>
 #include <optional>
@@ -8,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "genrl/pager.h"
+#include "child/pager.h"
 
 namespace orv {
 
@@ -29,8 +28,6 @@ void shell_words(const std::vector<std::string>& words,
                  std::optional<std::string_view> path = std::nullopt,
                  ChildOutput output = ChildOutput::Shown,
                  const std::vector<std::string>& params = {});
-// "Dos Shell": the command interpreter in the current directory.
-void os_shell();
 // What the file given to an editor holds.
 enum class EditAs {
   // A DOS text file (code page 437, CR LF). When editors_use_utf8(), the editor gets a
@@ -53,6 +50,9 @@ enum class EditResult {
 // An empty editor command (it is set in Configure) or a file on a drive without a Linux
 // directory is reported; nothing is started then.
 EditResult do_edit(const std::string& editor, std::string_view file, EditAs as = EditAs::DosText);
+// The error box for an editor command that is not set: `editor` is settings().AnsiiEdit
+// (the ANSI editor) or another (the text editor); it says where to set it.
+void editor_not_set(const std::string& editor);
 // Whether the editors get UTF-8 working copies: the setting EditUtf8 ("Y" or "N"), else
 // whether the sysop's locale is a UTF-8 one.
 bool editors_use_utf8();
@@ -64,18 +64,6 @@ EditResult edit(std::string_view name);
 // key is pressed. Nothing happens without a path; a missing file gets a short notice. A
 // colour screen keeps its colour sequences (see genrl/pager.h).
 void do_view(std::optional<std::string_view> path, ViewAs as = ViewAs::Plain);
-
-// Menu commands: the host's tables in the text editor, and "Edit any File" (which, with
-// working copies, first asks for the file: a name, or none for the file picker).
-void ed_gtmdir();
-void ed_schedule();
-void ed_routing();
-void ed_consol();
-void ed_distrib();
-void ed_inbound();
-void ed_outbound();
-void ed_windows();
-void ed_file();
 
 // How a key is awaited while the terminal is handed over (the pager's last page stays on
 // the real screen). The program's start-up sets it for a real terminal; without one the

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "dispfile/drive_map_guard.h"
+#include "dispfile/select_path.h"
+#include "dispfile/twin.h"
 #include "dos/path.h"
 #include "scratch_dir.h"
-#include "scrn/drive_map_guard.h"
-#include "scrn/select_path.h"
-#include "scrn/twin.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <cstring>
 
+#include "child/pager.h"
+#include "child/shell.h"
 #include "dos/spawn.h"
-#include "genrl/pager.h"
-#include "genrl/shell.h"
 #include "kit/keys.h"
 #include "main/orv_fixture.h"
 

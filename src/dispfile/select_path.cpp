@@ -1,5 +1,5 @@
 // Screen-list entries to paths.
-#include "scrn/select_path.h"
+#include "dispfile/select_path.h"
 
 #include "dos/ascii.h"
 #include "dos/fileops.h"

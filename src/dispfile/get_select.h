@@ -14,9 +14,6 @@ namespace orv {
 inline constexpr std::string_view kFilePicker = "FILE PICKER";
 inline constexpr std::string_view kEnterPath = "ENTER PATH";
 
-// The list of the Screens commands.
-const std::vector<std::string>& screen_list();
-
 // Runs the chooser over `list` for files with the extension `ext` ("bbs" or "cbs") and
 // returns the path chosen, or nullopt when the sysop gave up (Esc in the list or in the
 // drive list, or in the message-area choice). Help category 58 is in force meanwhile.

@@ -4,11 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "dispfile/get_select.h"
 #include "kit/keys.h"
 #include "main/dir_list.h"
 #include "main/orv_fixture.h"
 #include "main/paths.h"
-#include "scrn/get_select.h"
 
 namespace {
 
@@ -18,6 +18,11 @@ using ::testing::IsEmpty;
 
 using orvtest::ch;
 
+// The chooser's lists as the Screens and the Bulletins commands give them.
+const std::vector<std::string> kScreens = {
+    "FILE PICKER", "ENTER PATH", "bulletX",  "MbulletX", "gtbmenu",  "gtbye",  "gtbyeX",
+    "gtddir",      "gtdir",      "gtdoors",  "gthelp",   "gtmdir",   "gtmenu", "gtnewusr",
+    "gtqmenu",     "gtsysid",    "gtwelcom", "pquestX",  "protocol", "questX"};
 const std::vector<std::string> kBulletins = {"FILE PICKER", "ENTER PATH", "X",        "bulletX",
                                              "MbulletX",    "gtbullet",   "gtwelcom", "gtsysid"};
 
@@ -182,8 +187,7 @@ TEST_F(GetSelect, EachEntryGivesItsPath) {
     SCOPED_TRACE(c.what);
     orv::dir_list() = {"stale"};
     c.script(*this, term);
-    EXPECT_EQ(orv::get_select(c.bulletins ? kBulletins : orv::screen_list(), c.ext, c.all_areas),
-              c.path);
+    EXPECT_EQ(orv::get_select(c.bulletins ? kBulletins : kScreens, c.ext, c.all_areas), c.path);
     EXPECT_EQ(orv::dir_list(), c.dirs);
     EXPECT_TRUE(term.script_done());
     EXPECT_EQ(session.category_in_force(), 0) << "help category put back";
@@ -250,7 +254,7 @@ TEST_F(GetSelect, EscGoesBackWhereItShould) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.script(*this, term);
-    EXPECT_EQ(orv::get_select(orv::screen_list(), "cbs"), c.path);
+    EXPECT_EQ(orv::get_select(kScreens, "cbs"), c.path);
     EXPECT_THAT(orv::dir_list(), IsEmpty());
     EXPECT_TRUE(term.script_done());
     EXPECT_EQ(session.category_in_force(), 0);
@@ -271,11 +275,10 @@ TEST_F(GetSelect, VariantAloneWithoutADdDirectoryIsRefused) {
 }
 
 TEST(ScreenLists, InTheirOrder) {
-  EXPECT_THAT(
-      orv::screen_list(),
-      ElementsAre("FILE PICKER", "ENTER PATH", "bulletX", "MbulletX", "gtbmenu", "gtbye", "gtbyeX",
-                  "gtddir", "gtdir", "gtdoors", "gthelp", "gtmdir", "gtmenu", "gtnewusr", "gtqmenu",
-                  "gtsysid", "gtwelcom", "pquestX", "protocol", "questX"));
+  EXPECT_THAT(kScreens, ElementsAre("FILE PICKER", "ENTER PATH", "bulletX", "MbulletX", "gtbmenu",
+                                    "gtbye", "gtbyeX", "gtddir", "gtdir", "gtdoors", "gthelp",
+                                    "gtmdir", "gtmenu", "gtnewusr", "gtqmenu", "gtsysid",
+                                    "gtwelcom", "pquestX", "protocol", "questX"));
 }
 
 TEST_F(GetSelect, WindowsInTheirPlaces) {
@@ -287,7 +290,7 @@ TEST_F(GetSelect, WindowsInTheirPlaces) {
   term.key(keys::Enter);  // A: is not mapped: the error box, then the drives again
   term.action([&] { categories.push_back(term.contains("Drive A: is not available")); });
   term.key(keys::Space).key(keys::Esc);
-  EXPECT_EQ(orv::get_select(orv::screen_list(), "cbs"), std::nullopt);
+  EXPECT_EQ(orv::get_select(kScreens, "cbs"), std::nullopt);
 
   // The list: rows 5-11, columns 11-69, double line in 0x7E, the bar in 0x1F.
   EXPECT_EQ(list.get(5, 11).ch, 0xC9);
@@ -309,7 +312,7 @@ TEST_F(GetSelect, WindowsInTheirPlaces) {
   to_entry(19);
   term.key(keys::Enter).action([&] { variant_form = term.screen(); }).key(keys::Esc);
   term.key(keys::Esc);
-  EXPECT_EQ(orv::get_select(orv::screen_list(), "cbs"), std::nullopt);
+  EXPECT_EQ(orv::get_select(kScreens, "cbs"), std::nullopt);
   // The path form: rows 5-8, columns 8-51, its title and " [Esc]=Quit " 30 columns in.
   EXPECT_EQ(path_form.get(5, 8).ch, 0xC9);
   EXPECT_EQ(path_form.get(8, 51).ch, 0xBC);

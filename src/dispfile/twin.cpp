@@ -1,5 +1,5 @@
 // Plain and colour twins of display files.
-#include "scrn/twin.h"
+#include "dispfile/twin.h"
 
 namespace orv {
 namespace {

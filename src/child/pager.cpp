@@ -1,5 +1,5 @@
 // The pager's command and the colour lines it is given.
-#include "genrl/pager.h"
+#include "child/pager.h"
 
 #include <cstdlib>
 

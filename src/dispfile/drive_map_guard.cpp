@@ -1,5 +1,5 @@
 // The drive-map test for deletions.
-#include "scrn/drive_map_guard.h"
+#include "dispfile/drive_map_guard.h"
 
 #include <filesystem>
 #include <optional>

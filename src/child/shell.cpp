@@ -1,6 +1,6 @@
-// shell and its users: the DOS shell, the editors, the pager view, the table editors.
+// shell and its users: the editors with their working copies, and the pager view.
 // The terminal is handed to the child and taken back; the screen comes back exactly.
-#include "genrl/shell.h"
+#include "child/shell.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -20,9 +20,6 @@
 #include "dos/tempfile.h"
 #include "dos/textfile.h"
 #include "dos/working_copy.h"
-#include "help/categories.h"
-#include "kit/filepick.h"
-#include "kit/form.h"
 #include "kit/input.h"
 #include "kit/session.h"
 #include "kit/window.h"
@@ -109,24 +106,6 @@ class HandOver {
   bool given_ = false;
 };
 
-void editor_not_set(const std::string& editor) {
-  const char* which = &editor == &settings().AnsiiEdit ? "ANSI editor (\"ANSII Editor:\")"
-                                                       : "text editor (\"Editor:\")";
-  error_msg("\n No %s is set.\n Set it in General, Configure, File Paths.", which);
-}
-
-// The menu commands that edit one of the host's section files named by a setting.
-void edit_section(const std::string& setting, const char* what) {
-  if (dos::trim(setting).empty()) {
-    error_msg(
-        "\n No file name is set for the %s section.\n Set it in General, Configure, "
-        "File Paths.",
-        what);
-    return;
-  }
-  edit(setting);
-}
-
 // Why an editor given the file itself could not save it, or empty: the file is not
 // writable for this user (open_regular's refusal of a read-only file, also for root).
 std::string write_refusal(const std::string& file, const std::string& linux_file) {
@@ -212,35 +191,6 @@ EditResult edit_working_copy(const std::vector<std::string>& words, const std::s
   }
 }
 
-// The file for "Edit any File" with working copies: the name typed, or, when none is
-// typed, the file chosen in the file picker; nullopt after Esc.
-std::optional<std::string> file_to_edit() {
-  std::string name;
-  {
-    DataDialog dialog(9, 4, 13, 75, "[ Edit any File ]");
-    kit::Window& w = dialog.window();
-    w.print_at(1, 1, dialog_attr::Label, "File:");
-    w.print_at(2, 7, dialog_attr::Label, "(none: choose it from a list)");
-    kit::Form form(w, dialog_attr::Field, dialog_attr::Edit);
-    form.add({.row = 1,
-              .col = 7,
-              .buffer = &name,
-              .templ = std::string(62, '*'),
-              .conversion = kit::Conversion::None,
-              .mode = 0,
-              .help = help::EditFileName});
-    kit::FormResult r = form.read();
-    if (r == kit::FormResult::Failure) error_exit(exit_code::Kit);
-    if (r == kit::FormResult::Esc) return std::nullopt;
-  }
-  kit::Session::current().refresh();
-  std::string typed(dos::trim(name));
-  if (!typed.empty()) return typed;
-  kit::FilePickWindow place;
-  place.open = add_shadow;
-  return kit::pick_file("*.*", place);
-}
-
 }  // namespace
 
 void set_handed_over_key_wait(std::function<void()> wait) { handed_over_wait() = std::move(wait); }
@@ -298,7 +248,11 @@ void shell_words(const std::vector<std::string>& words, std::optional<std::strin
   report_start_failure(r, words.empty() ? std::string() : words[0]);
 }
 
-void os_shell() { shell("COMMAND"); }
+void editor_not_set(const std::string& editor) {
+  const char* which = &editor == &settings().AnsiiEdit ? "ANSI editor (\"ANSII Editor:\")"
+                                                       : "text editor (\"Editor:\")";
+  error_msg("\n No %s is set.\n Set it in General, Configure, File Paths.", which);
+}
 
 bool editors_use_utf8() {
   const std::string& v = settings().EditUtf8;
@@ -410,27 +364,6 @@ void do_view(std::optional<std::string_view> path, ViewAs as) {
   w.close();
   s.idle_hook = std::move(hook);
   s.refresh();
-}
-
-void ed_gtmdir() { edit("gtmdir.bbs"); }
-void ed_schedule() { edit("schedule.bbs"); }
-void ed_routing() { edit_section(settings().Routing, "routing"); }
-void ed_consol() { edit_section(settings().Consol, "consolidation"); }
-void ed_distrib() { edit_section(settings().Distrib, "distribution"); }
-void ed_inbound() { edit_section(settings().Inbound, "inbound"); }
-void ed_outbound() { edit_section(settings().Outbound, "outbound"); }
-void ed_windows() { edit_section(settings().Windows, "windows"); }
-
-void ed_file() {
-  const std::string& editor = settings().EditPath;
-  std::string cmd(dos::trim(editor));
-  if (cmd.empty()) {
-    editor_not_set(editor);
-    return;
-  }
-  // A working copy needs its file: the editor cannot be left to choose one.
-  if (!editors_use_utf8()) return shell(cmd);
-  if (std::optional<std::string> file = file_to_edit()) do_edit(editor, *file);
 }
 
 }  // namespace orv

@@ -1,6 +1,6 @@
-// shell, do_edit, edit and the table commands, with stand-in programs that record where
+// shell, do_edit and edit, with stand-in programs that record where
 // they ran and what they were given.
-#include "genrl/shell.h"
+#include "child/shell.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "child/child_fixture.h"
 #include "dos/path.h"
 #include "kit/keys.h"
 #include "main/orv_fixture.h"
@@ -18,39 +19,7 @@
 namespace {
 
 namespace keys = kit::keys;
-
-class ShellTest : public orvtest::OrvTest {
- protected:
-  void SetUp() override {
-    OrvTest::SetUp();
-    log = scratch.path() / "calls.log";
-    // C:\BIN\REC writes its directory and then each argument on a line of its own.
-    orvtest::write_script(drive_c / "BIN" / "rec",
-                          "{ echo \"[$PWD]\"; for a in \"$@\"; do echo \"<$a>\"; done; } >> '" +
-                              log.string() + "'\n");
-    std::filesystem::create_directories(drive_c / "GT" / "BBS");
-    std::filesystem::create_directories(drive_c / "BBS");
-    orv::host_paths().GTPath = "C:\\GT";
-    orv::host_paths().CbsBbs = "C:\\GT\\BBS";
-  }
-  // The calls recorded, as "[dir]" and "<arg>" lines.
-  std::string calls() const { return orvtest::read_file(log); }
-  std::string dir(const std::filesystem::path& p) const {
-    return "[" + std::filesystem::canonical(p).string() + "]\n";
-  }
-  // Runs fn with a key queued for an error box and returns the box's text rows.
-  template <typename Fn>
-  std::string box_after(Fn fn) {
-    std::string box;
-    term.action([&] {
-      for (int r = 7; r <= 11; ++r) box += term.row_text(r, 23, 76) + "\n";
-    });
-    term.key(keys::Enter);
-    fn();
-    return box;
-  }
-  std::filesystem::path log;
-};
+using orvtest::ShellTest;
 
 TEST_F(ShellTest, SplitsAtBlanksAndRestoresTheScreen) {
   session.screen().fill(0, 0, 24, 79, 'x', 0x1E);
@@ -133,56 +102,6 @@ TEST_F(ShellTest, AnEditorThroughTheInterpreterGetsTheFileAsAParameter) {
   EXPECT_FALSE(std::filesystem::exists(drive_c / "PWNED"));
 }
 
-TEST_F(ShellTest, HostFilesAreOpenedFromTheHostDirectoryElseTheSecond) {
-  orv::settings().EditPath = "C:\\BIN\\REC";
-  orv::settings().EditUtf8 = "N";
-  orvtest::write_file(drive_c / "GT" / "GTMDIR.BBS", "");
-  orvtest::write_file(drive_c / "GT" / "BBS" / "ROUTING.BBS", "");
-  orv::settings().Routing = "ROUTING.BBS ";
-  orv::settings().Consol = "CONSOL.BBS";  // in neither: the second directory's name
-  orv::ed_gtmdir();
-  orv::ed_routing();
-  orv::ed_consol();
-  std::filesystem::path bbs = drive_c / "GT" / "BBS";
-  EXPECT_EQ(calls(), dir(drive_c / "GT") + "<" + (drive_c / "GT" / "GTMDIR.BBS").string() + ">\n" +
-                         dir(bbs) + "<" + (bbs / "ROUTING.BBS").string() + ">\n" + dir(bbs) + "<" +
-                         (bbs / "CONSOL.BBS").string() + ">\n");
-}
-
-TEST_F(ShellTest, ATableTheEditorCreatesGetsTheUpperCaseNameOfTheDosView) {
-  // C:\BIN\ADD appends a line to the file it is given, making it when it is not there.
-  orvtest::write_script(drive_c / "BIN" / "add", "for f; do :; done; echo added >> \"$f\"\n");
-  orv::settings().EditPath = "C:\\BIN\\ADD";
-  orv::settings().Consol = "consol.bbs";  // a settings file written by hand
-  struct Case {
-    const char* what;
-    void (*command)();
-    const char* utf8;  // the editor on a working copy (Y) or on the file itself (N)
-    const char* name;
-    const char* content;  // a working copy comes back as DOS text
-  };
-  const Case cases[] = {
-      {"Edit GTMDIR, working copy", orv::ed_gtmdir, "Y", "GTMDIR.BBS", "added\r\n"},
-      {"Edit SCHEDULE, working copy", orv::ed_schedule, "Y", "SCHEDULE.BBS", "added\r\n"},
-      {"Edit SCHEDULE, the file itself", orv::ed_schedule, "N", "SCHEDULE.BBS", "added\n"},
-      {"Edit CONSOL from a lower-case setting", orv::ed_consol, "N", "CONSOL.BBS", "added\n"},
-  };
-  const std::filesystem::path bbs = drive_c / "GT" / "BBS";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(bbs);
-    std::filesystem::create_directories(bbs);
-    orv::settings().EditUtf8 = c.utf8;
-    c.command();
-    // In neither host directory: made in the second, under the name the DOS view shows.
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(bbs))
-      names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{c.name});
-    EXPECT_EQ(orvtest::read_file(bbs / c.name), c.content);
-  }
-}
-
 TEST_F(ShellTest, PauseAsksForEnterAfterTheChild) {
   struct Case {
     const char* command;
@@ -248,32 +167,6 @@ TEST_F(ShellTest, StartFailuresNameTheProgramWord) {
     EXPECT_NE(box.find(c.message), std::string::npos) << box;
     EXPECT_TRUE(session.screen().cells() == before.cells());
   }
-}
-
-TEST_F(ShellTest, NothingStartsWithoutAnEditorASectionNameOrAMappedDrive) {
-  struct Case {
-    void (*command)();
-    const char* message;
-  } cases[] = {
-      {orv::ed_file, "No text editor"},
-      {orv::ed_gtmdir, "No text editor"},
-      {orv::ed_windows, "No file name is set for the windows section"},
-  };
-  orvtest::write_file(drive_c / "GT" / "GTMDIR.BBS", "");
-  for (const Case& c : cases) {
-    std::string box = box_after(c.command);
-    EXPECT_NE(box.find(c.message), std::string::npos) << box;
-    EXPECT_NE(box.find("Configure"), std::string::npos) << box;
-  }
-  orv::settings().AnsiiEdit = "  ";
-  std::string box = box_after([] { orv::do_edit(orv::settings().AnsiiEdit, "C:\\GT\\X.CBS"); });
-  EXPECT_NE(box.find("No ANSI editor"), std::string::npos) << box;
-  // A file on a drive without a Linux directory behind it is not handed to the editor.
-  orv::settings().EditPath = "C:\\BIN\\REC";
-  box = box_after([] { orv::do_edit(orv::settings().EditPath, "D:\\GT\\ROUTING.BBS"); });
-  EXPECT_NE(box.find("<D:\\GT\\ROUTING.BBS>"), std::string::npos) << box;
-  EXPECT_NE(box.find("not mapped"), std::string::npos) << box;
-  EXPECT_FALSE(std::filesystem::exists(log));
 }
 
 }  // namespace
