@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <limits>
 
+#include "dos/number.h"
 #include "dos/pc_colour.h"
 
 namespace orv {
@@ -70,8 +71,10 @@ bool read_block(const std::vector<std::string>& l, size_t i, BullHeading& h) {
 }  // namespace
 
 std::string bull_sequence(std::string_view setting) {
-  std::string t(setting.substr(0, 16));
-  long n = std::strtol(t.c_str(), nullptr, 10);
+  // The number at the start of the setting, as atoi reads it, from its first 16 characters.
+  constexpr dos::NumberRule kColourSetting{std::numeric_limits<long>::min(),
+                                           std::numeric_limits<long>::max()};
+  const long n = static_cast<long>(dos::read_number(setting.substr(0, 16), kColourSetting).value);
   char buf[32];
   std::snprintf(buf, sizeof buf, "\x1b[%s%2d;40m", (n & 8) ? "1;" : "", 30 + dos::ansi_colour(n));
   return buf;

@@ -2,9 +2,10 @@
 #include "files/colour.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <limits>
 
 #include "dos/fileops.h"
+#include "dos/number.h"
 #include "dos/path.h"
 #include "dos/pc_colour.h"
 #include "dos/replace.h"
@@ -17,10 +18,12 @@ namespace {
 
 constexpr std::string_view kReset = "\x1b[0m";
 
-// The decimal number at the start of a setting text (blanks first), as atoi reads it.
+// The decimal number at the start of a setting text (blanks first), as atoi reads it; a
+// text longer than 16 characters is cut there first.
 long setting_number(std::string_view s) {
-  std::string t(s.substr(0, 16));
-  return std::strtol(t.c_str(), nullptr, 10);
+  constexpr dos::NumberRule kColourSetting{std::numeric_limits<long>::min(),
+                                           std::numeric_limits<long>::max()};
+  return static_cast<long>(dos::read_number(s.substr(0, 16), kColourSetting).value);
 }
 
 std::string_view field(std::string_view line, size_t from, size_t len) {

@@ -3,18 +3,21 @@
 
 #include <algorithm>
 
+#include "dos/number.h"
+
 namespace orv {
 
 namespace {
 
-// A decimal number of 1 to 4 digits after optional blanks; false when there is none.
+// A decimal number of 1 to 4 digits after optional blanks, without a sign; false when there
+// is none or it has more digits.
 bool read_number(std::string_view s, size_t& pos, int32_t& value) {
-  while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t')) ++pos;
-  size_t start = pos;
-  value = 0;
-  while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && pos - start < 4)
-    value = value * 10 + (s[pos++] - '0');
-  return pos > start && !(pos < s.size() && s[pos] >= '0' && s[pos] <= '9');
+  constexpr dos::NumberRule kDatePart{0, 9999, dos::Beyond::Clamp, false};
+  const dos::NumberRead n = dos::read_number(s.substr(pos), kDatePart);
+  if (n.digits == 0 || n.digits > 4) return false;
+  pos += n.end;
+  value = static_cast<int32_t>(n.value);
+  return true;
 }
 
 bool read_separator(std::string_view s, size_t& pos) {

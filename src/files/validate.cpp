@@ -2,13 +2,14 @@
 #include "files/validate.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <limits>
 
 #include "areas/result_summary.h"
 #include "areas/screen_report.h"
 #include "areas/sel_file_area.h"
 #include "dos/ascii.h"
 #include "dos/clock.h"
+#include "dos/number.h"
 #include "dos/path.h"
 #include "files/listing_sort.h"
 #include "files/preview_changes.h"
@@ -72,7 +73,9 @@ ItemResult validate_one(const std::string& dir, const std::string& name,
   opt.vSort = choice.vSort;
   opt.diz = dos::iequal(dos::trim(settings().DizDesc), "Y");
   FbbsWriteOptions wo;
-  wo.start_col = std::atoi(settings().CSC.c_str());
+  constexpr dos::NumberRule kColumnSetting{std::numeric_limits<int>::min(),
+                                           std::numeric_limits<int>::max()};
+  wo.start_col = static_cast<int>(dos::read_number(settings().CSC, kColumnSetting).value);
   wo.version = Version;
 
   ItemResult item;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "dos/number.h"
 #include "dos/path.h"
 #include "dos/spawn.h"
 
@@ -15,12 +16,8 @@ std::string delren_program(std::string_view host_dir, std::string_view word) {
 }
 
 long form_value(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 100000000; ++i)
-    value = value * 10 + (text[i] - '0');
-  return value;
+  constexpr dos::NumberRule kFormValue{0, 999'999'999, dos::Beyond::Clamp, false};
+  return static_cast<long>(dos::read_number(text, kFormValue).value);
 }
 
 bool whole_number(std::string_view text) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "dos/le.h"
+#include "dos/number.h"
 #include "net/text_lines.h"
 
 namespace orv {
@@ -28,18 +29,13 @@ struct Scan {
     ++pos;
     return true;
   }
-  // Digits after optional blanks, at least one, their value within 16 bits.
+  // Digits after optional blanks, at least one, no sign, their value within 16 bits.
   bool number(uint16_t& out) {
-    blanks();
-    size_t start = pos;
-    unsigned long v = 0;
-    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') {
-      v = v * 10 + static_cast<unsigned long>(s[pos] - '0');
-      if (v > 0xFFFF) return false;
-      ++pos;
-    }
-    if (pos == start) return false;
-    out = static_cast<uint16_t>(v);
+    constexpr dos::NumberRule kField{0, 0xFFFF, dos::Beyond::Clamp, false};
+    const dos::NumberRead n = dos::read_number(s.substr(pos), kField);
+    if (!n.ok()) return false;
+    pos += n.end;
+    out = static_cast<uint16_t>(n.value);
     return true;
   }
 };

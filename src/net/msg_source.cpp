@@ -1,6 +1,9 @@
 // Message sources: header fields by position, "**" lines left out of the text.
 #include "net/msg_source.h"
 
+#include <limits>
+
+#include "dos/number.h"
 #include "dos/textfile.h"
 
 namespace orv::netmail {
@@ -12,13 +15,11 @@ std::string header_field(std::string_view line, std::size_t max) {
   return std::string(line.substr(3, max));
 }
 
-int decimal(std::string_view digits) {
-  int v = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') break;
-    v = v * 10 + (c - '0');
-  }
-  return v;
+// The net or node number at the start of an address text.
+int decimal(std::string_view text) {
+  constexpr dos::NumberRule kAddressPart{0, std::numeric_limits<int>::max(), dos::Beyond::Clamp,
+                                         false};
+  return static_cast<int>(dos::read_number(text, kAddressPart).value);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "dos/number.h"
+
 namespace orv {
 namespace {
 
@@ -12,11 +14,11 @@ bool digits(std::string_view s, size_t from, size_t count) {
   return true;
 }
 
+// The number in the `count` characters at `from` (a field of an echo reference).
 int number_at(std::string_view s, size_t from, size_t count) {
-  int n = 0;
-  for (size_t i = from; i < from + count && i < s.size(); ++i)
-    if (s[i] >= '0' && s[i] <= '9') n = n * 10 + (s[i] - '0');
-  return n;
+  constexpr dos::NumberRule kRefField{0, 999, dos::Beyond::Clamp, false};
+  if (from >= s.size()) return 0;
+  return static_cast<int>(dos::read_number(s.substr(from, count), kRefField).value);
 }
 
 }  // namespace

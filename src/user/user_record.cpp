@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "dos/le.h"
+#include "dos/number.h"
 
 namespace orv {
 
@@ -134,14 +135,9 @@ void unmap(const UserForm& form, UserRecord& r) {
 }
 
 uint32_t form_number(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  uint32_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    value = value * 10u + static_cast<uint32_t>(text[i] - '0');
-  return negative ? 0u - value : value;
+  // As 32-bit unsigned arithmetic gives it: "-1" is 0xFFFFFFFF, 2^32 + 1 is 1.
+  constexpr dos::NumberRule kField{0, 0xFFFFFFFF, dos::Beyond::Wrap};
+  return static_cast<uint32_t>(dos::read_number(text, kField).value);
 }
 
 std::string_view record_name(const UserRecord& record) {

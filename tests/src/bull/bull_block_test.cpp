@@ -31,9 +31,20 @@ TEST(BullBlock, Sequences) {
   struct Case {
     std::string setting, sequence;
   } cases[] = {
-      {"14", "\x1b[1;33;40m"}, {" 1", "\x1b[34;40m"}, {" 2", "\x1b[32;40m"},
-      {"15", "\x1b[1;37;40m"}, {" 3", "\x1b[36;40m"}, {"0", "\x1b[30;40m"},
-      {"12", "\x1b[1;31;40m"}, {"", "\x1b[30;40m"},   {" 7", "\x1b[37;40m"},
+      {"14", "\x1b[1;33;40m"},
+      {" 1", "\x1b[34;40m"},
+      {" 2", "\x1b[32;40m"},
+      {"15", "\x1b[1;37;40m"},
+      {" 3", "\x1b[36;40m"},
+      {"0", "\x1b[30;40m"},
+      {"12", "\x1b[1;31;40m"},
+      {"", "\x1b[30;40m"},
+      {" 7", "\x1b[37;40m"},
+      // Read as atoi does: a sign, and digits up to the first other character, of the first
+      // 16 characters only.
+      {"-1", "\x1b[1;37;40m"},
+      {"+4 red", "\x1b[31;40m"},
+      {"00000000000000012", "\x1b[34;40m"},
   };
   for (const auto& c : cases) EXPECT_EQ(orv::bull_sequence(c.setting), c.sequence) << c.setting;
 }

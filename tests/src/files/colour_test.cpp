@@ -20,8 +20,15 @@ TEST(Colour, GtmapAndSequencesTest) {
   struct Case {
     std::string fg, bg, seq;
   } cases[] = {
-      {"14", " 0", "\x1b[1;33;40m"}, {" 8", " 0", "\x1b[1;30;40m"}, {" 3", " 9", "\x1b[36;44m"},
-      {" 3", " 1", "\x1b[36;44m"},   {"15", " 7", "\x1b[1;37;47m"}, {" 4", "12", "\x1b[31;41m"},
+      {"14", " 0", "\x1b[1;33;40m"},
+      {" 8", " 0", "\x1b[1;30;40m"},
+      {" 3", " 9", "\x1b[36;44m"},
+      {" 3", " 1", "\x1b[36;44m"},
+      {"15", " 7", "\x1b[1;37;47m"},
+      {" 4", "12", "\x1b[31;41m"},
+      // Read as atoi does, from the first 16 characters of the setting.
+      {"-1", "+2x", "\x1b[1;37;42m"},
+      {"00000000000000012", " 0", "\x1b[34;40m"},
   };
   for (const auto& c : cases) EXPECT_EQ(colour_sequence(c.fg, c.bg), c.seq) << c.fg << "/" << c.bg;
 }

@@ -157,6 +157,9 @@ TEST(ListingSort, JulianTest) {
       {"03-05", 0},
       {"ab-cd-ef", 0},
       {"123456-1-1", 0},
+      {"00001-01-95", 0},  // a part of five digits, even of a small value
+      {"+1-02-05", 0},     // no sign
+      {"01--2-05", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(julian(c.date), c.day) << c.date;
   // An upload of 2026 is newer than one of 1995.

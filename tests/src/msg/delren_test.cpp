@@ -54,6 +54,12 @@ TEST(Delren, DeleteCommandLinesTest) {
        "N",
        "C:\\GT\\MSGS\\ONE",
        {prog, "/D", "C:\\GT\\MSGS\\ONE", "99999", "/D0000"}},
+      // No sign is read, and a value beyond nine digits stops at the largest.
+      {"-5",
+       "1234567890123",
+       "N",
+       "C:\\GT\\MSGS\\ONE",
+       {prog, "/D", "C:\\GT\\MSGS\\ONE", "0", "/D999999999"}},
       {"00010",
        "00007",
        "N",
