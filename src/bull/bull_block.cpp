@@ -125,6 +125,13 @@ std::string colour_text_line(std::string_view line, const BullColours& c) {
   return out;
 }
 
+void end_with_reset(std::vector<std::string>& lines) {
+  if (lines.empty())
+    lines.emplace_back(kReset);
+  else if (!lines.back().ends_with(kReset))
+    lines.back().append(kReset);
+}
+
 std::vector<std::string> colourise_bulletin(const std::vector<std::string>& plain,
                                             const BullColours& c) {
   std::vector<std::string> out;

@@ -36,6 +36,10 @@ std::vector<std::string> colour_block(const BullHeading& h, const BullColours& c
 // A text line of the colour list: the Text sequence, then the line.
 std::string colour_text_line(std::string_view line, const BullColours& c);
 
+// Ends colour lines with the reset sequence ESC[0m (on the last line, or as the only line),
+// unless it is there: a caller's terminal is left in its own colours after the file.
+void end_with_reset(std::vector<std::string>& lines);
+
 // The colour twin of plain bulletin lines: every plain block (two empty lines, the
 // "== Orvane" line, the date line, the SUBJECT line, the rule and an empty line) becomes the
 // colour block of the same heading; every other line becomes a colour text line.

@@ -7,6 +7,7 @@
 #include "dispfile/twin.h"
 #include "dispfile/view_edit.h"
 #include "dos/ascii.h"
+#include "dos/backup.h"
 #include "dos/fileops.h"
 #include "dos/path.h"
 #include "main/dialogs.h"
@@ -31,6 +32,19 @@ void for_each_chosen(bool all_areas, void (*each)(std::string_view)) {
     }
   }
   init_dir_list();
+}
+
+// Whether to replace a colour file that is there: its own colours, boxes and screen codes
+// give way to the flat bulletin colours, which the question says, with how to get it back.
+char ask_replace_twin(const std::string& twin) {
+  kit::Window w = open_question({2, 3, 8, 76, kit::Border::Single, 0x3F, 0x3F});
+  w.puts("\n Its own colours, boxes and screen codes are lost: every line gets");
+  if (dos::backup_policy().enabled)
+    w.puts("\n the bulletin colours. A backup copy keeps the file as it is now");
+  else
+    w.puts("\n the bulletin colours. Backups are off (ORVBACKUP=off): it cannot");
+  w.puts(dos::backup_policy().enabled ? "\n (ORV restore puts it back)." : "\n be restored.");
+  return close_yes_no(w, "\n Replace <" + path_for_question(twin, 56) + ">", 'N');
 }
 
 }  // namespace
@@ -66,7 +80,7 @@ void do_colour_bull(std::string_view path) {
     return;
   }
   const std::string twin = new_file_path(cbs_twin(path));
-  if (dos::exists(twin) && ask("\n Replace <" + path_for_question(twin, 63) + ">") != 'Y') return;
+  if (dos::exists(twin) && ask_replace_twin(twin) != 'Y') return;
   BullWriteResult r = colour_bulletin_file(path, twin, bull_colours_from_settings());
   if (!r) error_msg("\n %.60s was left as it was:\n %.150s", twin.c_str(), r.error.c_str());
 }

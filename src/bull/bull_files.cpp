@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "bull/bull_block.h"
 #include "dos/fileops.h"
 #include "dos/host_lookup.h"
 #include "dos/path.h"
@@ -80,7 +81,10 @@ BullWriteResult add_bulletin(const BullPaths& paths, const std::vector<std::stri
     result.error = failure_text(r, paths.bbs);
     return result;
   }
-  if (auto r = write_lines(paths.cbs, colour, old_colour); !r) {
+  // The list ends with the reset, whatever the colour lines before it left in force.
+  std::vector<std::string> first = colour;
+  end_with_reset(old_colour.empty() ? first : old_colour);
+  if (auto r = write_lines(paths.cbs, first, old_colour); !r) {
     result.outcome = BullWriteResult::Outcome::TwinsDiffer;
     result.error = failure_text(r, paths.cbs);
   }
@@ -95,7 +99,9 @@ BullWriteResult colour_bulletin_file(std::string_view bbs, std::string_view cbs,
     result.outcome = BullWriteResult::Outcome::Unchanged;
     return result;
   }
-  if (auto r = write_lines(cbs, colourise_bulletin(plain, c), {}); !r) {
+  std::vector<std::string> colour = colourise_bulletin(plain, c);
+  end_with_reset(colour);
+  if (auto r = write_lines(cbs, colour, {}); !r) {
     result.outcome = BullWriteResult::Outcome::Unchanged;
     result.error = failure_text(r, cbs);
   }

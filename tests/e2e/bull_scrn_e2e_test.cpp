@@ -82,7 +82,7 @@ TEST_F(BullScrnE2E, AddThenColouriseTheBulletinList) {
   EXPECT_THAT(colour, StartsWith("\x1b[0m\r\n\r\n\x1b[34;40m\xCD\xCD \x1b[36;40mOrvane"));
   EXPECT_THAT(colour, HasSubstr("\x1b[1;37;40mCaf\x82 \xC9\xCD\xBB 5 ?\r\n\x1b[1;37;40mSecond "
                                 "line\r\n" +
-                                old_colour));
+                                old_colour.substr(0, old_colour.size() - 2) + "\x1b[0m\r\n"));
 
   // Colourise of gtbullet: the twin is there, so Y replaces it, with the same bytes.
   ASSERT_TRUE(command("B", "Add to GTBULLET", "C"));

@@ -67,13 +67,14 @@ TEST_F(BullFiles, NewBulletinOnTopOfBoth) {
   // No files yet: each holds the new bulletin alone.
   ASSERT_EQ(orv::add_bulletin(paths, plain1, colour1).outcome, Outcome::Done);
   EXPECT_EQ(get("GT/GTBULLET.BBS"), crlf(plain1));
-  EXPECT_EQ(get("GT/GTBULLET.CBS"), crlf(colour1));
+  // The colour list ends with the reset.
+  EXPECT_EQ(get("GT/GTBULLET.CBS"), "\x1b[0m\r\n<X>text one\x1b[0m\r\n");
   // The next one stands above it; the old content follows whole, a long line included.
   const std::string long_line(400, 'x');
   put("GT/GTBULLET.CBS", crlf(colour1) + long_line + "\r\n\x1a");
   ASSERT_EQ(orv::add_bulletin(paths, {"two"}, {"<X>two"}).outcome, Outcome::Done);
   EXPECT_EQ(get("GT/GTBULLET.BBS"), "two\r\n" + crlf(plain1));
-  EXPECT_EQ(get("GT/GTBULLET.CBS"), "<X>two\r\n" + crlf(colour1) + long_line + "\r\n");
+  EXPECT_EQ(get("GT/GTBULLET.CBS"), "<X>two\r\n" + crlf(colour1) + long_line + "\x1b[0m\r\n");
 }
 
 TEST_F(BullFiles, FailedRewritesSayWhatHappened) {
@@ -124,7 +125,7 @@ TEST_F(BullFiles, ColourTwinOfAPlainFile) {
       orv::colour_bulletin_file("C:\\GT\\BULLET1.BBS", "C:\\GT\\BULLET1.cbs", kColours).outcome,
       Outcome::Done);
   std::vector<std::string> colour = orv::colour_block(h, kColours);
-  colour.push_back("<X>Text");
+  colour.push_back("<X>Text\x1b[0m");  // the twin ends with the reset
   EXPECT_EQ(get("GT/BULLET1.cbs"), crlf(colour));
   // A plain file that cannot be read leaves the twin alone.
   put("GT/BULLET1.cbs", "kept");

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "bull/bull_menu.h"
+#include "dos/backup.h"
 #include "dos/clock.h"
 #include "dos/replace.h"
 #include "kit/keys.h"
@@ -105,6 +106,7 @@ TEST_F(BullCommands, AddPutsTheBulletinOnTopOfBoth) {
             "\r\n\r\n" + kHeading + "\r\n" + std::string(60, ' ') + "   March 5, 1993\r\n" +
                 subject_line + "\r\n" + kRule + "\r\n\r\nCaf\x82 \xC9\xCD\xBB\r\nCosts 5 ?\r\n" +
                 kOldPlain);
+  // The old colour list gets the closing reset it lacked.
   EXPECT_EQ(orvtest::read_file(drive_c / "GT" / "GTBULLET.CBS"),
             "\x1b[0m\r\n\r\n\x1b[34;40m\xCD\xCD \x1b[36;40mOrvane V1.12\xE1 \x1b[34;40m" +
                 std::string(60, '\xCD') + "\r\n" + std::string(60, ' ') +
@@ -112,7 +114,7 @@ TEST_F(BullCommands, AddPutsTheBulletinOnTopOfBoth) {
                 std::string(30, ' ') + "Ten chars!" + std::string(16, ' ') +
                 "\x1b[32;40m20:15:00\r\n\x1b[34;40m" + std::string(79, '\xC4') +
                 "\x1b[0m\r\n\r\n\x1b[1;37;40mCaf\x82 \xC9\xCD\xBB\r\n\x1b[1;37;40mCosts 5 ?\r\n" +
-                kOldColour);
+                "\x1b[0m\r\nolder colour\x1b[0m\r\n");
   EXPECT_THAT(shown, ElementsAre("1 character(s) of the text have no DOS form"));
   // The editor had a file of its own, which is gone with its directory.
   ASSERT_EQ(edited_files().size(), 1u);
@@ -170,7 +172,7 @@ TEST_F(BullCommands, CreateQuestionWhenThereIsNoList) {
   EXPECT_THAT(orvtest::read_file(drive_c / "BB" / "GTBULLET.BBS"),
               ::testing::EndsWith(kRule + "\r\n\r\nFirst\r\n"));
   EXPECT_THAT(orvtest::read_file(drive_c / "BB" / "GTBULLET.CBS"),
-              ::testing::EndsWith("\r\n\r\n\x1b[1;37;40mFirst\r\n"));
+              ::testing::EndsWith("\r\n\r\n\x1b[1;37;40mFirst\x1b[0m\r\n"));
   EXPECT_FALSE(fs::exists(drive_c / "GT" / "GTBULLET.BBS"));
 }
 
@@ -256,6 +258,44 @@ TEST_F(BullCommands, FailedRewriteIsReported) {
   }
 }
 
+TEST_F(BullCommands, ColouriseOverAHandDrawnColourFileSaysWhatIsLost) {
+  const std::string drawn = "\x1b[2J\x1b[1;31m\xC9\xCD\xBB\r\n\x1b[1;31m\xC8\xCD\xBC\r\n";
+  const fs::path backups = scratch.path() / "backup";
+  const struct Case {
+    bool backups;
+    const char* says;
+  } cases[] = {
+      {false, "Backups are off (ORVBACKUP=off): it cannot"},
+      {true, "A backup copy keeps the file as it is now"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    shown.clear();
+    dos::set_backup_policy({c.backups, backups.string(), 10, ""});
+    orvtest::write_file(drive_c / "GT" / "BULLET3.BBS", "Plain\r\n");
+    orvtest::write_file(drive_c / "GT" / "BULLET3.CBS", drawn);
+    term.keys({keys::Right, keys::Right, keys::Right, keys::Enter}).text("3").key(keys::Enter);
+    term.key(ch('y'));  // the file of the host directory
+    expect_seen("Its own colours, boxes and screen codes are lost: every line gets");
+    expect_seen(c.says);
+    expect_seen("Replace <C:\\GT\\bullet3.cbs>? N");
+    term.key(ch('y'));
+    orv::colour_bull();
+    EXPECT_THAT(shown,
+                ElementsAre("Its own colours, boxes and screen codes are lost: every line gets",
+                            c.says, "Replace <C:\\GT\\bullet3.cbs>? N"));
+    // Flat colours that end with the reset, so a caller's terminal is not left bright.
+    EXPECT_EQ(orvtest::read_file(drive_c / "GT" / "BULLET3.CBS"), "\x1b[1;37;40mPlain\x1b[0m\r\n");
+    const dos::BackupPolicy policy{c.backups, backups.string(), 10, ""};
+    const auto copies = dos::list_backups(policy);
+    ASSERT_EQ(copies.size(), c.backups ? 1u : 0u);
+    if (c.backups) {
+      EXPECT_EQ(orvtest::read_file(copies[0].copy), drawn);
+    }
+  }
+  dos::set_backup_policy({});
+}
+
 TEST_F(BullCommands, AddThenColouriseGivesTheSameColourFile) {
   // Two bulletins added one after the other, one with a long line and empty lines.
   orvtest::write_file(text, "One\n\n" + std::string(300, 'x') + "\n\n");
@@ -289,7 +329,7 @@ TEST_F(BullCommands, AddThenColouriseGivesTheSameColourFile) {
       made.push_back(e.path().filename().string());
   std::sort(made.begin(), made.end());
   EXPECT_THAT(made, ElementsAre("BULLET2.BBS", "BULLET2.CBS"));
-  EXPECT_THAT(orvtest::read_file(drive_c / "GT" / "BULLET2.CBS"), HasSubstr("two\r\n"));
+  EXPECT_THAT(orvtest::read_file(drive_c / "GT" / "BULLET2.CBS"), HasSubstr("two\x1b[0m\r\n"));
   // A plain file that does not exist: the missing-file notice, nothing written.
   term.key(keys::Right).key(keys::Right).key(keys::Enter).text("9").key(keys::Enter).key(ch('y'));
   expect_seen("File <C:\\DD\\9>");
