@@ -1,7 +1,9 @@
 // Add echo: the echo and its hub, the defaults, the "[ New Echo Data ]" form with its
 // sponsorship rules and checks of typed values, lag messages, then the table updates, the GM
 // request and the directories.
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "dos/ascii.h"
 #include "dos/fileops.h"
@@ -196,21 +198,88 @@ void make_bag_file(const std::string& ref, int day) {
   if (!dos::exists(path)) dos::TextWriter(path).close();
 }
 
-// The updates once the form was confirmed (the form window stays open).
-void write_echo(const EchoTablePaths& at, bool sponsored) {
+// An update shows the echo's own entries: its bag days, directory, descriptions, password
+// and access level (and the CRC of an echo sponsored here) take the place of the defaults.
+void start_from(EchoFormValues& v, const NewEcho& now) {
+  if (!now.dir.empty()) {
+    v.EchoBag = now.bag;
+    v.EchoDir = now.dir;
+    v.DistTxt = now.dist_txt;
+    v.PassWrd = now.password;
+  }
+  if (!now.mdir_txt.empty()) v.MdirTxt = now.mdir_txt;
+  if (!now.acc_lvl.empty()) v.AccLvl = now.acc_lvl;
+  v.EchoCRC = now.crc;
+  if (now.sponsored) v.EchoSrc = settings().myNetNode;
+}
+
+// For an echo typed by hand that is on the system: the fields the sysop left as the form
+// showed them take the echo's own values, so an update loses nothing it did not mean to.
+void keep_untouched(EchoFormValues& v, const EchoFormValues& shown, const NewEcho& now) {
+  auto keep = [](std::string& value, const std::string& was, const std::string& own) {
+    if (dos::trim_right(value) == dos::trim_right(was) && !own.empty()) value = own;
+  };
+  if (!now.dir.empty()) {
+    keep(v.EchoBag, shown.EchoBag, now.bag);
+    keep(v.DistTxt, shown.DistTxt, now.dist_txt);
+    keep(v.PassWrd, shown.PassWrd, now.password);
+  }
+  keep(v.MdirTxt, shown.MdirTxt, now.mdir_txt);
+  keep(v.AccLvl, shown.AccLvl, now.acc_lvl);
+}
+
+// "This echo is already on the system", the fields the update changes, "Update entries".
+char ask_update(const std::vector<std::string>& changes) {
+  std::vector<std::string> lines = {" This echo is already on the system."};
+  if (changes.empty()) lines.push_back(" Nothing in its entries changes.");
+  std::string line = " It changes:";
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const std::string next = " " + changes[i] + (i + 1 < changes.size() ? "," : ".");
+    if (line.size() + next.size() > 60) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += next;
+  }
+  if (!changes.empty()) lines.push_back(line);
+  lines.push_back(" Update entries");
+  int width = 0;
+  for (const std::string& l : lines) width = std::max(width, static_cast<int>(l.size()) + 5);
+  const int rows = static_cast<int>(lines.size());
+  const int left = (80 - width) / 2 - 1;
+  kit::Window w =
+      open_question({2, left, 4 + rows, left + width + 1, kit::Border::Single, 0x3F, 0x3F});
+  std::string text;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) text += "\n" + lines[i];
+  w.puts(text);
+  return close_yes_no(w, "\n" + lines.back(), 'N');
+}
+
+// The updates once the form was confirmed (the form window stays open). `shown` holds the
+// values the form started with.
+void write_echo(const EchoTablePaths& at, bool sponsored, const EchoFormValues& shown) {
   EchoFormValues& v = echo_form();
+  // An echo counts as on the system by its distribution line, or by a routing line alone (what
+  // an add that stopped part way leaves): either is cleared first, so no table holds it twice.
+  const std::optional<NewEcho> now = current_echo(at, v.EchoRef);
+  if (now) {
+    keep_untouched(v, shown, *now);
+    for (char& c : v.DistTxt)
+      if (c == ' ') c = '_';
+  }
   NewEcho e{v.EchoRef, v.EchoSrc, v.EchoBag, v.EchoCRC, v.EchoDir, v.MdirTxt,
             v.DistTxt, v.PassWrd, v.AccLvl,  sponsored, false};
+  // The echo keeps its hub: it goes on coming from there, so the hub is asked for nothing
+  // (a GQ and a GM for the same hub would make it send the echo's days again).
+  const bool same_hub = now && !sponsored && !now->sponsored && now->hub == e.hub;
+  if (now && ask_update(changed_fields(*now, e)) != 'Y') return;
   // Where the hub goes is settled, and every table checked, before anything is written.
   HubPlace place = sponsored ? HubPlace::Windows : hub_place(at, e.hub);
   bool outbound = place == HubPlace::New ? new_hub_outbound(e.hub) : place != HubPlace::Inbound;
   if (refusals_shown(add_refusals(at, e, place, outbound))) return;
-  // An echo counts as on the system by its distribution line, or by a routing line alone (what
-  // an add that stopped part way leaves): either is cleared first, so no table holds it twice.
-  if (file_update(at.distrib, UpdateMode::Find, kDistributionSection, e.ref).match ||
-      file_update(at.routing, UpdateMode::Find, kRoutingSection, e.ref).match) {
-    if (ask("\n This echo is already on the system.\n Update entries") != 'Y') return;
-    if (!do_delete(e.ref)) return;
+  if (now) {
+    const KeptByUpdate kept{same_hub ? e.hub : std::string(), e.dir};
+    if (!do_delete(e.ref, &kept)) return;
     if (!sponsored && place != HubPlace::Windows) place = hub_place(at, e.hub);
   }
   if (e.dir != "SKIP" && !at.mmr_gtmdir.empty())
@@ -228,7 +297,7 @@ void write_echo(const EchoTablePaths& at, bool sponsored) {
   say_notes(o);
   const int today = get_echo_day();
   int day = EDayStrt.empty() ? today : std::min<int>(std::stoi(EDayStrt), today);
-  if (!sponsored) queue_gm(e.hub, e.ref, std::to_string(day));
+  if (!sponsored && !same_hub) queue_gm(e.hub, e.ref, std::to_string(day));
   if (e.dir != "SKIP") {
     progress("\n Creating Directory ...");
     for (const std::string& err : make_echo_dirs(e.dir)) error_msg("\n %s", err.c_str());
@@ -258,17 +327,20 @@ void add_echo() {
       default_dir(std::string(dos::trim_right(s.EchoRootDir)), v.EchoRef, s.DnStyle, v.EchoDir);
   if (auto four = bag_file_day(s.MailDrive, v.EchoRef))
     EDayStrt = std::to_string(day_from_bag(*four, get_echo_day()));
+  const EchoTablePaths at = echo_table_paths();
+  if (v.EchoRef != "   /   ")
+    if (std::optional<NewEcho> now = current_echo(at, v.EchoRef)) start_from(v, *now);
+  const EchoFormValues shown = v;
 
   const DialogForm form = new_echo_dialog(v);
   DataDialog d(form.frame);
   kit::FormResult r = read_dialog_form(d, form);
   trim_values();
-  const EchoTablePaths at = echo_table_paths();
   send_lag_messages(choice, at);
   const bool sponsored = !v.EchoCRC.empty() && v.EchoCRC[0] != ' ';
   for (char& c : v.DistTxt)
     if (c == ' ') c = '_';
-  if (r == kit::FormResult::Accepted) write_echo(at, sponsored);
+  if (r == kit::FormResult::Accepted) write_echo(at, sponsored, shown);
   d.close();
 }
 

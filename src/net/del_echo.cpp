@@ -64,7 +64,7 @@ int check_echo_ref(const std::string& text) {
   return 1;
 }
 
-bool do_delete(std::string_view echoref) {
+bool do_delete(std::string_view echoref, const KeptByUpdate* update) {
   const std::string ref(echoref);
   if (auto four = bag_file_day(settings().MailDrive, ref))
     EDayStrt = std::to_string(day_from_bag(*four, get_echo_day()));
@@ -72,23 +72,28 @@ bool do_delete(std::string_view echoref) {
   const EchoTablePaths at = echo_table_paths();
   // Every table the removal rewrites is checked first: a refusal part way would leave the
   // routing line gone, and with it the hub a second try needs.
-  if (refusals_shown(removal_refusals(at, ref))) return false;
+  const std::string keep_hub = update ? update->hub : std::string();
+  if (refusals_shown(removal_refusals(at, ref, keep_hub))) return false;
   kit::Window w = kit::Window::open({6, 33, 10, 77, kit::Border::Single, 0x6F, 0x6F}, add_shadow);
   if (!w) error_exit(exit_code::Kit);
   w.puts("\n Updating Files - Please Wait ...");
   kit::Session::current().refresh();
-  EchoRemoval r = remove_echo_entries(at, ref, [&](std::string_view t) {
-    w.puts(t);
-    kit::Session::current().refresh();
-  });
+  EchoRemoval r = remove_echo_entries(
+      at, ref,
+      [&](std::string_view t) {
+        w.puts(t);
+        kit::Session::current().refresh();
+      },
+      keep_hub);
   if (show_failed_update(w, r)) return false;
   say_notes(r);
-  if (r.hub) queue_gq(*r.hub, ref);
+  if (r.hub && *r.hub != keep_hub) queue_gq(*r.hub, ref);
 
   const std::string dir = r.dir.value_or("");
   // The question holds at most 75 characters: a long directory shows its end.
   const std::string question = "\n Delete associated directory\n ";
-  if (dir.size() > 1 && dir[1] == ':' && !dos::iequal(dir, "SKIP") &&
+  const bool kept = update && dos::iequal(dir, update->dir);
+  if (!kept && dir.size() > 1 && dir[1] == ':' && !dos::iequal(dir, "SKIP") &&
       ask(question + path_for_question(dir, 75 - question.size())) == 'Y') {
     const HostPaths& h = host_paths();
     std::string refusal = dir_delete_refusal(dir, {h.GTPath, h.CbsBbs, h.DDbase});

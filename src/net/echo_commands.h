@@ -22,9 +22,14 @@ EchoTablePaths echo_table_paths();
 
 void add_echo();
 void del_echo();
+// What an update keeps of the echo whose entries it clears first.
+struct KeptByUpdate {
+  std::string hub;  // the hub stays: no GQ request (and so no GQ/GM pair), its node lines stay
+  std::string dir;  // the directory stays: never offered for deletion
+};
 // Removes the echo `echoref` from the host's tables, queues its GQ request and may delete
 // its directory (asked). False when a table could not be updated (said on the screen).
-bool do_delete(std::string_view echoref);
+bool do_delete(std::string_view echoref, const KeptByUpdate* update = nullptr);
 
 // Form checks of typed values, in the style of the form's other checks (message, 1).
 int check_echo_ref(const std::string& text);

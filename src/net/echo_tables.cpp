@@ -134,7 +134,8 @@ bool hub_in_use(std::string_view routing_path, std::string_view hub, std::string
   return false;
 }
 
-std::vector<std::string> removal_refusals(const EchoTablePaths& at, std::string_view ref) {
+std::vector<std::string> removal_refusals(const EchoTablePaths& at, std::string_view ref,
+                                          std::string_view keep_hub) {
   std::vector<std::string> out;
   auto need = [&](const std::string& path) {
     if (std::string why = dos::replace_refusal(path); !why.empty()) out.push_back(why);
@@ -158,7 +159,8 @@ std::vector<std::string> removal_refusals(const EchoTablePaths& at, std::string_
     }
   }
   const std::optional<std::string> hub = routing.match ? arrow_field(*routing.match) : std::nullopt;
-  if (hub && netmail::is_node_address(*hub) && !hub_in_use(at.routing, *hub, ref)) {
+  if (hub && netmail::is_node_address(*hub) && *hub != keep_hub &&
+      !hub_in_use(at.routing, *hub, ref)) {
     for (const auto& [path, section] :
          {std::pair{at.outbound, kOutboundSection}, std::pair{at.inbound, kInboundSection},
           std::pair{at.consol, kConsolidationSection}})
@@ -168,7 +170,7 @@ std::vector<std::string> removal_refusals(const EchoTablePaths& at, std::string_
 }
 
 EchoRemoval remove_echo_entries(const EchoTablePaths& at, std::string_view ref,
-                                const Progress& progress) {
+                                const Progress& progress, std::string_view keep_hub) {
   EchoRemoval out;
   // The reference is the search text of the removals: anything shorter or looser (an "E", an
   // "ACCEPT") would take other echoes' lines with it.
@@ -210,7 +212,7 @@ EchoRemoval remove_echo_entries(const EchoTablePaths& at, std::string_view ref,
     out.notes.push_back("no directory in its distribution line: GTMDIR.BBS left");
   }
 
-  if (out.hub) {
+  if (out.hub && *out.hub != keep_hub) {
     progress("\n IN/OUTBOUND ...");
     if (!hub_in_use(at.routing, *out.hub)) {
       out.hub_dropped = true;
@@ -225,6 +227,62 @@ EchoRemoval remove_echo_entries(const EchoTablePaths& at, std::string_view ref,
         return out;
     }
   }
+  return out;
+}
+
+std::optional<NewEcho> current_echo(const EchoTablePaths& at, std::string_view ref) {
+  const UpdateResult routing = file_update(at.routing, UpdateMode::Find, kRoutingSection, ref);
+  const UpdateResult dist = file_update(at.distrib, UpdateMode::Find, kDistributionSection, ref);
+  if (!routing.match && !dist.match) return std::nullopt;
+  NewEcho e;
+  e.ref = std::string(ref);
+  if (routing.match) {
+    if (auto crc = routing_crc(*routing.match)) {
+      e.crc = *crc;
+      e.sponsored = true;
+    } else if (auto hub = arrow_field(*routing.match)) {
+      e.hub = *hub;
+    }
+  }
+  if (std::optional<DistributionFields> f =
+          dist.match ? distribution_fields(*dist.match) : std::nullopt) {
+    e.bag = f->bag;
+    e.dir = f->dir;
+    e.dist_txt = f->text;
+    e.password = f->password;
+  }
+  std::string bytes;
+  if (!e.dir.empty() && !dos::iequal(e.dir, "SKIP") && dos::read_all(at.gtmdir, bytes)) {
+    for (const TextLine& l : split_text_lines(bytes)) {
+      if (!gtmdir_line_names(l.text, e.dir)) continue;
+      std::string dir, name;
+      parse_area_line(l.text, dir, name);
+      const std::string_view line = dos::trim(l.text);
+      e.acc_lvl = std::string(line.substr(0, line.find_first_of(" \t")));
+      e.mdir_txt = std::string(dos::trim_right(name));
+      break;
+    }
+  }
+  return e;
+}
+
+std::vector<std::string> changed_fields(const NewEcho& now, const NewEcho& next) {
+  std::vector<std::string> out;
+  auto differs = [&](const char* name, std::string_view a, std::string_view b, bool any_case) {
+    if (any_case ? !dos::iequal(a, b) : a != b) out.push_back(name);
+  };
+  std::string text = next.dist_txt;
+  for (char& c : text)
+    if (c == ' ') c = '_';
+  const bool stored = !dos::iequal(next.dir, "SKIP");
+  differs("Retain Bag Days", now.bag, next.bag, false);
+  differs("Hub Reference", now.sponsored ? "" : now.hub, next.sponsored ? "" : next.hub, false);
+  differs("Echo CRC", now.crc, next.sponsored ? next.crc : "", true);
+  differs("Echo Directory", now.dir, next.dir, true);
+  if (stored) differs("Gtmdir.bbs", now.mdir_txt, next.mdir_txt, false);
+  if (stored) differs("Distrib Section", now.dist_txt, text, false);
+  if (stored) differs("Password", now.password, next.password, false);
+  if (stored) differs("Access Level", now.acc_lvl, next.acc_lvl, false);
   return out;
 }
 

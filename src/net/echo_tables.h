@@ -64,13 +64,15 @@ struct EchoRemoval : TablesOutcome {
 // hub from the node tables when no other echo comes from it. The GTMDIR.BBS step is skipped,
 // and said, when the echo has no directory. A reference that is not E##/### (in any case)
 // changes nothing (failed); one in neither ROUTING nor DISTRIBUTION is said in a note.
+// With `keep_hub` (an update that keeps the echo's hub), that hub's node lines stay.
 EchoRemoval remove_echo_entries(const EchoTablePaths& at, std::string_view ref,
-                                const Progress& progress);
+                                const Progress& progress, std::string_view keep_hub = {});
 // What stops the removal of the echo `ref` before it writes: each file it would rewrite
 // (the tables holding the echo, and the node tables of a hub no other echo uses) must be
 // writable, so that a refusal never leaves the echo half removed. Empty when all can be
 // written.
-std::vector<std::string> removal_refusals(const EchoTablePaths& at, std::string_view ref);
+std::vector<std::string> removal_refusals(const EchoTablePaths& at, std::string_view ref,
+                                          std::string_view keep_hub = {});
 // Whether a ROUTING INSTRUCTIONS line still names the hub: some line that contains it also
 // contains " E" (an ACCEPT line, before an echo reference), in any case. Lines after the last
 // ACCEPT line that name the hub (a comment, a password line) do not make it unused. Lines
@@ -85,6 +87,13 @@ struct NewEcho {
   bool sponsored = false;  // it has a CRC: routed with it, no hub steps
   bool to_mmr = false;     // the GTMDIR.BBS line goes into MMR's copy too
 };
+
+// The echo `ref` as its lines stand: hub or CRC from its routing line, bag days, directory,
+// distribution text and password from its distribution line, access level and description
+// from the GTMDIR.BBS line of its directory. Nullopt when neither section holds it.
+std::optional<NewEcho> current_echo(const EchoTablePaths& at, std::string_view ref);
+// The form's names of the fields in which `next` differs from `now`, in the form's order.
+std::vector<std::string> changed_fields(const NewEcho& now, const NewEcho& next);
 
 // Where the hub already stands.
 enum class HubPlace { Windows, Inbound, Outbound, New };

@@ -95,4 +95,44 @@ std::optional<std::string> arrow_field(std::string_view line) {
   return std::string(rest.substr(0, e));
 }
 
+std::optional<DistributionFields> distribution_fields(std::string_view line) {
+  std::optional<std::string> dir = arrow_field(line);
+  if (!dir) return std::nullopt;
+  DistributionFields f;
+  f.dir = *dir;
+  const size_t b = line.find_first_not_of(' ');
+  const size_t arrow = line.find("->");
+  if (b != std::string_view::npos && b + 7 < arrow && line[b + 7] == ',') {
+    std::string_view days = line.substr(b + 8, std::min<size_t>(2, arrow - b - 8));
+    for (char c : days)
+      if (c >= '0' && c <= '9') f.bag += c;
+  }
+  std::string_view rest = line.substr(arrow + 2);
+  rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(' ')));
+  rest.remove_prefix(std::min(rest.size(), dir->size()));
+  const size_t comma = rest.find(',');
+  if (comma == std::string_view::npos) return f;
+  rest = rest.substr(comma + 1);
+  rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(' ')));
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r' || rest.back() == '\n'))
+    rest.remove_suffix(1);
+  if (!rest.empty() && rest.back() == ')') {
+    const size_t open = rest.rfind('(');
+    if (open != std::string_view::npos) {
+      f.password = std::string(rest.substr(open + 1, rest.size() - open - 2));
+      rest = rest.substr(0, open);
+    }
+  }
+  f.text = std::string(rest);
+  return f;
+}
+
+std::optional<std::string> routing_crc(std::string_view line) {
+  if (line.find("->") != std::string_view::npos) return std::nullopt;
+  const size_t dollar = line.find('$');
+  if (dollar == std::string_view::npos || dollar + 10 > line.size() || line[dollar + 5] != '-')
+    return std::nullopt;
+  return std::string(line.substr(dollar + 1, 4)) + std::string(line.substr(dollar + 6, 4));
+}
+
 }  // namespace orv

@@ -47,4 +47,17 @@ std::string_view distribution_ref(std::string_view line);
 // line; nullopt for a line without "->" (a sponsored echo's routing line).
 std::optional<std::string> arrow_field(std::string_view line);
 
+// The fields of a MESSAGE DISTRIBUTION line, as distribution_line writes them.
+struct DistributionFields {
+  std::string bag;       // Retain Bag Days: the digits of the bag field, empty without one
+  std::string dir;       // the directory, or SKIP
+  std::string text;      // the distribution text (underscores for blanks); empty for SKIP
+  std::string password;  // the text in "(...)" that ends the line, empty without one
+};
+// Nullopt for a line without "->".
+std::optional<DistributionFields> distribution_fields(std::string_view line);
+// The eight hex digits of a sponsored echo's routing line ("$1A2B-3C4D"), without the dash;
+// nullopt when the line has none.
+std::optional<std::string> routing_crc(std::string_view line);
+
 }  // namespace orv

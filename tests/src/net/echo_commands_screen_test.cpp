@@ -381,8 +381,7 @@ TEST_F(EchoCommands, UpdatingAnEchoLeavesOneSetOfLines) {
   retype(40, "C:\\ECHO\\E01001");
   term.key(keys::CtrlEnter).key(ch('y'));
   capture(asked);
-  term.key(ch('y'));  // Update entries
-  term.key(ch('n'));  // Delete associated directory
+  term.key(ch('y'));  // Update entries; the directory it keeps is not offered for deletion
   orv::add_echo();
   EXPECT_TRUE(shows(asked, "This echo is already on the system.")) << asked.row_text(3);
   EXPECT_TRUE(shows(asked, "Update entries"));
@@ -396,6 +395,76 @@ TEST_F(EchoCommands, UpdatingAnEchoLeavesOneSetOfLines) {
   EXPECT_THAT(gt("OUTBOUND.BBS"), HasSubstr("250/401"));  // E01/002 still comes from it
   EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "E01001"));
   EXPECT_TRUE(term.script_done());
+}
+
+TEST_F(EchoCommands, UpdateKeepsWhatTheEchoHadAndAsksItsHubForNothing) {
+  // E02/005 (14 bag days, password SECRET, from 250/402), typed by hand or picked from the
+  // echo list: the form starts from its lines, the question says what changes, the same hub
+  // gets no GQ/GM pair, and the directory it keeps is not offered for deletion.
+  write_file(board.gt / "ECHOLIST.BBS", echolist);
+  const std::string dist_line = "   E02/005,14 -> C:\\ECHO\\E02005 , BBS_SYSOPS(SECRET)\r\n";
+  const std::string gtmdir_line = "10 ^C:\\ECHO\\E02005 BBS Sysops\r\n";
+  struct Case {
+    const char* name;
+    bool from_list;
+    const char* hub;  // typed over the form's hub; empty: left as it is
+    const char* says;
+    const char* routed;
+    bool requests;  // a GQ to 250/402 and a GM to the new hub
+  } cases[] = {
+      {"typed, the same hub", false, "", "Nothing in its entries changes.", "250/402", false},
+      {"from the list, the same hub", true, "", "Nothing in its entries changes.", "250/402",
+       false},
+      {"from the list, another hub", true, "250/403", "It changes: Hub Reference.", "250/403",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    if (c.from_list) {
+      write_file(board.gt / "ECHOLIST.BBS", echolist);
+    } else {
+      fs::remove(board.gt / "ECHOLIST.BBS");
+    }
+    orv::host_paths() =
+        orv::make_host_paths("C:\\GT", {"C:\\GT\\BBS", "C:\\GT\\DD"}, orv::settings());
+    const size_t records = read_file(board.netmail / "MESSAGE.CTL").size() / 128;
+    if (c.from_list) {
+      for (int i = 0; i < 5; ++i) term.key(keys::Down);
+      term.key(keys::Enter).key(ch('y'));  // E02/005, already on the system: proceed
+    } else {
+      term.text("E02/005");
+      for (int i = 0; i < 4; ++i) term.key(keys::Tab);
+      retype(40, "C:\\ECHO\\E02005");
+      term.key(keys::Home);
+    }
+    if (*c.hub) {
+      term.key(keys::Tab).key(keys::Tab);
+      retype(7, c.hub);
+    }
+    kit::Screen asked;
+    term.key(keys::CtrlEnter).key(ch('y'));
+    capture(asked);
+    term.key(ch('y'));  // Update entries
+    orv::add_echo();
+    EXPECT_TRUE(term.script_done());
+    EXPECT_TRUE(shows(asked, c.says)) << asked.row_text(4);
+    const std::string dist = gt("DISTRIB.BBS");
+    EXPECT_THAT(dist, HasSubstr(dist_line));
+    EXPECT_EQ(dist.find("E02/005"), dist.rfind("E02/005"));
+    EXPECT_THAT(gt("GTMDIR.BBS"), HasSubstr(gtmdir_line));
+    EXPECT_THAT(gt("ROUTING.BBS"), HasSubstr("E02/005 -> " + std::string(c.routed)));
+    EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "E02005"));
+    if (c.requests) {
+      EXPECT_EQ(read_file(board.netmail / "MESSAGE.CTL").size() / 128, records + 1);  // the GQ
+      EXPECT_THAT(gt("GMGQ.ORV"), HasSubstr("** 250/403\r\n"));
+      EXPECT_THAT(gt("GMGQ.ORV"), HasSubstr(".GM E02/005,"));
+    } else {
+      EXPECT_FALSE(fs::exists(board.gt / "GMGQ.ORV"));
+      EXPECT_THAT(gt("INBOUND.BBS"), HasSubstr("    250/402\r\n"));
+      EXPECT_THAT(gt("CONSOL.BBS"), HasSubstr("    250/402,ZQ\r\n"));
+    }
+  }
 }
 
 TEST_F(EchoCommands, AnEchoOnlyInRoutingIsUpdatedNotAddedTwice) {

@@ -76,6 +76,44 @@ TEST_F(EchoTables, HubStaysWhileAnotherEchoUsesIt) {
   EXPECT_EQ(gt("CONSOL.BBS"), "BAG CONSOLIDATION\r\n    250/402,ZQ\r\nEND\r\n");
 }
 
+TEST_F(EchoTables, AnEchoReadBackFromItsLines) {
+  struct Case {
+    const char* ref;
+    NewEcho want;  // to_mmr unused
+  } cases[] = {
+      {"E02/005",
+       {"E02/005", "250/402", "14", "", "C:\\ECHO\\E02005", "BBS Sysops", "BBS_SYSOPS", "SECRET",
+        "10", false, false}},
+      {"E01/002", {"E01/002", "250/401", "", "", "SKIP", "", "", "", "", false, false}},
+      {"E03/001",
+       {"E03/001", "", "", "1A2B3C4D", "C:\\ECHO\\E03001", "Local Net Chat", "LOCAL_NET_CHAT", "",
+        "10", true, false}},
+  };
+  for (const auto& c : cases) {
+    std::optional<NewEcho> e = current_echo(at, c.ref);
+    ASSERT_TRUE(e) << c.ref;
+    for (auto f : {&NewEcho::ref, &NewEcho::hub, &NewEcho::bag, &NewEcho::crc, &NewEcho::dir,
+                   &NewEcho::mdir_txt, &NewEcho::dist_txt, &NewEcho::password, &NewEcho::acc_lvl})
+      EXPECT_EQ((*e).*f, c.want.*f) << c.ref;
+    EXPECT_EQ(e->sponsored, c.want.sponsored) << c.ref;
+    EXPECT_TRUE(changed_fields(*e, *e).empty()) << c.ref;
+  }
+  EXPECT_FALSE(current_echo(at, "E09/009"));
+  NewEcho now = *current_echo(at, "E02/005"), next = now;
+  next.hub = "250/403";
+  next.password.clear();
+  next.dist_txt = "BBS SYSOPS";  // blanks become underscores: no change
+  EXPECT_THAT(changed_fields(now, next), ElementsAre("Hub Reference", "Password"));
+
+  // An update that keeps the hub leaves its node lines, also when no other echo uses it.
+  const std::string in = gt("INBOUND.BBS"), consol = gt("CONSOL.BBS");
+  EXPECT_TRUE(removal_refusals(at, "E02/005", "250/402").empty());
+  EchoRemoval r = remove_echo_entries(at, "E02/005", progress, "250/402");
+  EXPECT_TRUE(r.ok()) << r.error;
+  EXPECT_FALSE(r.hub_dropped);
+  EXPECT_EQ(gt("INBOUND.BBS") + gt("CONSOL.BBS"), in + consol);
+}
+
 TEST_F(EchoTables, SponsoredEchoTouchesNoNodeTables) {
   const std::string in = gt("INBOUND.BBS"), out = gt("OUTBOUND.BBS"), consol = gt("CONSOL.BBS");
   EchoRemoval r = remove_echo_entries(at, "E03/001", progress);

@@ -46,6 +46,33 @@ TEST(TableLines, FieldsReadBackTest) {
   for (const auto& c : cases) EXPECT_EQ(arrow_field(c.line), c.field) << c.line;
 }
 
+TEST(TableLines, DistributionAndCrcFieldsReadBackTest) {
+  struct Case {
+    const char* line;
+    std::optional<DistributionFields> fields;
+  } cases[] = {
+      {"   E02/005,14 -> C:\\ECHO\\E02005 , BBS_SYSOPS(SECRET)",
+       DistributionFields{"14", "C:\\ECHO\\E02005", "BBS_SYSOPS", "SECRET"}},
+      {"   E01/001,7  -> C:\\ECHO\\E01001 , PASCAL  ",
+       DistributionFields{"7", "C:\\ECHO\\E01001", "PASCAL", ""}},
+      {"   E01/002     -> SKIP", DistributionFields{"", "SKIP", "", ""}},
+      {"   E01/003 ->C:\\A,T(X)", DistributionFields{"", "C:\\A", "T", "X"}},
+      {"; no arrow", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto got = distribution_fields(c.line);
+    ASSERT_EQ(got.has_value(), c.fields.has_value()) << c.line;
+    if (!got) continue;
+    EXPECT_EQ(got->bag, c.fields->bag) << c.line;
+    EXPECT_EQ(got->dir, c.fields->dir) << c.line;
+    EXPECT_EQ(got->text, c.fields->text) << c.line;
+    EXPECT_EQ(got->password, c.fields->password) << c.line;
+  }
+  EXPECT_EQ(routing_crc("   ACCEPT     E03/001    $1A2B-3C4D"), "1A2B3C4D");
+  EXPECT_EQ(routing_crc("   ACCEPT     E01/001 -> 250/401"), std::nullopt);
+  EXPECT_EQ(routing_crc("   ACCEPT     E03/001    $1A2B"), std::nullopt);
+}
+
 TEST(TableLines, PasswordHiddenFromTheSysopsView) {
   const struct {
     const char* line;
