@@ -11,27 +11,24 @@
 #include "dos/fileops.h"
 #include "dos/path.h"
 #include "main/dialogs.h"
-#include "main/dir_list.h"
 #include "main/settings.h"
 
 namespace orv {
 namespace {
 
 // Runs `each` on the chosen path, or, when message areas were chosen, on the file of that
-// name in every chosen area in the order chosen; empties dir_list afterwards.
+// name in every chosen area in the order chosen.
 void for_each_chosen(bool all_areas, void (*each)(std::string_view)) {
-  std::optional<std::string> path = get_select(bulletin_list(), "bbs", all_areas);
-  if (path) {
-    if (dir_list().empty()) {
-      each(*path);
-    } else {
-      const size_t sep = path->find_last_of("\\/");
-      const std::string name = sep == std::string::npos ? *path : path->substr(sep + 1);
-      const std::vector<std::string> dirs = dir_list();
-      for (const std::string& dir : dirs) each(dos::join(dos::trim(dir), name));
-    }
+  const std::optional<FileChoice> chosen = get_select(bulletin_list(), "bbs", all_areas);
+  if (!chosen) return;
+  if (chosen->areas.empty()) {
+    each(chosen->path);
+    return;
   }
-  init_dir_list();
+  const std::string& path = chosen->path;
+  const size_t sep = path.find_last_of("\\/");
+  const std::string name = sep == std::string::npos ? path : path.substr(sep + 1);
+  for (const std::string& dir : chosen->areas) each(dos::join(dos::trim(dir), name));
 }
 
 // Whether to replace a colour file that is there: its own colours, boxes and screen codes
@@ -87,11 +84,7 @@ void do_colour_bull(std::string_view path) {
 
 void colour_bull() { for_each_chosen(false, do_colour_bull); }
 
-void view_bull() {
-  std::optional<std::string> path = get_select(bulletin_list(), "bbs");
-  init_dir_list();
-  view_file(path);
-}
+void view_bull() { view_file(get_select(bulletin_list(), "bbs")); }
 
 void edit_bull() { edit_chosen(bulletin_list(), "bbs", settings().EditPath); }
 void ansi_edit_bull() { edit_chosen(bulletin_list(), "cbs", settings().AnsiiEdit); }

@@ -2,6 +2,7 @@
 // the message-area choice.
 #include "dispfile/get_select.h"
 
+#include "areas/chosen_areas.h"
 #include "areas/sel_file_area.h"
 #include "dispfile/notices.h"
 #include "dispfile/select_path.h"
@@ -12,7 +13,6 @@
 #include "kit/form.h"
 #include "kit/session.h"
 #include "main/dialogs.h"
-#include "main/dir_list.h"
 #include "main/exit.h"
 #include "main/paths.h"
 #include "main/validators.h"
@@ -36,13 +36,16 @@ int pick(int srow, int scol, int erow, int ecol, const std::vector<std::string>&
   return i;
 }
 
-// What a step of the chooser ends in: a path, back to the list, or giving up.
+// What a step of the chooser ends in: a file (and the message areas chosen for it), back to
+// the list, or giving up.
 struct Step {
   enum class Kind { Path, Back, GiveUp } kind;
-  std::string path;
+  FileChoice choice;
   static Step back() { return {Kind::Back, {}}; }
   static Step give_up() { return {Kind::GiveUp, {}}; }
-  static Step found(std::string p) { return {Kind::Path, std::move(p)}; }
+  static Step found(std::string p, std::vector<std::string> areas = {}) {
+    return {Kind::Path, {std::move(p), std::move(areas)}};
+  }
 };
 
 // FILE PICKER: the drive letters A: up to the highest mapped drive, then the file picker
@@ -137,30 +140,24 @@ Step named(const std::string& entry, std::string_view ext, bool all_areas) {
         "\n GT.CNF has no DD entry: there is no directory\n for a file named by its variant alone");
     return Step::back();
   }
+  std::vector<std::string> areas;
   if (in_message_area(entry)) {
-    init_dir_list();
     int flags = kAreaMessages | (all_areas ? kAreaAll : 0);
-    if (sel_file_area(save_dir_list_item, flags) < 0 || dir_list().empty()) {
-      init_dir_list();
+    if (sel_file_area(save_dir_list_item(areas), flags) < 0 || areas.empty())
       return Step::give_up();
-    }
   }
   std::optional<std::string> variant = ask_variant(entry == "X");
-  if (!variant) {
-    // The areas chosen belonged to this name only.
-    init_dir_list();
-    return Step::back();
-  }
-  std::string area(dir_list().empty() ? std::string_view() : dos::trim(dir_list().front()));
-  return Step::found(variable_path(entry, *variant, ext, host_dirs(), area));
+  // The areas chosen belonged to this name only.
+  if (!variant) return Step::back();
+  std::string area(areas.empty() ? std::string_view() : dos::trim(areas.front()));
+  return Step::found(variable_path(entry, *variant, ext, host_dirs(), area), std::move(areas));
 }
 
 }  // namespace
 
-std::optional<std::string> get_select(const std::vector<std::string>& list, std::string_view ext,
-                                      bool all_areas) {
+std::optional<FileChoice> get_select(const std::vector<std::string>& list, std::string_view ext,
+                                     bool all_areas) {
   kit::CategoryScope help(help::ScreenChooser);
-  init_dir_list();
   std::string typed;
   for (;;) {
     int i = pick(5, 11, 11, 69, list);
@@ -168,7 +165,7 @@ std::optional<std::string> get_select(const std::vector<std::string>& list, std:
     Step s = i == 0   ? browse()
              : i == 1 ? enter_path(typed)
                       : named(list[static_cast<size_t>(i)], ext, all_areas);
-    if (s.kind == Step::Kind::Path) return s.path;
+    if (s.kind == Step::Kind::Path) return std::move(s.choice);
     if (s.kind == Step::Kind::GiveUp) return std::nullopt;
   }
 }

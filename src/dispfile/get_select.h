@@ -14,13 +14,21 @@ namespace orv {
 inline constexpr std::string_view kFilePicker = "FILE PICKER";
 inline constexpr std::string_view kEnterPath = "ENTER PATH";
 
+// The file chosen, and the message areas chosen with it.
+struct FileChoice {
+  std::string path;
+  // For a name of a message area's file ("M"): the directories of the areas chosen (every
+  // one of them through "ALL MESSAGE AREAS"), in the order chosen, as GTMDIR.BBS gives them;
+  // `path` is the file in the first. Empty for any other file.
+  std::vector<std::string> areas;
+  bool operator==(const FileChoice&) const = default;
+};
+
 // Runs the chooser over `list` for files with the extension `ext` ("bbs" or "cbs") and
-// returns the path chosen, or nullopt when the sysop gave up (Esc in the list or in the
-// drive list, or in the message-area choice). Help category 58 is in force meanwhile.
-// dir_list is emptied first; an "M" name fills it with the message areas chosen (all of
-// them through "ALL MESSAGE AREAS" when `all_areas`), and the path returned is the file in
-// the first of them. dir_list is left as filled for the caller.
-std::optional<std::string> get_select(const std::vector<std::string>& list, std::string_view ext,
-                                      bool all_areas = false);
+// returns the file chosen, or nullopt when the sysop gave up (Esc in the list or in the
+// drive list, or in the message-area choice). Help category 58 is in force meanwhile. An "M"
+// name offers all message areas at once only when `all_areas`.
+std::optional<FileChoice> get_select(const std::vector<std::string>& list, std::string_view ext,
+                                     bool all_areas = false);
 
 }  // namespace orv

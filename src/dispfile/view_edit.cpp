@@ -8,28 +8,28 @@
 #include "dos/ascii.h"
 #include "dos/fileops.h"
 #include "main/dialogs.h"
-#include "main/dir_list.h"
 
 namespace orv {
 
-void view_file(const std::optional<std::string>& path) {
-  if (!path) return;
+void view_file(const std::optional<FileChoice>& chosen) {
+  if (!chosen) return;
+  const std::string& path = chosen->path;
   const bool colour =
-      path->size() >= 4 && dos::iequal(std::string_view(*path).substr(path->size() - 4), ".cbs");
-  do_view(*path, colour ? ViewAs::Colour : ViewAs::Plain);
+      path.size() >= 4 && dos::iequal(std::string_view(path).substr(path.size() - 4), ".cbs");
+  do_view(path, colour ? ViewAs::Colour : ViewAs::Plain);
 }
 
 void edit_chosen(const std::vector<std::string>& list, std::string_view ext,
                  const std::string& editor) {
-  std::optional<std::string> path = get_select(list, ext);
-  init_dir_list();
-  if (!path) return;
-  if (dos::is_directory(*path)) {
-    error_msg("\n <%.150s>\n is a directory: there is no file to edit", path->c_str());
+  const std::optional<FileChoice> chosen = get_select(list, ext);
+  if (!chosen) return;
+  const std::string& path = chosen->path;
+  if (dos::is_directory(path)) {
+    error_msg("\n <%.150s>\n is a directory: there is no file to edit", path.c_str());
     return;
   }
-  if (!dos::exists(*path) && !create_asked(*path)) return;
-  do_edit(editor, new_file_path(*path));
+  if (!dos::exists(path) && !create_asked(path)) return;
+  do_edit(editor, new_file_path(path));
 }
 
 }  // namespace orv

@@ -6,11 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "dispfile/get_select.h"
+
 namespace orv {
 
-// The file viewer on a chosen path (nothing without one): a name ending in ".cbs" is shown
+// The file viewer on the file chosen (nothing without one): a name ending in ".cbs" is shown
 // as a colour screen, any other as plain text.
-void view_file(const std::optional<std::string>& path);
+void view_file(const std::optional<FileChoice>& chosen);
 
 // Chooses a file of `list` with `ext`; a missing one is made only after the "Create"
 // question is answered Y; then the editor command runs on it.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "areas/chosen_areas.h"
 #include "areas/sel_file_area.h"
 #include "child/shell.h"
 #include "dos/ascii.h"
@@ -13,7 +14,6 @@
 #include "kit/session.h"
 #include "main/dialog_form.h"
 #include "main/dialogs.h"
-#include "main/dir_list.h"
 #include "main/exit.h"
 #include "main/glob.h"
 #include "main/paths.h"
@@ -71,13 +71,13 @@ bool read_msg_form(DataDialog& dialog, const std::vector<MsgField>& fields) {
 // in the order of GTMDIR.BBS, announcing each in the progress window.
 void run_per_area(const char* doing,
                   const std::function<std::vector<std::string>(const std::string&)>& command) {
-  init_dir_list();
-  if (sel_file_area(save_dir_list_item, kAreaMessages | kAreaAll) != -1) {
+  std::vector<std::string> dirs;
+  if (sel_file_area(save_dir_list_item(dirs), kAreaMessages | kAreaAll) != -1) {
     kit::Window w = kit::Window::open({9, 10, 13, 70, kit::Border::Single, 0x3F, 0x3F}, add_shadow);
     if (!w) error_exit(exit_code::Kit);
     const ChildOutput output =
         std::getenv("ORVSHDOS") ? ChildOutput::Shown : ChildOutput::Discarded;
-    for (const std::string& dir : dir_list()) {
+    for (const std::string& dir : dirs) {
       w.printf("\n %s Messages in <%s>", doing, dir.c_str());
       kit::Session::current().refresh();
       shell_words(command(dir), host_paths().GTPath, output);
@@ -85,7 +85,6 @@ void run_per_area(const char* doing,
     w.close();
     kit::Session::current().refresh();
   }
-  init_dir_list();
 }
 
 }  // namespace

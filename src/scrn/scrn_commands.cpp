@@ -14,13 +14,14 @@
 namespace orv {
 
 void del_scr() {
-  std::optional<std::string> path = get_select(screen_list(), "cbs");
-  if (!path) return;
-  delete_file_asked(*path);
-  if (std::optional<std::string> twin = bbs_twin(*path))
+  const std::optional<FileChoice> chosen = get_select(screen_list(), "cbs");
+  if (!chosen) return;
+  const std::string& path = chosen->path;
+  delete_file_asked(path);
+  if (std::optional<std::string> twin = bbs_twin(path))
     delete_file_asked(*twin);
   else
-    file_notice("\n File <" + *path + ">\n has no \".cbs\" in its name: it has no twin");
+    file_notice("\n File <" + path + ">\n has no \".cbs\" in its name: it has no twin");
 }
 
 void view_scr() { view_file(get_select(screen_list(), "cbs")); }

@@ -13,7 +13,6 @@
 #include "dos/clock.h"
 #include "dos/replace.h"
 #include "kit/keys.h"
-#include "main/dir_list.h"
 #include "main/orv_fixture.h"
 #include "main/paths.h"
 #include "main/settings.h"
@@ -24,7 +23,6 @@ namespace fs = std::filesystem;
 namespace keys = kit::keys;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using ::testing::IsEmpty;
 
 using orvtest::ch;
 
@@ -63,7 +61,6 @@ class BullCommands : public orvtest::OrvTest {
   void TearDown() override {
     dos::set_now(nullptr);
     unsetenv("TMP");
-    orv::init_dir_list();
     OrvTest::TearDown();
   }
   // The subject typed and confirmed with Enter (Y) at the question.
@@ -336,7 +333,6 @@ TEST_F(BullCommands, AddThenColouriseGivesTheSameColourFile) {
   term.key(keys::Space);
   orv::colour_bull();
   EXPECT_FALSE(fs::exists(drive_c / "DD" / "9.cbs"));
-  EXPECT_THAT(orv::dir_list(), IsEmpty());
 }
 
 TEST_F(BullCommands, DeletePairs) {
@@ -375,7 +371,6 @@ TEST_F(BullCommands, DeletePairs) {
   EXPECT_TRUE(fs::exists(drive_d / "MSG" / "ONE" / "MBULLET1.CBS"));  // answered N
   EXPECT_FALSE(fs::exists(drive_d / "MSG" / "TWO" / "MBULLET1.BBS"));
   EXPECT_FALSE(fs::exists(drive_d / "MSG" / "TWO" / "MBULLET1.CBS"));
-  EXPECT_THAT(orv::dir_list(), IsEmpty());
 }
 
 TEST_F(BullCommands, EditAndAnsiEdit) {

@@ -6,7 +6,6 @@
 
 #include "dispfile/get_select.h"
 #include "kit/keys.h"
-#include "main/dir_list.h"
 #include "main/orv_fixture.h"
 #include "main/paths.h"
 
@@ -14,7 +13,6 @@ namespace {
 
 namespace keys = kit::keys;
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 using orvtest::ch;
 
@@ -25,6 +23,11 @@ const std::vector<std::string> kScreens = {
     "gtqmenu",     "gtsysid",    "gtwelcom", "pquestX",  "protocol", "questX"};
 const std::vector<std::string> kBulletins = {"FILE PICKER", "ENTER PATH", "X",        "bulletX",
                                              "MbulletX",    "gtbullet",   "gtwelcom", "gtsysid"};
+
+// The path of the file chosen, nullopt when none was.
+std::optional<std::string> path_of(const std::optional<orv::FileChoice>& c) {
+  return c ? std::optional<std::string>(c->path) : std::nullopt;
+}
 
 class GetSelect : public orvtest::OrvTest {
  public:
@@ -122,6 +125,15 @@ TEST_F(GetSelect, EachEntryGivesItsPath) {
        },
        "D:\\MSG\\ONE\\Mbullet5.cbs",
        {"D:\\MSG\\ONE"}},
+      {"an M name given up at its variant leaves no areas to the name chosen next",
+       [](GetSelect& t, term::MemoryTerminal& m) {
+         t.to_entry(3);
+         m.key(keys::Enter).key(keys::Enter).key(keys::Esc);  // Netmail, then Esc
+         t.to_entry(16);
+         m.key(keys::Enter);
+       },
+       "C:\\GT\\gtwelcom.cbs",
+       {}},
       {"MbulletX in all message areas",
        [](GetSelect& t, term::MemoryTerminal& m) {
          t.to_entry(4);
@@ -185,10 +197,11 @@ TEST_F(GetSelect, EachEntryGivesItsPath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    orv::dir_list() = {"stale"};
     c.script(*this, term);
-    EXPECT_EQ(orv::get_select(c.bulletins ? kBulletins : kScreens, c.ext, c.all_areas), c.path);
-    EXPECT_EQ(orv::dir_list(), c.dirs);
+    const std::optional<orv::FileChoice> got =
+        orv::get_select(c.bulletins ? kBulletins : kScreens, c.ext, c.all_areas);
+    EXPECT_EQ(path_of(got), c.path);
+    EXPECT_EQ(got ? got->areas : std::vector<std::string>{}, c.dirs);
     EXPECT_TRUE(term.script_done());
     EXPECT_EQ(session.category_in_force(), 0) << "help category put back";
   }
@@ -254,8 +267,7 @@ TEST_F(GetSelect, EscGoesBackWhereItShould) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.script(*this, term);
-    EXPECT_EQ(orv::get_select(kScreens, "cbs"), c.path);
-    EXPECT_THAT(orv::dir_list(), IsEmpty());
+    EXPECT_EQ(path_of(orv::get_select(kScreens, "cbs")), c.path);
     EXPECT_TRUE(term.script_done());
     EXPECT_EQ(session.category_in_force(), 0);
   }
@@ -269,16 +281,9 @@ TEST_F(GetSelect, VariantAloneWithoutADdDirectoryIsRefused) {
   term.key(keys::Enter);  // the error box, then the list again
   to_entry(5);
   term.key(keys::Enter);
-  EXPECT_EQ(orv::get_select(kBulletins, "bbs"), "C:\\BB\\gtbullet.bbs");
+  EXPECT_EQ(path_of(orv::get_select(kBulletins, "bbs")), "C:\\BB\\gtbullet.bbs");
   EXPECT_TRUE(told);
   EXPECT_TRUE(term.script_done());
-}
-
-TEST(ScreenLists, InTheirOrder) {
-  EXPECT_THAT(kScreens, ElementsAre("FILE PICKER", "ENTER PATH", "bulletX", "MbulletX", "gtbmenu",
-                                    "gtbye", "gtbyeX", "gtddir", "gtdir", "gtdoors", "gthelp",
-                                    "gtmdir", "gtmenu", "gtnewusr", "gtqmenu", "gtsysid",
-                                    "gtwelcom", "pquestX", "protocol", "questX"));
 }
 
 TEST_F(GetSelect, WindowsInTheirPlaces) {
