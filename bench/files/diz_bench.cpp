@@ -53,7 +53,7 @@ void validate(benchmark::State& state, bool diz) {
     std::filesystem::remove(u.dir + "/files.bbs");
     state.ResumeTiming();
     orv::AreaResult r = orv::validate_area(u.dir, opt, orv::FbbsWriteOptions{24, "V", {}});
-    if (!r.ok || r.counts.added != kUploads || r.counts.described != (diz ? kUploads : 0))
+    if (!r || r->counts.added != kUploads || r->counts.described != (diz ? kUploads : 0))
       state.SkipWithError("validation failed");
   }
   state.SetItemsProcessed(state.iterations() * kUploads);

@@ -100,7 +100,7 @@ void ValidateArea(benchmark::State& state) {
     a.reset_listing();
     state.ResumeTiming();
     orv::AreaResult r = orv::validate_area(a.dir, options(), wo);
-    if (!r.ok || r.counts.matched != kFiles - 1000) state.SkipWithError("validation failed");
+    if (!r || r->counts.matched != kFiles - 1000) state.SkipWithError("validation failed");
   }
 }
 
@@ -139,7 +139,7 @@ void ColouriseArea(benchmark::State& state) {
                    orv::colour_sequence(" 2", " 0")};
   for (auto _ : state) {
     orv::ColouriseResult r = orv::colourise_area(a.big, c);
-    if (!r.ok) state.SkipWithError("colourisation failed");
+    if (!r) state.SkipWithError("colourisation failed");
   }
   state.SetBytesProcessed(state.iterations() *
                           static_cast<int64_t>(std::filesystem::file_size(a.big + "/FILES.BBS")));

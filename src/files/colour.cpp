@@ -86,22 +86,15 @@ std::string colourise_text(std::string_view bbs_bytes, const ColourSet& c) {
 }
 
 ColouriseResult colourise_area(std::string_view dir, const ColourSet& c) {
-  ColouriseResult result;
+  using Failure = ColouriseError::Failure;
   const std::string bbs = dos::join(dir, "FILES.BBS"), cbs = dos::join(dir, "FILES.CBS");
   std::string bytes;
-  if (!dos::read_all(bbs, bytes)) {
-    result.found = false;
-    result.ok = false;
-    return result;
-  }
+  if (!dos::read_all(bbs, bytes)) return dos::Failed{ColouriseError{Failure::NoListing, {}}};
   dos::ReplaceResult r = dos::replace_file_bytes(cbs, colourise_text(bytes, c));
-  if (!r) {
-    result.ok = false;
-    result.error = r.error().empty() ? "cannot write " + cbs : r.error();
-  }
-  result.changed = r.ok() && r.changed();
-  result.lines = dos::text_lines(bytes).size();
-  return result;
+  if (!r)
+    return dos::Failed{
+        ColouriseError{Failure::NotWritten, r.error().empty() ? "cannot write " + cbs : r.error()}};
+  return Colourised{r.changed(), dos::text_lines(bytes).size()};
 }
 
 }  // namespace orv

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/result.h"
+
 namespace orv {
 
 // The ANSI colour number 0-7 of a PC colour number given as text (its low three bits).
@@ -28,13 +30,20 @@ void colourise_line(std::string& out, std::string_view line, const ColourSet& c)
 // reset line; CR LF line ends. Lines are taken whole whatever their length.
 std::string colourise_text(std::string_view bbs_bytes, const ColourSet& c);
 
-struct ColouriseResult {
-  bool found = true;     // FILES.BBS could be read
-  bool ok = true;        // FILES.CBS is in place
+// FILES.CBS in place.
+struct Colourised {
   bool changed = false;  // it got other content (or would, in a preview)
   size_t lines = 0;      // lines of FILES.BBS coloured
-  std::string error;
 };
+struct ColouriseError {
+  enum class Failure {
+    NoListing,   // FILES.BBS could not be read
+    NotWritten,  // FILES.CBS could not be written: the old one stays
+  };
+  Failure failure;
+  std::string text;  // what failed (for NotWritten)
+};
+using ColouriseResult = dos::Result<Colourised, ColouriseError>;
 
 // Builds "<dir>\files.cbs" from "<dir>\files.bbs"; the old FILES.CBS stays until the new
 // one is complete.

@@ -36,15 +36,15 @@ ItemResult colourise_one(const std::string& dir, const std::string& name, const 
   item.file = dos::join(target, "FILES.CBS");
   report.begin("[ Colourising ]", name, dir);
   ColouriseResult r = colourise_area(target, colours);
-  item.changed = r.changed;
-  if (!r.found) {
+  if (r) {
+    item.changed = r->changed;
+    item.summary = std::to_string(r->lines) + " line" + (r->lines == 1 ? "" : "s");
+  } else if (r.error().failure == ColouriseError::Failure::NoListing) {
     item.status = ItemResult::Status::Failed;
     item.error = kNoListing;
-  } else if (!r.ok) {
-    item.status = ItemResult::Status::Failed;
-    item.error = "FILES.CBS of " + name + " was left as it was:\n " + r.error;
   } else {
-    item.summary = std::to_string(r.lines) + " line" + (r.lines == 1 ? "" : "s");
+    item.status = ItemResult::Status::Failed;
+    item.error = "FILES.CBS of " + name + " was left as it was:\n " + r.error().text;
   }
   report.end(item);
   return item;

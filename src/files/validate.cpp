@@ -53,7 +53,7 @@ char placement_question() {
   return answer;
 }
 
-std::string validate_summary(const AreaResult& r) {
+std::string validate_summary(const AreaValidated& r) {
   const ValidateCounts& c = r.counts;
   std::string s = std::to_string(c.matched) + " matched";
   if (c.added) s += ", " + std::to_string(c.added) + " new";
@@ -108,11 +108,12 @@ ItemResult validate_one(const std::string& dir, const std::string& name,
     note(buf);
   }
   AreaResult r = validate_scanned_area(target, std::move(table), opt, wo);
-  item.changed = r.changed;
-  item.summary = validate_summary(r);
-  if (!r.ok) {
+  if (r) {
+    item.changed = r->changed;
+    item.summary = validate_summary(*r);
+  } else {
     item.status = ItemResult::Status::Failed;
-    item.error = "FILES.BBS of " + name + " was left as it was:\n " + r.error;
+    item.error = "FILES.BBS of " + name + " was left as it was:\n " + r.error().text;
   }
   report.end(item);
   return item;

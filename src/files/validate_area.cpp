@@ -218,27 +218,20 @@ AreaResult validate_area(std::string_view dir, const ValidateOptions& opt,
 
 AreaResult validate_scanned_area(std::string_view dir, DirTable table, const ValidateOptions& opt,
                                  const FbbsWriteOptions& write_opt) {
-  AreaResult result;
-  if (!table.dir_found) {
-    result.ok = false;
-    result.dir_found = false;
-    result.error = "no such directory: " + std::string(dir);
-    return result;
-  }
-  result.no_files = table.rows.empty();
-  result.skipped = table.skipped;
-  result.twins = table.twins;
+  using Failure = AreaError::Failure;
+  if (!table.dir_found)
+    return dos::Failed{AreaError{Failure::NoDirectory, "no such directory: " + std::string(dir)}};
+  AreaValidated done;
+  done.no_files = table.rows.empty();
+  done.skipped = table.skipped;
+  done.twins = table.twins;
   const std::string target = dos::join(dir, "FILES.BBS");
   FbbsListing listing = read_fbbs(dir);
-  if (!listing.existed && dos::exists(target)) {
-    // A listing that is there but cannot be read is not replaced by a new one.
-    result.ok = false;
-    result.error = "cannot read " + target;
-    return result;
-  }
-  result.counts =
-      validate_listing(listing, std::move(table.rows), opt,
-                       opt.diz ? diz_describer(dir, write_opt.start_col) : DescribeNew{});
+  // A listing that is there but cannot be read is not replaced by a new one.
+  if (!listing.existed && dos::exists(target))
+    return dos::Failed{AreaError{Failure::Unreadable, "cannot read " + target}};
+  done.counts = validate_listing(listing, std::move(table.rows), opt,
+                                 opt.diz ? diz_describer(dir, write_opt.start_col) : DescribeNew{});
 
   FbbsWriteOptions wo = write_opt;
   wo.run_time = opt.run_time;
@@ -247,12 +240,11 @@ AreaResult validate_scanned_area(std::string_view dir, DirTable table, const Val
   std::string bytes;
   dos::append_crlf(bytes, text);
   dos::ReplaceResult r = dos::replace_file_bytes(target, bytes);
-  if (!r) {
-    result.ok = false;
-    result.error = r.error().empty() ? "cannot rewrite " + target : r.error();
-  }
-  result.changed = r.ok() && r.changed();
-  return result;
+  if (!r)
+    return dos::Failed{
+        AreaError{Failure::NotWritten, r.error().empty() ? "cannot rewrite " + target : r.error()}};
+  done.changed = r.changed();
+  return done;
 }
 
 }  // namespace orv

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dos/find.h"
+#include "dos/result.h"
 #include "files/listing.h"
 
 namespace orv {
@@ -65,16 +66,25 @@ ValidateCounts validate_listing(FbbsListing& listing, std::vector<DirRow> rows,
 ValidateCounts validate_listing_plain(FbbsListing& listing, std::vector<DirRow> rows,
                                       const ValidateOptions& opt);
 
-struct AreaResult {
-  bool ok = true;         // false: the listing was left as it was (see error)
-  bool dir_found = true;  // false: no such directory, nothing was written
-  std::string error;      // what failed, when the listing could not be rewritten
-  bool changed = false;   // FILES.BBS got other content (or would, in a preview)
+// A validation done: FILES.BBS in line with the area's files.
+struct AreaValidated {
+  bool changed = false;  // FILES.BBS got other content (or would, in a preview)
   bool no_files = false;
   int skipped = 0;
   int twins = 0;  // names passed over behind the same name in another case
   ValidateCounts counts;
 };
+// A validation that left the listing as it was.
+struct AreaError {
+  enum class Failure {
+    NoDirectory,  // no such directory: nothing was written
+    Unreadable,   // the listing is there but cannot be read
+    NotWritten,   // the rewrite failed
+  };
+  Failure failure;
+  std::string text;  // what failed
+};
+using AreaResult = dos::Result<AreaValidated, AreaError>;
 
 // Describes a new entry from the FILE_ID.DIZ of the file "<dir>\<name>" when it is an archive
 // that holds a readable one, laid out for continuation lines at `start_col`.

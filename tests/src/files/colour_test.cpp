@@ -78,24 +78,25 @@ class ColouriseArea : public ::testing::Test {
 };
 
 TEST_F(ColouriseArea, WritesBesideTheListingTest) {
+  using Failure = ColouriseError::Failure;
   ColouriseResult none = colourise_area(dir.path(), marks);
-  EXPECT_FALSE(none.found);
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error().failure, Failure::NoListing);
   EXPECT_FALSE(dir.has("files.cbs"));
 
   dir.put("FILES.BBS", " Head\r\n");
   dir.put("FILES.CBS", "old colour listing");
   ColouriseResult r = colourise_area(dir.path(), marks);
-  EXPECT_TRUE(r.found);
-  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r) << r.error().text;
   EXPECT_EQ(dir.get("FILES.CBS"), "<H> Head\x1b[0m\r\n\x1b[0m\r\n");
 
   dir.put("FILES.CBS", "old colour listing");
   dos::inject_write_failure_after(5);
   r = colourise_area(dir.path(), marks);
   dos::inject_write_failure_after(-1);
-  EXPECT_TRUE(r.found);
-  EXPECT_FALSE(r.ok);
-  EXPECT_FALSE(r.error.empty());
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().failure, Failure::NotWritten);
+  EXPECT_FALSE(r.error().text.empty());
   EXPECT_EQ(dir.get("FILES.CBS"), "old colour listing");
 }
 

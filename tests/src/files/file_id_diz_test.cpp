@@ -214,9 +214,9 @@ TEST(FileIdDizValidation, NewFilesDescribedOnlyWithTheOption) {
     area.put("files.bbs", entry_line(old) + "\r\n");
 
     AreaResult r = validate_area(area.path(), run_options(diz), FbbsWriteOptions{24, "V", {}});
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.counts.added, 5);
-    EXPECT_EQ(r.counts.described, diz ? 1 : 0);
+    ASSERT_TRUE(r) << r.error().text;
+    EXPECT_EQ(r->counts.added, 5);
+    EXPECT_EQ(r->counts.described, diz ? 1 : 0);
     auto e = entries_of(area.path());
     EXPECT_EQ(e.at("COOL.ZIP").desc, diz ? "COOLTOOL 2.0" : "Uploaded by: Sysop");
     EXPECT_EQ(e.at("COOL.ZIP").more, diz ? "Does cool things " : "");

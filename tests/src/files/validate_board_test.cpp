@@ -55,8 +55,8 @@ TEST_F(BoardAreas, NewUploadDescribedFromItsDiz) {
   opt.diz = true;
   const hosttree::FileArea& utils = board.file_areas[0];
   AreaResult r = validate_area(utils.dos_dir, opt, wo);
-  ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(r.counts.described, 1);
+  ASSERT_TRUE(r) << r.error().text;
+  EXPECT_EQ(r->counts.described, 1);
   auto e = entries(utils);
   EXPECT_EQ(e.at("NEWTOOL.ZIP").desc, "NEWTOOL v1.0 - the new tool");
   EXPECT_EQ(e.at("NEWTOOL.ZIP").more, "Sorts and packs \x82 file areas Shareware, (c) 2002 ");
@@ -70,7 +70,7 @@ TEST_F(BoardAreas, EveryAreaTest) {
   ASSERT_EQ(board.file_areas.size(), 4u);
   for (const auto& a : board.file_areas) {
     AreaResult r = validate_area(a.dos_dir, opt, wo);
-    ASSERT_TRUE(r.ok) << a.dos_dir << ": " << r.error;
+    ASSERT_TRUE(r) << a.dos_dir << ": " << r.error().text;
   }
   // Utilities: a refreshed size, an offline entry, a file gone, a new file.
   auto utils = entries(board.file_areas[0]);
@@ -100,7 +100,7 @@ TEST_F(BoardAreas, EveryAreaTest) {
   // Colourised afterwards: one line per listing line and the reset line.
   ColourSet c{"N", "S", "U", "D", "O", "T", "H"};
   for (const auto& a : board.file_areas) {
-    ASSERT_TRUE(colourise_area(a.dos_dir, c).ok) << a.dos_dir;
+    ASSERT_TRUE(colourise_area(a.dos_dir, c)) << a.dos_dir;
     std::string bbs = read(a.dir / "FILES.BBS");
     std::string cbs = read(a.dir / "FILES.CBS");  // new files get the names of the DOS view
     auto lines = [](const std::string& s) { return std::count(s.begin(), s.end(), '\n'); };
