@@ -235,7 +235,7 @@ BackupResult back_up(const std::string& linux_path) {
 }
 
 BackupResult back_up_dos(std::string_view path) {
-  auto linux_path = resolve(path);
+  auto linux_path = resolve_in_place(path);
   if (!linux_path) return {};
   return back_up(*linux_path);
 }

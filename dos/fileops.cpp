@@ -157,4 +157,42 @@ bool read_all(std::string_view path, std::string& out) {
   return true;
 }
 
+namespace {
+
+// Reads up to `size` bytes, fewer only at the end of the file; -1 on an error.
+ssize_t read_full(int fd, char* buf, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::read(fd, buf + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// Whether the files at the two Linux paths can be read and hold the same bytes. Regular
+// files of different sizes differ; otherwise they are compared a piece at a time, so that
+// neither is held in memory whole.
+}  // namespace
+
+bool same_file_content(const std::string& a, const std::string& b) {
+  UniqueFd fa(::open(a.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd fb(::open(b.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat sa {};
+  struct stat sb {};
+  if (!fa || !fb || ::fstat(fa.get(), &sa) != 0 || ::fstat(fb.get(), &sb) != 0) return false;
+  if (S_ISDIR(sa.st_mode) || S_ISDIR(sb.st_mode)) return false;
+  if (S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode) && sa.st_size != sb.st_size) return false;
+  char pa[16384], pb[16384];
+  for (;;) {
+    const ssize_t na = read_full(fa.get(), pa, sizeof pa);
+    const ssize_t nb = read_full(fb.get(), pb, sizeof pb);
+    if (na < 0 || nb < 0 || na != nb) return false;
+    if (na == 0) return true;
+    if (std::memcmp(pa, pb, static_cast<size_t>(na)) != 0) return false;
+  }
+}
+
 }  // namespace dos

@@ -23,6 +23,9 @@ bool remove_dir(std::string_view path);
 bool rename_file(std::string_view from, std::string_view to);
 // Whole contents of a file as raw bytes; false when it cannot be read.
 bool read_all(std::string_view path, std::string& out);
+// Whether the files at the two Linux paths can be read and hold the same bytes (compared a
+// piece at a time, so that neither is held in memory whole).
+bool same_file_content(const std::string& a, const std::string& b);
 
 // Opens a Linux path with open(2) flags (O_CLOEXEC added), refusing all but a regular file:
 // a named pipe, a device or a socket where a host file belongs would keep a reader or

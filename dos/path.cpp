@@ -381,10 +381,23 @@ bool change_dir(std::string_view path) {
   return true;
 }
 
-std::optional<std::string> resolve(std::string_view path) {
+namespace {
+detail::ResolveOverlay resolve_overlay = nullptr;
+}  // namespace
+
+void detail::set_resolve_overlay(ResolveOverlay overlay) { resolve_overlay = overlay; }
+
+std::optional<std::string> resolve_in_place(std::string_view path) {
   Parsed p = parse(path);
   if (!p.valid) return std::nullopt;
   return resolve_parts(start_of(p), p.parts).linux_path;
+}
+
+std::optional<std::string> resolve(std::string_view path) {
+  std::optional<std::string> linux_path = resolve_in_place(path);
+  if (linux_path && resolve_overlay)
+    if (std::optional<std::string> staged = resolve_overlay(*linux_path)) return staged;
+  return linux_path;
 }
 
 std::string full_path(std::string_view path) {

@@ -50,8 +50,11 @@ std::optional<std::string> current_dir(int drive);
 // false when it does not exist.
 bool change_dir(std::string_view path);
 
-// The Linux path for a DOS path, nullopt when its drive is absent.
+// The Linux path for a DOS path, nullopt when its drive is absent. While a change set is
+// open (change_set.h), a file it staged resolves to its staged version.
 std::optional<std::string> resolve(std::string_view path);
+// The Linux path of the file itself, whatever a change set staged for it.
+std::optional<std::string> resolve_in_place(std::string_view path);
 // The DOS form of a full path: drive, root and current directory filled in ("C:\GT\X.BBS").
 // A Linux absolute path is returned with its separators as given.
 std::string full_path(std::string_view path);
@@ -59,5 +62,12 @@ std::string full_path(std::string_view path);
 // The name of the entry of the Linux directory `linux_dir` that matches `name` without
 // regard to case (the exact name first), nullopt when there is none.
 std::optional<std::string> find_entry(const std::string& linux_dir, std::string_view name);
+
+namespace detail {
+// The change set's view of a resolved Linux path: what to open instead, or nullopt for
+// the path itself. Null when no change set is open.
+using ResolveOverlay = std::optional<std::string> (*)(const std::string& linux_path);
+void set_resolve_overlay(ResolveOverlay overlay);
+}  // namespace detail
 
 }  // namespace dos

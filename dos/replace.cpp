@@ -15,6 +15,7 @@
 
 #include "dos/backup.h"
 #include "dos/board_lock.h"
+#include "dos/change_set.h"
 #include "dos/fileops.h"
 #include "dos/handles.h"
 #include "dos/path.h"
@@ -85,7 +86,7 @@ mode_t default_mode() {
 }
 
 ReplaceResult plan(std::string_view target, Plan& p) {
-  auto linux_path = resolve(target);
+  auto linux_path = resolve_in_place(target);
   if (!linux_path) return fail(Failure::NoDrive, target, "drive not present");
   p.given = std::string(target);
   p.target = *linux_path;
@@ -128,6 +129,10 @@ ReplaceResult plan(std::string_view target, Plan& p) {
     p.temp = TempFile::create_in(dir, prefix);
   }
   if (!p.temp) return fail(Failure::CreateTemp, target, temp_failure(errno));
+  if (!active_preview)
+    if (std::optional<ReplaceResult> noted = detail::note_staging_file(p.given, p.temp->path());
+        noted && !*noted)
+      return *noted;
   // The lock tells a later run that this file is being written, not left behind.
   ::flock(p.temp->fd(), LOCK_EX);
   return {};
@@ -152,40 +157,6 @@ bool write_fd(int fd, std::string_view bytes) {
   return true;
 }
 
-// Reads up to `size` bytes, fewer only at the end of the file; -1 on an error.
-ssize_t read_full(int fd, char* buf, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::read(fd, buf + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return static_cast<ssize_t>(done);
-}
-
-// Whether the files at the two Linux paths can be read and hold the same bytes. Regular
-// files of different sizes differ; otherwise they are compared a piece at a time, so that
-// neither is held in memory whole.
-bool same_content(const std::string& a, const std::string& b) {
-  UniqueFd fa(::open(a.c_str(), O_RDONLY | O_CLOEXEC));
-  UniqueFd fb(::open(b.c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat sa {};
-  struct stat sb {};
-  if (!fa || !fb || ::fstat(fa.get(), &sa) != 0 || ::fstat(fb.get(), &sb) != 0) return false;
-  if (S_ISDIR(sa.st_mode) || S_ISDIR(sb.st_mode)) return false;
-  if (S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode) && sa.st_size != sb.st_size) return false;
-  char pa[16384], pb[16384];
-  for (;;) {
-    const ssize_t na = read_full(fa.get(), pa, sizeof pa);
-    const ssize_t nb = read_full(fb.get(), pb, sizeof pb);
-    if (na < 0 || nb < 0 || na != nb) return false;
-    if (na == 0) return true;
-    if (std::memcmp(pa, pb, static_cast<size_t>(na)) != 0) return false;
-  }
-}
-
 // Hands the finished temporary file to the preview instead of putting it in place.
 ReplaceResult preview(std::string_view target, const Plan& p) {
   PendingChange c;
@@ -207,22 +178,30 @@ ReplaceResult preview(std::string_view target, const Plan& p) {
 // the board. The temporary file goes with the plan unless it was put in place.
 ReplaceResult finish(std::string_view target, Plan& p) {
   if (active_preview) return preview(target, p);
-  BoardChange change;
-  if (!change)
-    return ReplaceResult(Failure::Busy,
-                         "cannot write " + full_path(target) + ": " + change.error());
   const std::string& temp = p.temp->path();
-  const bool same = same_content(p.target, temp);
-  if (BackupResult b = same ? BackupResult{} : back_up(p.target); !b.ok()) {
-    return ReplaceResult(Failure::Backup, "cannot write " + full_path(target) + ": " + b.error);
-  }
   // The owner can be kept only with the right to give files away (root); otherwise the
   // new file is the user's own, as any file the user writes.
   if (p.had_owner) {
     int ignored = ::chown(temp.c_str(), p.uid, p.gid);
     (void)ignored;
   }
-  if (::chmod(temp.c_str(), p.mode) != 0 || ::rename(temp.c_str(), p.target.c_str()) != 0)
+  if (::fchmod(p.temp->fd(), p.mode) != 0) return fail(Failure::Rename, target, errno_text(errno));
+  // An open change set takes the finished file as its new version (change_set.h).
+  if (ReplaceResult staged; detail::stage_replacement(p.given, p.target, *p.temp, staged))
+    return staged;
+  BoardChange change;
+  if (!change)
+    return ReplaceResult(Failure::Busy,
+                         "cannot write " + full_path(target) + ": " + change.error());
+  if (journal_pending())
+    return ReplaceResult(Failure::Busy, "cannot write " + full_path(target) +
+                                            ": an unfinished change is recorded in " +
+                                            journal_path() + "; start ORV again to complete it");
+  const bool same = same_file_content(p.target, temp);
+  if (BackupResult b = same ? BackupResult{} : back_up(p.target); !b.ok()) {
+    return ReplaceResult(Failure::Backup, "cannot write " + full_path(target) + ": " + b.error);
+  }
+  if (::rename(temp.c_str(), p.target.c_str()) != 0)
     return fail(Failure::Rename, target, errno_text(errno));
   p.temp->keep();
   // The rename itself reaches the disk with the directory.
@@ -303,7 +282,7 @@ ReplaceResult replace_text_file(std::string_view target,
 
 std::string replace_refusal(std::string_view target) {
   const std::string name = full_path(target);
-  auto linux_path = resolve(target);
+  auto linux_path = resolve_in_place(target);
   if (!linux_path) return name + ": drive not present";
   struct stat st {};
   if (::stat(linux_path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return name + ": not found";

@@ -256,7 +256,8 @@ int run_batch(const std::vector<std::string>& args) {
   }
   // Start-up failures (4, 5) are told on standard error; there is no screen to give back.
   set_exit_printer([](const std::string& text) { print_error_lines(stderr, text); });
-  init_host_locations();
+  if (const std::string recovered = init_host_locations(); !recovered.empty())
+    print_error(stderr, recovered);
   if (!read_settings(config_file())) {
     // Start values in place of settings that are there would rewrite host files wrongly
     // (FILES.CBS in other colours): only a missing file means them. A command that needs

@@ -20,6 +20,7 @@
 #include "app/tty_wait.h"
 #include "child/shell.h"
 #include "dos/backup.h"
+#include "dos/change_set.h"
 #include "dos/path.h"
 #include "genrl/config.h"
 #include "kit/clock.h"
@@ -56,7 +57,7 @@ std::unique_ptr<term::CursesTerminal> terminal;
   help.open_hook = add_shadow;
   kit::help_install(help);
 
-  init_host_locations();
+  const std::string recovered = init_host_locations();
   show_board_lock_waits();
   // Both exits send the GM/GQ batch waiting in the host directory before the screen goes.
   add_exit_hook(send_gmgq_at_exit);
@@ -65,6 +66,7 @@ std::unique_ptr<term::CursesTerminal> terminal;
   set_handed_over_key_wait(wait_key_on_tty);
 
   BackWindows back = open_back_wind();
+  if (!recovered.empty()) error_msg("\n %s", recovered.c_str());
   get_config();
   open_titl_wind();
   main_menu();
@@ -75,6 +77,7 @@ std::unique_ptr<term::CursesTerminal> terminal;
   MyPath = argc > 0 && argv[0] ? argv[0] : "ORV";
   dos::init_drives_from_env();
   dos::init_backup_from_env();
+  dos::detail::change_fault_from_env();
 
   // A command word runs that command without the screen (for cron); no terminal is taken.
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);

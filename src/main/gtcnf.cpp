@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "dos/ascii.h"
+#include "dos/change_set.h"
 #include "dos/fileops.h"
 #include "dos/path.h"
 #include "dos/textfile.h"
@@ -53,7 +54,7 @@ std::optional<GtCnf> read_gt_cnf(std::string_view path) {
   return cnf;
 }
 
-void init_host_locations() {
+std::string init_host_locations() {
   const char* gt = std::getenv("GTPATH");
   if (!gt) error_exit(exit_code::NoGtPath);
   HostPaths& paths = host_paths();
@@ -65,6 +66,8 @@ void init_host_locations() {
   paths = make_host_paths(gt, *cnf, settings());
   EDayStrt = std::to_string(get_echo_day());
   init_board_lock();
+  // A change that a crash interrupted is completed or taken back before any table is read.
+  return dos::recover_journal();
 }
 
 std::string gt_cnf_failure(const std::string& gt_cnf) {

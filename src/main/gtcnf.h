@@ -22,8 +22,10 @@ std::optional<GtCnf> read_gt_cnf(std::string_view path);
 
 // Start-up: host_paths() made from GTPATH (error_exit(4) when unset) and its GT.CNF
 // (error_exit(5) when it cannot be opened, or when the drive map it is found through could
-// not be read), EDayStrt, and the board lock's file in GTPATH.
-void init_host_locations();
+// not be read), EDayStrt, and the board lock's file in GTPATH. Then a change that a crash
+// left unfinished (dos/change_set.h) is completed or taken back; returns the line that says
+// so, empty when there was none.
+std::string init_host_locations();
 
 // Why the host's configuration file `gt_cnf` (a DOS path) cannot be opened, in lines for
 // the exit text: the entries of ORVDRIVES that could not be read, or the path's drive that
