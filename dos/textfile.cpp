@@ -47,6 +47,18 @@ std::vector<std::string_view> text_lines(std::string_view bytes) {
   return lines;
 }
 
+std::vector<TextLine> split_text_lines(std::string_view bytes) {
+  std::vector<TextLine> lines;
+  lines.reserve(bytes.size() / 40 + 1);
+  for_each_line(bytes, [&](const TextLine& l) { lines.push_back(l); });
+  return lines;
+}
+
+void append_text_line(std::string& out, std::string_view text, bool ended) {
+  out.append(text);
+  if (ended) out.append("\r\n");
+}
+
 void append_crlf(std::string& out, std::string_view text) {
   out.reserve(out.size() + text.size() + text.size() / 32);
   size_t pos = 0;

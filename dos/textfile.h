@@ -37,6 +37,31 @@ void for_each_text_line(std::string_view bytes, Fn&& fn) {
 // Those lines collected (views into `bytes`).
 std::vector<std::string_view> text_lines(std::string_view bytes);
 
+// A line of DOS text and whether a line end closed it: only the last line of a text can
+// lack one. A table rewritten from its lines (append_text_line with `ended`) gives back a
+// last line without a line end as it was, and every other line as CR LF text.
+struct TextLine {
+  std::string_view text;  // without its line end
+  bool ended = false;     // a line end followed it
+};
+
+// Calls fn(TextLine) for each line of DOS text bytes, in order, without collecting them;
+// the lines are those of for_each_text_line.
+template <class Fn>
+void for_each_line(std::string_view bytes, Fn&& fn) {
+  const char* const stop = bytes.data() + bytes.size();
+  for_each_text_line(bytes, [&](std::string_view l) {
+    // Only the last line can lack its line end: when the text stops right after it.
+    const char* after = l.data() + l.size();
+    fn(TextLine{l, after < stop && *after != kCtrlZ});
+  });
+}
+// Those lines collected (views into `bytes`).
+std::vector<TextLine> split_text_lines(std::string_view bytes);
+
+// Appends a line and, when `ended`, CR LF.
+void append_text_line(std::string& out, std::string_view text, bool ended = true);
+
 // Appends text to out with every "\n" written as CR LF.
 void append_crlf(std::string& out, std::string_view text);
 

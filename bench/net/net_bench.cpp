@@ -37,6 +37,7 @@
 #include "dos/fileops.h"
 #include "dos/path.h"
 #include "dos/replace.h"
+#include "dos/textfile.h"
 #include "main/command_report.h"
 #include "main/paths.h"
 #include "main/settings.h"
@@ -46,7 +47,6 @@
 #include "net/gconsol_commands.h"
 #include "net/section_file.h"
 #include "net/table_lines.h"
-#include "net/text_lines.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ void ReadBothFiles(benchmark::State& state) {
   for (auto _ : state) {
     std::string a, b;
     if (!dos::read_all(t.echolist, a) || !dos::read_all(t.distrib, b)) state.SkipWithError("read");
-    benchmark::DoNotOptimize(orv::split_text_lines(a).size() + orv::split_text_lines(b).size());
+    benchmark::DoNotOptimize(dos::split_text_lines(a).size() + dos::split_text_lines(b).size());
   }
 }
 
@@ -148,7 +148,7 @@ void ReadBothFilesAsLines(benchmark::State& state) {
     if (!dos::read_all(t.echolist, a) || !dos::read_all(t.distrib, b)) state.SkipWithError("read");
     std::vector<std::string> lines;
     for (const std::string* bytes : {&a, &b})
-      for (const orv::TextLine& l : orv::split_text_lines(*bytes)) lines.emplace_back(l.text);
+      for (const dos::TextLine& l : dos::split_text_lines(*bytes)) lines.emplace_back(l.text);
     benchmark::DoNotOptimize(lines.data());
   }
 }
@@ -383,7 +383,7 @@ void ReadThreeAndCopy(benchmark::State& state) {
     if (!dos::read_all(b.gconsol_path, g) || !dos::read_all(b.consol, c) ||
         !dos::read_all(b.distrib, d))
       state.SkipWithError("read");
-    benchmark::DoNotOptimize(orv::split_text_lines(c).size() + orv::split_text_lines(d).size());
+    benchmark::DoNotOptimize(dos::split_text_lines(c).size() + dos::split_text_lines(d).size());
     if (!dos::replace_file_bytes(b.gconsol_path, b.tidied).changed()) state.SkipWithError("copy");
     state.PauseTiming();
     if (!b.reset()) state.SkipWithError("reset");

@@ -16,6 +16,7 @@
 #include "dos/cp437.h"
 #include "dos/path.h"
 #include "dos/replace.h"
+#include "dos/textfile.h"
 #include "files/colourise.h"
 #include "files/validate.h"
 #include "genrl/config.h"
@@ -187,7 +188,7 @@ int send_requests_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
   netmail::SendResult r = netmail::send_gmgq(env, path);
   if (seen) {
     std::string text;
-    for (const std::string& line : seen->text) text += line + "\r\n";
+    for (const std::string& line : seen->text) dos::append_text_line(text, line);
     std::string name = "netmail to " + seen->to_name + " " + seen->address + ": " + seen->subject;
     std::fputs(dos::cp437_to_utf8(unified_diff(name, std::nullopt, text)).c_str(), out);
     std::fflush(out);

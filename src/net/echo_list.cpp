@@ -4,8 +4,9 @@
 #include <algorithm>
 
 #include "dos/ascii.h"
+#include "dos/textfile.h"
+#include "net/contains_nocase.h"
 #include "net/section_file.h"
-#include "net/text_lines.h"
 
 namespace orv {
 namespace {
@@ -67,7 +68,7 @@ EchoList parse_echolist(std::string_view bytes) {
   // An echo line takes at least 50 bytes with its line end: room for all without growing.
   found.reserve(bytes.size() / 49 + 1);
   order.reserve(bytes.size() / 49 + 1);
-  for_each_line(bytes, [&](const TextLine& l) {
+  dos::for_each_line(bytes, [&](const dos::TextLine& l) {
     if (!is_echo_line(l.text, l.ended)) return;
     // The reference must be E##/### with a capital E.
     const int number = l.text[0] == 'E' ? ref_number(l.text) : -1;
@@ -130,7 +131,7 @@ ChosenEcho chosen_echo(std::string_view text) {
 std::vector<std::string> parse_distribution_list(std::string_view bytes) {
   std::vector<std::string> list;
   bool inside = false;
-  for (const TextLine& l : split_text_lines(bytes)) {
+  for (const dos::TextLine& l : dos::split_text_lines(bytes)) {
     if (!inside) {
       inside =
           (l.text.empty() || l.text[0] != ';') && contains_nocase(l.text, kDistributionSection);

@@ -10,9 +10,10 @@
 #include "dos/find.h"
 #include "dos/path.h"
 #include "dos/replace.h"
+#include "dos/textfile.h"
+#include "net/contains_nocase.h"
 #include "net/section_file.h"
 #include "net/table_lines.h"
-#include "net/text_lines.h"
 
 namespace orv {
 namespace {
@@ -50,7 +51,7 @@ bool found_in(const std::string& path, std::string_view section, std::string_vie
 std::string section_refusal(const std::string& path, std::string_view section) {
   std::string bytes;
   if (!dos::read_all(path, bytes)) return dos::full_path(path) + ": not found";
-  for (const TextLine& l : split_text_lines(bytes))
+  for (const dos::TextLine& l : dos::split_text_lines(bytes))
     if (is_section_header(l.text, section)) return dos::replace_refusal(path);
   return dos::full_path(path) + ": no " + std::string(section) + " section";
 }
@@ -151,7 +152,7 @@ std::vector<std::string> removal_refusals(const EchoTablePaths& at, std::string_
     for (const std::string& path : {at.gtmdir, at.mmr_gtmdir}) {
       std::string bytes;
       if (path.empty() || !dos::read_all(path, bytes)) continue;
-      for (const TextLine& l : split_text_lines(bytes))
+      for (const dos::TextLine& l : dos::split_text_lines(bytes))
         if (gtmdir_line_names(l.text, *dir)) {
           need(path);
           break;

@@ -7,7 +7,7 @@
 
 #include "dos/le.h"
 #include "dos/number.h"
-#include "net/text_lines.h"
+#include "dos/textfile.h"
 
 namespace orv {
 namespace {
@@ -121,7 +121,7 @@ bool parse_gconsol_line(std::string_view line, GconsolRecord& out) {
 
 GconsolText parse_gconsol_edit(std::string_view text) {
   GconsolText result;
-  for (const TextLine& l : split_text_lines(text)) {
+  for (const dos::TextLine& l : dos::split_text_lines(text)) {
     if (!l.text.empty() && l.text[0] == '#') continue;
     if (l.text.find_first_not_of(" \t") == std::string_view::npos) continue;
     GconsolRecord r;

@@ -8,7 +8,8 @@
 #include "dos/fileops.h"
 #include "dos/path.h"
 #include "dos/replace.h"
-#include "net/text_lines.h"
+#include "dos/textfile.h"
+#include "net/contains_nocase.h"
 
 namespace orv {
 namespace {
@@ -31,7 +32,7 @@ template <class Fn>
 bool walk_sections(std::string_view bytes, std::string_view section, int& headers, Fn&& fn) {
   bool inside = false;
   headers = 0;
-  for_each_line(bytes, [&](const TextLine& l) {
+  dos::for_each_line(bytes, [&](const dos::TextLine& l) {
     if (!inside) {
       fn(l, LineRole{});
       if (is_section_header(l.text, section)) {
@@ -80,8 +81,8 @@ UpdateResult append_line(std::string_view path, std::string_view line) {
     return failed(UpdateResult::Status::WriteFailed, "cannot read " + dos::full_path(path));
   std::string out;
   out.reserve(bytes.size() + line.size() + 4);
-  for (const TextLine& l : split_text_lines(bytes)) append_text_line(out, l.text);
-  append_text_line(out, line);
+  for (const dos::TextLine& l : dos::split_text_lines(bytes)) dos::append_text_line(out, l.text);
+  dos::append_text_line(out, line);
   return rewritten(path, out, UpdateResult{});
 }
 
@@ -114,11 +115,11 @@ UpdateResult file_update(std::string_view path, UpdateMode mode,
   std::string out;
   if (mode != UpdateMode::Find) out.reserve(bytes.size() + line.size() + 4);
   bool removed = false;
-  auto keep = [&](const TextLine& l) {
-    if (mode != UpdateMode::Find) append_text_line(out, l.text, l.ended);
+  auto keep = [&](const dos::TextLine& l) {
+    if (mode != UpdateMode::Find) dos::append_text_line(out, l.text, l.ended);
   };
   // Tests one line against the search text (modes 2 and 3) and keeps it unless removed.
-  auto search = [&](const TextLine& l) {
+  auto search = [&](const dos::TextLine& l) {
     if (contains_nocase(l.text, line)) {
       result.match = std::string(l.text);
       if (mode == UpdateMode::Remove) {
@@ -130,20 +131,21 @@ UpdateResult file_update(std::string_view path, UpdateMode mode,
   };
 
   if (!section) {
-    for_each_line(bytes, search);
+    dos::for_each_line(bytes, search);
   } else {
     int headers = 0;
     bool last_ended = true;
-    bool open_at_end = walk_sections(bytes, *section, headers, [&](const TextLine& l, LineRole r) {
-      last_ended = l.ended;
-      if (!r.body) return keep(l);
-      if (mode != UpdateMode::Add) return search(l);
-      if (r.end && result.inserted == 0) {
-        append_text_line(out, line);
-        ++result.inserted;
-      }
-      keep(l);
-    });
+    bool open_at_end =
+        walk_sections(bytes, *section, headers, [&](const dos::TextLine& l, LineRole r) {
+          last_ended = l.ended;
+          if (!r.body) return keep(l);
+          if (mode != UpdateMode::Add) return search(l);
+          if (r.end && result.inserted == 0) {
+            dos::append_text_line(out, line);
+            ++result.inserted;
+          }
+          keep(l);
+        });
     if (mode == UpdateMode::Add) {
       if (headers == 0)
         return failed(UpdateResult::Status::NoSection,
@@ -151,7 +153,7 @@ UpdateResult file_update(std::string_view path, UpdateMode mode,
       if (open_at_end && result.inserted == 0) {
         // The section runs to the end of the file: the line goes at its end.
         if (!last_ended) out += "\r\n";
-        append_text_line(out, line);
+        dos::append_text_line(out, line);
         ++result.inserted;
       }
     }
@@ -169,11 +171,11 @@ UpdateResult file_remove_if(std::string_view path,
   UpdateResult result;
   std::string out;
   out.reserve(bytes.size());
-  for (const TextLine& l : split_text_lines(bytes)) {
+  for (const dos::TextLine& l : dos::split_text_lines(bytes)) {
     if (drop(l.text))
       result.match = std::string(l.text);
     else
-      append_text_line(out, l.text, l.ended);
+      dos::append_text_line(out, l.text, l.ended);
   }
   if (!result.match) return result;
   return rewritten(path, out, std::move(result));
@@ -182,7 +184,7 @@ UpdateResult file_remove_if(std::string_view path,
 std::vector<std::string_view> section_lines(std::string_view bytes, std::string_view section) {
   std::vector<std::string_view> list;
   int headers = 0;
-  walk_sections(bytes, section, headers, [&](const TextLine& l, LineRole r) {
+  walk_sections(bytes, section, headers, [&](const dos::TextLine& l, LineRole r) {
     if (r.body && !r.end) list.push_back(l.text);
   });
   return list;

@@ -45,7 +45,7 @@ SendResult find_area(const NetmailHost& host, std::string& dir) {
 // The message text as the host's files hold it: CR LF after every line.
 std::string dos_lines(const std::vector<std::string>& lines) {
   std::string out;
-  for (const std::string& line : lines) dos::append_crlf(out, line + "\n");
+  for (const std::string& line : lines) dos::append_text_line(out, line);
   return out;
 }
 

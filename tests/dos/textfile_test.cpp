@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "dos/path.h"
@@ -144,6 +146,40 @@ TEST(DosText, LinesTest) {
   std::string out;
   dos::append_crlf(out, "a\n\nb");
   EXPECT_EQ(out, "a\r\n\r\nb");
+}
+
+// Each line knows whether a line end closed it, so that a table rewritten from its lines
+// gives back CR LF text as it was, a last line without its line end included.
+TEST(DosText, LinesKnowTheirLineEnd) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::pair<std::string, bool>> lines;
+    std::string rewritten;
+  } cases[] = {
+      {"", {}, ""},
+      {"\r\n", {{"", true}}, "\r\n"},
+      {"a\r\nb\r\n", {{"a", true}, {"b", true}}, "a\r\nb\r\n"},
+      {"a\r\nb", {{"a", true}, {"b", false}}, "a\r\nb"},
+      {"a\nb\n", {{"a", true}, {"b", true}}, "a\r\nb\r\n"},  // LF alone ends a line too
+      {"a\x1a", {{"a", false}}, "a"},                        // the end mark is no line end
+      {"a\r\n\x1a"
+       "b",
+       {{"a", true}},
+       "a\r\n"},
+      {"lone\r", {{"lone\r", false}}, "lone\r"},
+      {"a\r\r\n", {{"a\r", true}}, "a\r\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    std::vector<std::pair<std::string, bool>> lines;
+    std::string out;
+    for (const dos::TextLine& l : dos::split_text_lines(c.bytes)) {
+      lines.emplace_back(std::string(l.text), l.ended);
+      dos::append_text_line(out, l.text, l.ended);
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(out, c.rewritten);
+  }
 }
 
 // A file read whole and split in memory gives the lines the file reader gives.

@@ -12,8 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "dos/textfile.h"
+#include "net/contains_nocase.h"
 #include "net/section_file.h"
-#include "net/text_lines.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (get() != after_add) std::abort();
 
   int headers = 0;
-  for (const orv::TextLine& l : orv::split_text_lines(bytes))
+  for (const dos::TextLine& l : dos::split_text_lines(bytes))
     headers += orv::is_section_header(l.text, section);
   if (headers == 1) {
     int held = 0;

@@ -8,7 +8,7 @@
 
 #include "dos/replace.h"
 #include "files/area_dir.h"
-#include "net/text_lines.h"
+#include "net/contains_nocase.h"
 
 namespace orv {
 namespace {

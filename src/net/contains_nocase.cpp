@@ -1,6 +1,5 @@
-// Splitting DOS text into whole lines that know their line end, and the case-blind
-// containment test the tables rely on.
-#include "net/text_lines.h"
+// The case-blind containment test the tables rely on, anchored on its rarest character.
+#include "net/contains_nocase.h"
 
 #include <cstring>
 
@@ -30,18 +29,6 @@ size_t anchor_of(std::string_view text) {
 }
 
 }  // namespace
-
-std::vector<TextLine> split_text_lines(std::string_view bytes) {
-  std::vector<TextLine> lines;
-  lines.reserve(bytes.size() / 40 + 1);
-  for_each_line(bytes, [&](const TextLine& l) { lines.push_back(l); });
-  return lines;
-}
-
-void append_text_line(std::string& out, std::string_view text, bool ended) {
-  out.append(text);
-  if (ended) out.append("\r\n");
-}
 
 bool contains_nocase(std::string_view line, std::string_view text) {
   if (text.empty()) return true;
