@@ -409,6 +409,8 @@ TEST_F(UserScreen, EditMergedWithTheHostsChangeTest) {
     std::vector<kit::Key> answers;              // to the conflict question
     std::string from, last_date, password;
     bool asked;
+    std::string typed_password = {};  // typed into the password field after From; empty: left
+    const char* field = "From";       // the field the question is about
   };
   using namespace std::string_literals;
   const Case cases[] = {
@@ -440,6 +442,16 @@ TEST_F(UserScreen, EditMergedWithTheHostsChangeTest) {
        "12-01-98",
        "SECRET\0"s,
        true},
+      // The question about a password shows neither the sysop's nor the host's.
+      {"password changed on both sides: asked without showing either",
+       [](hosttree::User& u) { u.password = "HOSTPW"; },
+       {ch('y')},
+       "Berlin\0"s,
+       "12-01-98",
+       "MINEPW\0"s,
+       true,
+       "minepw",
+       "Password"},
   };
   for (const Case& c : cases) {
     write_users();
@@ -453,11 +465,22 @@ TEST_F(UserScreen, EditMergedWithTheHostsChangeTest) {
       orvtest::write_file(user_ctl(), bytes);
     });
     term.text("Berlin");
+    if (!c.typed_password.empty()) {
+      // From, Phone No, Caller No and Banned lead to the password field.
+      for (int field = 0; field < 4; ++field) term.key(keys::Enter);
+      term.text(c.typed_password);
+    }
     term.keys({keys::CtrlEnter, ch('y')});
     term.action([&] {
-      asked = term.contains("From was changed on another line");
-      if (asked) {
+      asked = term.contains(std::string(c.field) + " was changed on another line");
+      if (asked && c.typed_password.empty()) {
         EXPECT_TRUE(term.contains("Gdansk")) << c.what;
+      }
+      if (asked && !c.typed_password.empty()) {
+        EXPECT_TRUE(term.contains("Yours: (not shown)")) << c.what;
+        EXPECT_TRUE(term.contains("Now:   (not shown)")) << c.what;
+        for (const char* secret : {"MINEPW", "HOSTPW", "SECRET"})
+          EXPECT_FALSE(term.contains(secret)) << c.what << ": " << secret;
       }
     });
     for (kit::Key k : c.answers) term.key(k);
