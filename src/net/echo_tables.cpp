@@ -254,7 +254,7 @@ std::optional<NewEcho> current_echo(const EchoTablePaths& at, std::string_view r
   }
   std::string bytes;
   if (!e.dir.empty() && !dos::iequal(e.dir, "SKIP") && dos::read_all(at.gtmdir, bytes)) {
-    for (const TextLine& l : split_text_lines(bytes)) {
+    for (const dos::TextLine& l : dos::split_text_lines(bytes)) {
       if (!gtmdir_line_names(l.text, e.dir)) continue;
       std::string dir, name;
       parse_area_line(l.text, dir, name);
