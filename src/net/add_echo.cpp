@@ -325,8 +325,12 @@ void add_echo() {
   v.AccLvl = s.DefAccLvl;
   v.EchoDir =
       default_dir(std::string(dos::trim_right(s.EchoRootDir)), v.EchoRef, s.DnStyle, v.EchoDir);
+  // Each add starts from today unless a bag file of the echo says otherwise: the day an
+  // earlier add left would ask the hub for days of backlog, and date the new bag file back.
+  EDayStrt = std::to_string(get_echo_day());
   if (auto four = bag_file_day(s.MailDrive, v.EchoRef))
     EDayStrt = std::to_string(day_from_bag(*four, get_echo_day()));
+  const std::string shown_day = EDayStrt;
   const EchoTablePaths at = echo_table_paths();
   if (v.EchoRef != "   /   ")
     if (std::optional<NewEcho> now = current_echo(at, v.EchoRef)) start_from(v, *now);
@@ -336,6 +340,10 @@ void add_echo() {
   DataDialog d(form.frame);
   kit::FormResult r = read_dialog_form(d, form);
   trim_values();
+  // An echo typed by hand is known only now: its bag file gives the day the sysop left.
+  if (r == kit::FormResult::Accepted && shown.EchoRef == "   /   " && EDayStrt == shown_day)
+    if (auto four = bag_file_day(s.MailDrive, v.EchoRef))
+      EDayStrt = std::to_string(day_from_bag(*four, get_echo_day()));
   send_lag_messages(choice, at);
   const bool sponsored = !v.EchoCRC.empty() && v.EchoCRC[0] != ' ';
   for (char& c : v.DistTxt)

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "dos/clock.h"
 #include "dos/path.h"
 #include "hosttree.h"
 #include "kit/keys.h"
@@ -27,6 +28,18 @@ using ::testing::Not;
 
 using nettest::ch;
 using nettest::shows;
+
+// Noon of the echo day `day` (days from 1 January 1987), local time.
+std::time_t at_echo_day(int day) {
+  std::tm t{};
+  t.tm_year = 87;
+  t.tm_mday = 1 + day;
+  t.tm_hour = 12;
+  t.tm_isdst = -1;
+  return std::mktime(&t);
+}
+// Today on the test board: a week after its bags.
+constexpr int kToday = 10000 + hosttree::kBoardEchoDay + 7;
 
 class EchoCommands : public orvtest::OrvTest {
  protected:
@@ -56,6 +69,11 @@ class EchoCommands : public orvtest::OrvTest {
     orv::echo_form().MdirTxt = "Test echo";
     orv::echo_form().DistTxt = "TEST_ECHO";
     orv::reset_gmgq_batch();
+    dos::set_now([] { return at_echo_day(kToday); });
+  }
+  void TearDown() override {
+    dos::set_now(nullptr);
+    OrvTest::TearDown();
   }
   std::string gt(const std::string& name) const { return read_file(board.gt / name); }
   void capture(kit::Screen& into) {
@@ -105,7 +123,7 @@ TEST_F(EchoCommands, FormsAsTheSysopSeesThem) {
       {2, 23, "250/402", 0x1E},
       {2, 49, "    -    ", 0x1E},
       {3, 23, "C:\\ECHO\\      ", 0x1E},
-      {9, 23, "4593  ", 0x1E},
+      {9, 23, "14600 ", 0x1E},  // today
       {10, 23, "10", 0x1E},
   };
   for (const auto& t : texts) {
@@ -324,9 +342,9 @@ TEST_F(EchoCommands, SkipTakesEmptyFieldsAndTheTextGetsUnderscores) {
               HasSubstr("   E06/004,7  -> C:\\ECHO\\E06004 , TECH_TALK(PW)\r\nEND\r\n"));
   EXPECT_THAT(gt("GTMDIR.BBS"), HasSubstr("10 ^C:\\ECHO\\E06004 Tech Talk\r\n"));
   EXPECT_TRUE(fs::is_directory(board.drive_c / "ECHO" / "E06004" / "GTMSGS"));
-  EXPECT_TRUE(fs::exists(board.drive_m / "MAILIN" / "F4593004.E06"));
+  EXPECT_TRUE(fs::exists(board.drive_m / "MAILIN" / "F4600004.E06"));
   EXPECT_FALSE(shows(form, "PW"));  // the password field shows blanks
-  EXPECT_THAT(gt("GMGQ.ORV"), HasSubstr(".GM E06/004,4593"));
+  EXPECT_THAT(gt("GMGQ.ORV"), HasSubstr(".GM E06/004,14600"));
 
   // The next echo does not take that password unseen: its field starts empty.
   term.text("E06/005");
@@ -337,6 +355,47 @@ TEST_F(EchoCommands, SkipTakesEmptyFieldsAndTheTextGetsUnderscores) {
   EXPECT_THAT(gt("DISTRIB.BBS"),
               HasSubstr("   E06/005,7  -> C:\\ECHO\\E06005 , TECH_TALK\r\nEND\r\n"));
   EXPECT_TRUE(term.script_done());
+}
+
+TEST_F(EchoCommands, NewEchoStartsFromTodayUnlessItsBagFileSaysOtherwise) {
+  // An earlier add left the day 14581; a new echo asks its hub from today, or from the day of
+  // a bag file of that echo, picked from the echo list or typed by hand.
+  struct Case {
+    const char* ref;
+    bool from_list;   // E05/010, the fifth echo below the fixed entry, offered by 250/402 alone
+    const char* bag;  // a bag file of the echo in mailin, or none
+    const char* day;  // the day of the GM request
+  } cases[] = {
+      {"E06/008", false, "", "14600"},
+      {"E06/009", false, "F4590009.E06", "14590"},
+      {"E05/010", true, "F4595010.E05", "14595"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ref);
+    SetUp();
+    orv::EDayStrt = "14581";
+    if (*c.bag) write_file(board.drive_m / "MAILIN" / c.bag, "");
+    if (c.from_list) {
+      write_file(board.gt / "ECHOLIST.BBS", echolist);
+      orv::host_paths() =
+          orv::make_host_paths("C:\\GT", {"C:\\GT\\BBS", "C:\\GT\\DD"}, orv::settings());
+      for (int i = 0; i < 8; ++i) term.key(keys::Down);
+      term.key(keys::Enter);
+    } else {
+      term.text(c.ref);
+      for (int i = 0; i < 4; ++i) term.key(keys::Tab);
+      retype(40, std::string("C:\\ECHO\\") + c.ref[0] + c.ref[1] + c.ref[2] + (c.ref + 4));
+    }
+    term.key(keys::CtrlEnter).key(ch('y'));
+    orv::add_echo();
+    EXPECT_TRUE(term.script_done());
+    EXPECT_THAT(gt("GMGQ.ORV"), HasSubstr(".GM " + std::string(c.ref) + "," + c.day));
+    const std::string ref = c.ref;
+    const fs::path bag =
+        board.drive_m / "MAILIN" /
+        ("F" + std::string(c.day).substr(1) + ref.substr(4) + "." + ref.substr(0, 3));
+    EXPECT_TRUE(fs::exists(bag)) << bag;
+  }
 }
 
 TEST_F(EchoCommands, DeletePassThroughAndRefusedDirectories) {
