@@ -64,6 +64,9 @@ int check_dir(const std::string& t) {
   if (blank_fld4(t)) return 1;
   std::string_view d = dos::trim_right(t);
   if (d == "SKIP") return 0;
+  // "C:\ECHO\" is the root the default was built from, not yet the echo's own directory.
+  if (d.size() > 3 && (d.back() == '\\' || d.back() == '/'))
+    return refuse("\n Echo Directory ends in a separator:\n name the echo's own directory");
   bool path = d.size() >= 3 && dos::ascii_upper(d[0]) >= 'A' && dos::ascii_upper(d[0]) <= 'Z' &&
               d[1] == ':' && (d[2] == '\\' || d[2] == '/') && d.back() != '\\' && d.back() != '/' &&
               !has_control(d) && d.find_first_of("*?;,=+<>|\"[]") == std::string_view::npos &&
@@ -188,6 +191,10 @@ void trim_values() {
   for (std::string* s : {&v.EchoRef, &v.EchoSrc, &v.EchoBag, &v.EchoCRC, &v.EchoDir, &v.MdirTxt,
                          &v.DistTxt, &v.AccLvl, &v.PassWrd, &EDayStrt})
     *s = std::string(dos::trim_right(*s));
+  // The host's tables hold DOS paths: a directory typed with slashes is stored with
+  // backslashes, as the host and the delete command look for it.
+  for (char& c : v.EchoDir)
+    if (c == '/') c = '\\';
 }
 
 // The empty bag file of the starting day, so that the host counts the echo's days from it.

@@ -261,7 +261,14 @@ TEST_F(EchoCommands, TypedValuesAreChecked) {
        },
        "Retain Bag Days must be digits"},
       {"directory not overwritten", [&] { term.text("E06/001"); },
-       "Echo Directory must be a full path"},
+       "Echo Directory ends in a separator"},
+      {"directory with a separator at its end",
+       [&] {
+         term.text("E06/001");
+         for (int i = 0; i < 4; ++i) term.key(keys::Tab);
+         retype(40, "C:\\ECHO\\E06001\\");
+       },
+       "name the echo's own directory"},
       {"two separators together",
        [&] {
          term.text("E06/001");
@@ -396,6 +403,20 @@ TEST_F(EchoCommands, NewEchoStartsFromTodayUnlessItsBagFileSaysOtherwise) {
         ("F" + std::string(c.day).substr(1) + ref.substr(4) + "." + ref.substr(0, 3));
     EXPECT_TRUE(fs::exists(bag)) << bag;
   }
+}
+
+TEST_F(EchoCommands, DirectoryTypedWithSlashesIsStoredInTheDosForm) {
+  term.text("E06/010");
+  for (int i = 0; i < 4; ++i) term.key(keys::Tab);
+  retype(40, "c:/new/deep/e06010");
+  term.key(keys::CtrlEnter).key(ch('y'));
+  orv::add_echo();
+  EXPECT_TRUE(term.script_done());
+  EXPECT_THAT(gt("DISTRIB.BBS"),
+              HasSubstr("   E06/010,7  -> C:\\NEW\\DEEP\\E06010 , TEST_ECHO\r\n"));
+  EXPECT_THAT(gt("GTMDIR.BBS"), HasSubstr("10 ^C:\\NEW\\DEEP\\E06010 Test echo\r\n"));
+  EXPECT_EQ(orv::echo_form().EchoDir, "C:\\NEW\\DEEP\\E06010");
+  EXPECT_TRUE(fs::is_directory(board.drive_c / "NEW" / "DEEP" / "E06010" / "GTMSGS"));
 }
 
 TEST_F(EchoCommands, DeletePassThroughAndRefusedDirectories) {
