@@ -49,7 +49,7 @@ std::optional<UserForm> edit_user(const UserForm& opened, const UserForm* typed)
   std::vector<std::string> start(values.size()), buffers(values.size());
   kit::FormResult r;
   {
-    kit::Form form(w, user_attr::Value, 0x7F);
+    kit::Form form(w, user_attr::Value, dialog_attr::Edit);
     for (std::size_t i = 0; i < values.size(); ++i) {
       const UserValue& v = values[i];
       start[i] = shown_value(v, opened);
