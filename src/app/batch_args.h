@@ -26,6 +26,7 @@ struct BatchArgs {
   bool quiet = false;
   bool help = false;
   bool version = false;
+  // Validate's options as it takes them, set by its entry's `finish`:
   int vSort = 0;        // --sort: none (0), name (1), upload (2), date (3); --descending 0x80
   char NewFiles = 'E';  // --new: end 'E', first 'F', last 'L', none 0
   std::vector<std::string> operands;
