@@ -7,12 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace orv {
+#include "dispfile/select_path.h"  // kFilePicker, kEnterPath
 
-// Every list starts with these two entries; the rest are names without extension, where
-// an upper-case "X" marks a variable name and an "M" in one a message area's file.
-inline constexpr std::string_view kFilePicker = "FILE PICKER";
-inline constexpr std::string_view kEnterPath = "ENTER PATH";
+namespace orv {
 
 // The file chosen, and the message areas chosen with it.
 struct FileChoice {

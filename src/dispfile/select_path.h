@@ -8,6 +8,11 @@
 
 namespace orv {
 
+// Every list starts with these two entries; the rest are names without extension, where
+// an upper-case "X" marks a variable name and an "M" in one a message area's file.
+inline constexpr std::string_view kFilePicker = "FILE PICKER";
+inline constexpr std::string_view kEnterPath = "ENTER PATH";
+
 // Where the host keeps its display files.
 struct ScreenDirs {
   std::string gt_path;  // GTPath

@@ -1,7 +1,7 @@
 // The list of the Screens commands.
 #include "scrn/screen_list.h"
 
-#include "dispfile/get_select.h"
+#include "dispfile/select_path.h"
 
 namespace orv {
 
