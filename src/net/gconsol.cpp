@@ -12,6 +12,9 @@
 namespace orv {
 namespace {
 
+// A number of GCONSOL's text: digits without a sign, within 16 bits.
+constexpr dos::NumberRule kWordText{0, 0xFFFF, dos::Beyond::Clamp, false};
+
 uint16_t word_at(std::string_view b, size_t at) {
   return dos::le::get16(reinterpret_cast<const unsigned char*>(b.data() + at));
 }
@@ -31,8 +34,7 @@ struct Scan {
   }
   // Digits after optional blanks, at least one, no sign, their value within 16 bits.
   bool number(uint16_t& out) {
-    constexpr dos::NumberRule kField{0, 0xFFFF, dos::Beyond::Clamp, false};
-    const dos::NumberRead n = dos::read_number(s.substr(pos), kField);
+    const dos::NumberRead n = dos::read_number(s.substr(pos), kWordText);
     if (!n.ok()) return false;
     pos += n.end;
     out = static_cast<uint16_t>(n.value);
@@ -144,10 +146,9 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 std::optional<uint16_t> written_number(std::string_view digits, size_t width) {
   if (digits.size() < width || digits.size() > 5) return std::nullopt;
   if (digits.size() > width && digits[0] == '0') return std::nullopt;
-  unsigned long v = 0;
-  for (char c : digits) v = v * 10 + static_cast<unsigned long>(c - '0');
-  if (v > 0xFFFF) return std::nullopt;
-  return static_cast<uint16_t>(v);
+  const dos::NumberRead n = dos::read_number(digits, kWordText);
+  if (!n.ok() || n.digits != digits.size()) return std::nullopt;
+  return static_cast<uint16_t>(n.value);
 }
 
 constexpr uint16_t kLowGroups = 100;
