@@ -2,6 +2,7 @@
 // final name (never over another copy), flushed to the disk; pruned per file by stamp.
 #include "dos/backup.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <system_error>
+#include <unordered_map>
 
 #include "dos/ascii.h"
 #include "dos/clock.h"
@@ -69,25 +72,198 @@ fs::path mirror_dir(const BackupPolicy& p, const fs::path& original) {
   return fs::path(p.dir) / original.parent_path().relative_path();
 }
 
-// The copies of one original, oldest first.
-std::vector<BackupCopy> copies_of(const BackupPolicy& p, const fs::path& original) {
-  std::vector<std::pair<std::pair<std::string, int>, BackupCopy>> found;
-  std::error_code ec;
-  const std::string prefix = original.filename().string() + "~";
-  for (const fs::directory_entry& e : fs::directory_iterator(mirror_dir(p, original), ec)) {
-    std::string name = e.path().filename().string();
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    int seq = 0;
-    std::string stamp = name.substr(prefix.size());
-    if (!parse_stamp(stamp, seq) || !e.is_regular_file(ec)) continue;
-    BackupCopy c{original.string(), e.path().string(), stamp, e.file_size(ec)};
-    found.push_back({{stamp.substr(0, 15), seq}, std::move(c)});
+// A copy's place among the copies of its file: its stamp's second (YYYYMMDDhhmmss as one
+// number), then its sequence.
+struct CopyOrder {
+  uint64_t second = 0;
+  int sequence = 0;
+  auto operator<=>(const CopyOrder&) const = default;
+};
+
+// The second of a stamp already read by parse_stamp.
+uint64_t stamp_second(std::string_view stamp) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < 15; ++i)
+    if (i != 8) v = v * 10 + static_cast<uint64_t>(stamp[i] - '0');
+  return v;
+}
+
+struct KeptCopy {
+  CopyOrder order;
+  std::string name;  // the copy's file name in its directory: the file's, "~", the stamp
+  size_t tilde = 0;  // where the stamp begins, less one
+  uint64_t size = 0;
+  std::string_view stamp() const { return std::string_view(name).substr(tilde + 1); }
+};
+
+bool older(const KeptCopy& a, const KeptCopy& b) { return a.order < b.order; }
+
+// One directory below the backup directory, read once: the copies it holds, by the name of
+// the file they came from, oldest first.
+struct MirrorDir {
+  std::unordered_map<std::string, std::vector<KeptCopy>> files;
+  uint64_t bytes = 0;        // the size of every copy together
+  struct timespec mtime {};  // the directory's modification time when it was last read
+};
+
+// The copy of the directory entry `name`, when it is one ("FILES.BBS~20261224-021500"):
+// the name of its file, and the copy.
+std::optional<std::pair<std::string_view, KeptCopy>> copy_entry(std::string_view name) {
+  const size_t tilde = name.rfind('~');
+  int seq = 0;
+  if (tilde == std::string_view::npos || tilde == 0) return std::nullopt;
+  const std::string_view stamp = name.substr(tilde + 1);
+  if (!parse_stamp(stamp, seq)) return std::nullopt;
+  KeptCopy c{{stamp_second(stamp), seq}, std::string(name), tilde, 0};
+  return std::pair{name.substr(0, tilde), std::move(c)};
+}
+
+// Reads the directory once: every copy with its size (regular files only), and the names of
+// its subdirectories when `subdirs` is given. False when it cannot be opened.
+bool read_mirror(const std::string& dir, MirrorDir& out, std::vector<std::string>* subdirs) {
+  out = MirrorDir{};
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return false;
+  const int fd = ::dirfd(d);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) out.mtime = st.st_mtim;
+  while (const struct dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    std::optional<std::pair<std::string_view, KeptCopy>> c = copy_entry(name);
+    if (!c && !subdirs) continue;
+    if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (subdirs) subdirs->push_back(dir + "/" + std::string(name));
+      continue;
+    }
+    if (!c || !S_ISREG(st.st_mode)) continue;
+    c->second.size = static_cast<uint64_t>(st.st_size);
+    out.bytes += c->second.size;
+    std::string file(c->first);
+    out.files[std::move(file)].push_back(std::move(c->second));
   }
-  std::sort(found.begin(), found.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<BackupCopy> out;
-  for (auto& f : found) out.push_back(std::move(f.second));
-  return out;
+  ::closedir(d);
+  for (auto& [name, copies] : out.files) std::sort(copies.begin(), copies.end(), older);
+  return true;
+}
+
+// Every directory below the backup directory that holds copies, each read once.
+std::map<std::string, MirrorDir> read_tree(const std::string& root) {
+  std::map<std::string, MirrorDir> dirs;
+  std::vector<std::string> pending{root};
+  while (!pending.empty()) {
+    const std::string dir = std::move(pending.back());
+    pending.pop_back();
+    MirrorDir m;
+    if (read_mirror(dir, m, &pending) && !m.files.empty()) dirs.emplace(dir, std::move(m));
+  }
+  return dirs;
+}
+
+// What a run knows of its backup directory, so that each directory is read once however
+// many files of it are backed up: a directory is read again only when its modification
+// time is no longer the one seen after this run's own last change (another program
+// changed it). The whole tree is read on the first need of the total size.
+struct BackupIndex {
+  std::string root;
+  std::map<std::string, MirrorDir> dirs;
+  bool whole = false;  // every directory of the tree is in `dirs`
+  uint64_t total = 0;  // the bytes of the copies in `dirs`
+};
+
+BackupIndex& index_store() {
+  static BackupIndex i;
+  return i;
+}
+
+BackupIndex& index_for(const BackupPolicy& p) {
+  BackupIndex& i = index_store();
+  if (i.root != p.dir) i = BackupIndex{p.dir, {}, false, 0};
+  return i;
+}
+
+bool same_time(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The directory as it is now, read again when someone else changed it.
+MirrorDir& current_dir(BackupIndex& i, const std::string& dir) {
+  auto it = i.dirs.find(dir);
+  struct stat st {};
+  const bool there = ::stat(dir.c_str(), &st) == 0;
+  if (it != i.dirs.end() && there && same_time(st.st_mtim, it->second.mtime)) return it->second;
+  if (it != i.dirs.end()) i.total -= it->second.bytes;
+  MirrorDir& m = i.dirs[dir];
+  read_mirror(dir, m, nullptr);
+  i.total += m.bytes;
+  return m;
+}
+
+// Takes note of this run's own change of the directory: its new time is no news.
+void changed_by_us(MirrorDir& m, const std::string& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0) m.mtime = st.st_mtim;
+}
+
+void remove_copy(BackupIndex& i, MirrorDir& m, const std::string& dir, const std::string& file,
+                 size_t at) {
+  std::vector<KeptCopy>& copies = m.files[file];
+  ::unlink((dir + "/" + copies[at].name).c_str());
+  m.bytes -= copies[at].size;
+  i.total -= copies[at].size;
+  copies.erase(copies.begin() + static_cast<std::ptrdiff_t>(at));
+  if (copies.empty()) m.files.erase(file);
+}
+
+// Reads the whole tree, once a run, for its total size.
+void read_whole(BackupIndex& i) {
+  if (i.whole) return;
+  i.dirs = read_tree(i.root);
+  i.total = 0;
+  for (const auto& [dir, m] : i.dirs) i.total += m.bytes;
+  i.whole = true;
+}
+
+// Removes the oldest copies of the whole directory, never the newest of a file, until the
+// copies take at most nine tenths of `max` (so that a full directory is not pruned again
+// at every copy).
+void prune_to_size(BackupIndex& i, uint64_t max) {
+  if (i.total <= max) return;
+  struct Candidate {
+    CopyOrder order;
+    const std::string *dir, *file, *name;
+  };
+  std::vector<Candidate> old;
+  for (const auto& [dir, m] : i.dirs)
+    for (const auto& [file, copies] : m.files)
+      for (size_t k = 0; k + 1 < copies.size(); ++k)
+        old.push_back({copies[k].order, &dir, &file, &copies[k].name});
+  std::sort(old.begin(), old.end(), [](const Candidate& a, const Candidate& b) {
+    return a.order != b.order ? a.order < b.order : *a.name < *b.name;
+  });
+  // What is removed, named by value: removing a copy moves the others.
+  std::vector<std::pair<std::string, std::string>> gone;  // directory, copy name
+  uint64_t left = i.total;
+  for (const Candidate& c : old) {
+    if (left <= max - max / 10) break;
+    for (const KeptCopy& k : i.dirs[*c.dir].files[*c.file])
+      if (&k.name == c.name) left -= k.size;
+    gone.push_back({*c.dir, *c.name});
+  }
+  std::map<std::string, bool> touched;
+  for (const auto& [dir, name] : gone) {
+    MirrorDir& m = i.dirs[dir];
+    const std::string file = name.substr(0, name.rfind('~'));
+    std::vector<KeptCopy>& copies = m.files[file];
+    for (size_t k = 0; k < copies.size(); ++k)
+      if (copies[k].name == name) {
+        remove_copy(i, m, dir, file, k);
+        touched[dir] = true;
+        break;
+      }
+  }
+  for (const auto& [dir, yes] : touched) changed_by_us(i.dirs[dir], dir);
 }
 
 std::string why(const std::string& what, int e) { return what + ": " + std::strerror(e); }
@@ -140,11 +316,31 @@ BackupPolicy backup_policy_from_env() {
     }
     p.keep = static_cast<int>(n);
   }
+  std::string max = env("ORVBACKUPMAX");
+  if (!max.empty()) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long n = std::strtoull(max.c_str(), &end, 10);
+    int shift = 0;
+    if (*end == 'K' || *end == 'k') shift = 10;
+    if (*end == 'M' || *end == 'm') shift = 20;
+    if (*end == 'G' || *end == 'g') shift = 30;
+    if (shift) ++end;
+    if (errno != 0 || end == max.c_str() || *end != '\0' || max[0] == '-' || n < 1 ||
+        n > (~0ULL >> shift)) {
+      p.error = "ORVBACKUPMAX=" + max + " is not a size from 1 (bytes, or with K, M or G)";
+      return p;
+    }
+    p.max_bytes = static_cast<uint64_t>(n) << shift;
+  }
   return p;
 }
 
 const BackupPolicy& backup_policy() { return policy_store(); }
-void set_backup_policy(BackupPolicy policy) { policy_store() = std::move(policy); }
+void set_backup_policy(BackupPolicy policy) {
+  policy_store() = std::move(policy);
+  index_store() = BackupIndex{};
+}
 void init_backup_from_env() { set_backup_policy(backup_policy_from_env()); }
 
 std::string backup_stamp(std::time_t when, int sequence) {
@@ -161,7 +357,7 @@ std::string backup_stamp(std::time_t when, int sequence) {
   return s;
 }
 
-BackupResult back_up(const std::string& linux_path) {
+BackupResult back_up(const std::string& linux_path, BackupKind kind) {
   BackupResult r;
   const BackupPolicy& p = backup_policy();
   if (!p.enabled) return r;
@@ -171,14 +367,9 @@ BackupResult back_up(const std::string& linux_path) {
     r.error = "no backup copy can be made: " + p.error;
     return r;
   }
-  std::string present;
-  if (!read_all(linux_path, present)) {
-    r.error = why("no backup copy: cannot read " + linux_path, errno);
-    return r;
-  }
 
-  fs::path original = fs::path(linux_path).lexically_normal();
-  fs::path dir = mirror_dir(p, original);
+  const fs::path original = fs::path(linux_path).lexically_normal();
+  const std::string dir = mirror_dir(p, original).string();
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) {
@@ -187,50 +378,81 @@ BackupResult back_up(const std::string& linux_path) {
   }
   // Copies may hold the user file: only their owner reads them.
   ::chmod(p.dir.c_str(), 0700);
-  auto temp = make_temp_file_in(dir.string());
-  if (!temp) {
-    r.error = why("no backup copy can be made in " + dir.string(), errno);
-    return r;
-  }
-  auto fail = [&](int e) {
-    ::unlink(temp->c_str());
-    r.error = why("no backup copy can be made in " + dir.string(), e);
-    return r;
-  };
-  {
-    UniqueFd fd(::open(temp->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (!fd || !write_all(fd.get(), present) || ::fsync(fd.get()) != 0) return fail(errno);
-    // The copy keeps the original's modification time: the listing shows when it was made.
-    struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ::futimens(fd.get(), times);
-    if (!fd.close()) return fail(errno);
-  }
-  const std::string base = original.filename().string() + "~";
-  const std::time_t when = now();
+  BackupIndex& index = index_for(p);
+  read_whole(index);
+  MirrorDir& m = current_dir(index, dir);
+  const std::string file = original.filename().string();
+
   // After the copies already made in this second, even where older ones were pruned, so
   // that the newest copy always sorts last.
+  const std::time_t when = now();
+  const uint64_t second = stamp_second(backup_stamp(when, 0));
   int first = 0;
-  const std::string second = backup_stamp(when, 0);
-  for (const BackupCopy& c : copies_of(p, original)) {
-    int seq = 0;
-    if (c.stamp.compare(0, 15, second) == 0 && parse_stamp(c.stamp, seq)) first = seq + 1;
-  }
-  for (int seq = first; seq < 100; ++seq) {
-    fs::path name = dir / (base + backup_stamp(when, seq));
-    if (::link(temp->c_str(), name.c_str()) == 0) {
-      ::unlink(temp->c_str());
-      r.copy = name.string();
-      break;
+  if (auto f = m.files.find(file); f != m.files.end())
+    for (const KeptCopy& c : f->second)
+      if (c.order.second == second) first = std::max(first, c.order.sequence + 1);
+  // Links `source` under the first free name of the copy; errno tells why not.
+  auto link_numbered = [&](const std::string& source) -> std::string {
+    for (int seq = first; seq < 100; ++seq) {
+      std::string name = dir + "/" + file + "~" + backup_stamp(when, seq);
+      if (::link(source.c_str(), name.c_str()) == 0) return name;
+      if (errno != EEXIST) return "";
     }
-    if (errno != EEXIST) return fail(errno);
+    errno = EEXIST;
+    return "";
+  };
+
+  // A file about to be renamed over keeps its old content in its own inode: that inode
+  // becomes the copy, with no byte copied, where the backup directory is on the same file
+  // system and the file has no other name (a write through that name would change the
+  // copy). Otherwise, and for a file about to be written in place, the bytes are copied.
+  if (kind == BackupKind::BeforeRename && st.st_nlink == 1) {
+    r.copy = link_numbered(linux_path);
+    r.linked = !r.copy.empty();
   }
-  if (r.copy.empty()) return fail(EEXIST);
+  if (r.copy.empty()) {
+    std::string present;
+    if (!read_all(linux_path, present)) {
+      r.error = why("no backup copy: cannot read " + linux_path, errno);
+      return r;
+    }
+    auto temp = make_temp_file_in(dir);
+    if (!temp) {
+      r.error = why("no backup copy can be made in " + dir, errno);
+      return r;
+    }
+    auto fail = [&](int e) {
+      ::unlink(temp->c_str());
+      r.error = why("no backup copy can be made in " + dir, e);
+      return r;
+    };
+    {
+      UniqueFd fd(::open(temp->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+      if (!fd || !write_all(fd.get(), present) || ::fsync(fd.get()) != 0) return fail(errno);
+      // The copy keeps the original's modification time: the listing shows when it was made.
+      struct timespec times[2] = {st.st_atim, st.st_mtim};
+      ::futimens(fd.get(), times);
+      if (!fd.close()) return fail(errno);
+    }
+    r.copy = link_numbered(*temp);
+    if (r.copy.empty()) return fail(errno);
+    ::unlink(temp->c_str());
+  }
   if (UniqueFd dfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dfd)
     ::fsync(dfd.get());
 
-  std::vector<BackupCopy> all = copies_of(p, original);
-  for (size_t i = 0; i + static_cast<size_t>(p.keep) < all.size(); ++i)
-    ::unlink(all[i].copy.c_str());
+  // The new copy in the index, then the file's oldest beyond the number kept.
+  std::vector<KeptCopy>& copies = m.files[file];
+  std::optional<std::pair<std::string_view, KeptCopy>> made =
+      copy_entry(std::string_view(r.copy).substr(dir.size() + 1));
+  made->second.size = static_cast<uint64_t>(st.st_size);
+  m.bytes += made->second.size;
+  index.total += made->second.size;
+  copies.insert(std::upper_bound(copies.begin(), copies.end(), made->second, older),
+                std::move(made->second));
+  while (copies.size() > static_cast<size_t>(p.keep)) remove_copy(index, m, dir, file, 0);
+  changed_by_us(m, dir);
+  prune_to_size(index, p.max_bytes);
   return r;
 }
 
@@ -244,33 +466,52 @@ std::vector<BackupCopy> list_backups(const BackupPolicy& policy,
                                      const std::optional<std::string>& original) {
   std::vector<BackupCopy> out;
   if (policy.dir.empty()) return out;
-  auto add_newest_first = [&](const fs::path& file) {
-    std::vector<BackupCopy> c = copies_of(policy, file);
-    out.insert(out.end(), c.rbegin(), c.rend());
+  // The original's directory of a directory of copies ("/srv/bbs/c/GT").
+  auto original_dir = [&](const std::string& dir) {
+    return (fs::path("/") / fs::path(dir).lexically_relative(policy.dir))
+        .lexically_normal()
+        .string();
+  };
+  auto add_newest_first = [&](const std::string& dir, const std::string& from_dir,
+                              std::string_view file, const std::vector<KeptCopy>& copies) {
+    const std::string from =
+        from_dir + (from_dir.empty() || from_dir.back() != '/' ? "/" : "") + std::string(file);
+    for (auto c = copies.rbegin(); c != copies.rend(); ++c)
+      out.push_back({from, dir + "/" + c->name, std::string(c->stamp()), c->size});
   };
   if (original) {
-    add_newest_first(fs::path(*original).lexically_normal());
+    const fs::path o = fs::path(*original).lexically_normal();
+    const std::string dir = mirror_dir(policy, o).string();
+    MirrorDir m;
+    read_mirror(dir, m, nullptr);
+    if (auto f = m.files.find(o.filename().string()); f != m.files.end())
+      add_newest_first(dir, original_dir(dir), f->first, f->second);
     return out;
   }
-  // Every original that has copies: the names below the backup directory without stamps.
-  std::vector<fs::path> originals;
-  std::error_code ec;
-  const fs::path root(policy.dir);
-  for (auto it = fs::recursive_directory_iterator(root, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    std::string name = it->path().filename().string();
-    size_t tilde = name.rfind('~');
-    int seq = 0;
-    if (tilde == std::string::npos || tilde == 0 || !parse_stamp(name.substr(tilde + 1), seq))
-      continue;
-    fs::path original_path =
-        fs::path("/") / it->path().parent_path().lexically_relative(root) / name.substr(0, tilde);
-    originals.push_back(original_path.lexically_normal());
+  // Every original that has copies, in path order: each directory read once.
+  struct File {
+    std::string key;  // its path, for the order
+    const std::string* dir;
+    const std::string* from_dir;
+    const std::vector<KeptCopy>* copies;
+  };
+  std::vector<File> files;
+  const std::map<std::string, MirrorDir> tree = read_tree(policy.dir);
+  std::vector<std::string> from_dirs;
+  from_dirs.reserve(tree.size());
+  for (const auto& [dir, m] : tree) {
+    from_dirs.push_back(original_dir(dir));
+    // Path order compares component by component: the same as comparing the texts with the
+    // separator below every other character.
+    std::string key = from_dirs.back() + "/";
+    std::replace(key.begin(), key.end(), '/', '\1');
+    for (const auto& [file, copies] : m.files)
+      files.push_back({key + file, &dir, &from_dirs.back(), &copies});
   }
-  std::sort(originals.begin(), originals.end());
-  originals.erase(std::unique(originals.begin(), originals.end()), originals.end());
-  for (const fs::path& f : originals) add_newest_first(f);
+  std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.key < b.key; });
+  for (const File& f : files)
+    add_newest_first(*f.dir, *f.from_dir, std::string_view(f.key).substr(f.from_dir->size() + 1),
+                     *f.copies);
   return out;
 }
 

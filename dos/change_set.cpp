@@ -440,10 +440,14 @@ ReplaceResult ChangeSet::stage_removal(std::string_view target) {
   std::optional<std::string> linux_path = resolve_in_place(target);
   if (!linux_path) return refuse(Failure::NoDrive, target, "drive not present");
   if (!open_set) {
-    if (BackupResult b = back_up(*linux_path); !b.ok())
-      return refuse(Failure::Backup, target, b.error);
-    if (::unlink(linux_path->c_str()) != 0)
-      return refuse(Failure::Rename, target, errno_text(errno));
+    // The removed file itself is its copy where it can be (no other name stays to change it).
+    const BackupResult b = back_up(*linux_path, BackupKind::BeforeRename);
+    if (!b.ok()) return refuse(Failure::Backup, target, b.error);
+    if (::unlink(linux_path->c_str()) != 0) {
+      const int e = errno;
+      if (b.linked) ::unlink(b.copy.c_str());
+      return refuse(Failure::Rename, target, errno_text(e));
+    }
     return {};
   }
   struct stat st {};

@@ -198,11 +198,15 @@ ReplaceResult finish(std::string_view target, Plan& p) {
                                             ": an unfinished change is recorded in " +
                                             journal_path() + "; start ORV again to complete it");
   const bool same = same_file_content(p.target, temp);
-  if (BackupResult b = same ? BackupResult{} : back_up(p.target); !b.ok()) {
+  const BackupResult b = same ? BackupResult{} : back_up(p.target, BackupKind::BeforeRename);
+  if (!b.ok())
     return ReplaceResult(Failure::Backup, "cannot write " + full_path(target) + ": " + b.error);
+  if (::rename(temp.c_str(), p.target.c_str()) != 0) {
+    const int e = errno;
+    // A copy that is the file itself would change with a later write of the file in place.
+    if (b.linked) ::unlink(b.copy.c_str());
+    return fail(Failure::Rename, target, errno_text(e));
   }
-  if (::rename(temp.c_str(), p.target.c_str()) != 0)
-    return fail(Failure::Rename, target, errno_text(errno));
   p.temp->keep();
   // The rename itself reaches the disk with the directory.
   size_t slash = p.target.find_last_of('/');

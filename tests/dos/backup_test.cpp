@@ -1,12 +1,15 @@
 // Backups made by safe replacement, their pruning and listing, and the replacement preview.
 #include "dos/backup.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "dos/clock.h"
+#include "dos/fileops.h"
 #include "dos/path.h"
 #include "dos/replace.h"
 #include "tree.h"
@@ -93,6 +96,142 @@ TEST(BackupPolicy, ComesFromTheEnvironment) {
     EXPECT_NE(p.error.find("drive D: is not in the drive map"), std::string::npos) << p.error;
   }
   dos::init_drives("", "/");
+}
+
+TEST(BackupPolicy, SizeCapComesFromORVBACKUPMAX) {
+  struct Case {
+    std::optional<std::string> max;
+    uint64_t bytes;
+    bool error;
+  };
+  const Case cases[] = {
+      {{}, dos::kDefaultBackupMax, false},
+      {"5000", 5000, false},
+      {"64K", 64u << 10, false},
+      {"200m", 200u << 20, false},
+      {"2G", uint64_t{2} << 30, false},
+      {"0", dos::kDefaultBackupMax, true},
+      {"-5M", dos::kDefaultBackupMax, true},
+      {"M", dos::kDefaultBackupMax, true},
+      {"10T", dos::kDefaultBackupMax, true},
+      {"12 M", dos::kDefaultBackupMax, true},
+      {"99999999999999999999", dos::kDefaultBackupMax, true},
+      {"17179869184G", dos::kDefaultBackupMax, true},  // past 64 bits
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.max.value_or("unset"));
+    EnvVar a("ORVBACKUP", "/srv/keep"), b("ORVBACKUPMAX", k.max);
+    dos::BackupPolicy p = dos::backup_policy_from_env();
+    EXPECT_EQ(p.max_bytes, k.bytes);
+    EXPECT_EQ(!p.error.empty(), k.error) << p.error;
+    if (k.error) {
+      EXPECT_NE(p.error.find("ORVBACKUPMAX"), std::string::npos) << p.error;
+    }
+  }
+}
+
+ino_t inode_of(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// On the backup directory's own file system the replaced file itself becomes the copy; a
+// file with a second name, and one written in place, is copied, so that a later write
+// through a name of the file cannot change its copy.
+TEST_F(BackupTest, TheReplacedFileItselfIsTheCopyUnlessItCouldChangeLater) {
+  const ino_t old_file = inode_of(t.path("c/GT/FILES.BBS"));
+  ASSERT_TRUE(dos::replace_file_bytes("C:\\GT\\FILES.BBS", "second\r\n"));
+  const std::string copy = t.path(mirror() + "/FILES.BBS~20261224-021500");
+  EXPECT_EQ(inode_of(copy), old_file);
+  EXPECT_EQ(t.read(mirror() + "/FILES.BBS~20261224-021500"), "first\r\n");
+  EXPECT_NE(inode_of(t.path("c/GT/FILES.BBS")), old_file);
+
+  // A second name of the file (made by the sysop): the copy is a copy.
+  t.file("c/GT/LINKED.BBS", "linked\r\n");
+  ASSERT_EQ(::link(t.path("c/GT/LINKED.BBS").c_str(), t.path("c/ALSO.BBS").c_str()), 0);
+  ASSERT_TRUE(dos::replace_file_bytes("C:\\GT\\LINKED.BBS", "new\r\n"));
+  const std::string linked_copy = t.path(mirror() + "/LINKED.BBS~20261224-021500");
+  EXPECT_NE(inode_of(linked_copy), inode_of(t.path("c/ALSO.BBS")));
+  t.file("c/ALSO.BBS", "changed through the other name\r\n");
+  EXPECT_EQ(t.read(mirror() + "/LINKED.BBS~20261224-021500"), "linked\r\n");
+
+  // A record file written in place.
+  t.file("c/GT/USER.CTL", std::string(10, '\x01'));
+  dos::BackupResult b = dos::back_up_dos("C:\\GT\\USER.CTL");
+  ASSERT_TRUE(b.ok()) << b.error;
+  EXPECT_FALSE(b.linked);
+  EXPECT_NE(inode_of(b.copy), inode_of(t.path("c/GT/USER.CTL")));
+}
+
+// Across file systems the bytes are copied.
+TEST_F(BackupTest, AcrossFileSystemsTheBytesAreCopied) {
+  struct stat shm {
+  }, tree{};
+  if (::stat("/dev/shm", &shm) != 0 || ::stat(t.root().c_str(), &tree) != 0 ||
+      shm.st_dev == tree.st_dev || ::access("/dev/shm", W_OK) != 0)
+    GTEST_SKIP() << "no second file system to write in";
+  std::string dir = "/dev/shm/orvbackupXXXXXX";
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  dos::set_backup_policy({true, dir, 3, ""});
+  const ino_t old_file = inode_of(t.path("c/GT/FILES.BBS"));
+  dos::ReplaceResult r = dos::replace_file_bytes("C:\\GT\\FILES.BBS", "second\r\n");
+  std::vector<dos::BackupCopy> copies = dos::list_backups(dos::backup_policy());
+  std::error_code ec;
+  std::string kept;
+  if (copies.size() == 1) dos::read_all(copies[0].copy, kept);
+  std::filesystem::remove_all(dir, ec);
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(kept, "first\r\n");
+  EXPECT_NE(old_file, 0u);
+}
+
+// Past ORVBACKUPMAX the oldest copies of the whole directory go first, down to nine tenths
+// of the cap, and the newest copy of each file stays however old it is.
+TEST_F(BackupTest, TheSizeCapRemovesTheOldestCopiesButNeverAFilesNewest) {
+  dos::set_backup_policy({true, t.path("state/backup"), 10, "", 1000});
+  t.file("c/GT/OLD.BBS", std::string(300, 'o'));
+  t.file("c/A/B.BBS", std::string(100, 'b'));
+  ASSERT_TRUE(dos::replace_file_bytes("C:\\GT\\OLD.BBS", "x"));  // 300 bytes kept
+  for (int i = 0; i < 6; ++i) {
+    clock += 60;
+    t.file("c/A/B.BBS", std::string(100 + i, 'b'));
+    ASSERT_TRUE(dos::replace_file_bytes("C:\\A\\B.BBS", "y")) << i;
+  }
+  // 300 + 100 + 101 + ... + 105 = 915 bytes: under the cap, all kept.
+  EXPECT_EQ(dos::list_backups(dos::backup_policy()).size(), 7u);
+  clock += 60;
+  t.file("c/A/B.BBS", std::string(200, 'b'));
+  ASSERT_TRUE(dos::replace_file_bytes("C:\\A\\B.BBS", "z"));  // 1115 bytes: over
+  std::vector<dos::BackupCopy> left = dos::list_backups(dos::backup_policy());
+  uint64_t total = 0;
+  std::vector<uint64_t> sizes;
+  for (const dos::BackupCopy& c : left) {
+    total += c.size;
+    sizes.push_back(c.size);
+  }
+  EXPECT_LE(total, 900u);
+  // B.BBS newest first, its oldest copies gone (100, 101, 102); OLD.BBS's only copy stays,
+  // though it is the oldest of all.
+  EXPECT_EQ(sizes, (std::vector<uint64_t>{200, 105, 104, 103, 300}));
+  ASSERT_EQ(left.size(), 5u);
+  EXPECT_EQ(left.back().original, t.path("c/GT/OLD.BBS"));
+}
+
+// A run reads each directory of copies once, and again when another program changed it:
+// a copy made meanwhile by someone else is seen (the next copy in that second follows it),
+// and one removed meanwhile is not counted.
+TEST_F(BackupTest, ADirectoryChangedByAnotherProgramIsReadAgain) {
+  ASSERT_TRUE(dos::replace_file_bytes("C:\\GT\\FILES.BBS", "second\r\n"));
+  t.file(mirror() + "/FILES.BBS~20261224-021500-07", "made by another run\r\n");
+  // The directory's time as another program's change leaves it, whatever the clock's grain.
+  struct timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, t.path(mirror()).c_str(), later, 0), 0);
+  ASSERT_TRUE(dos::replace_file_bytes("C:\\GT\\FILES.BBS", "third\r\n"));
+  EXPECT_EQ(t.list(mirror()),
+            (std::vector<std::string>{"FILES.BBS~20261224-021500", "FILES.BBS~20261224-021500-07",
+                                      "FILES.BBS~20261224-021500-08"}));
+  EXPECT_EQ(t.read(mirror() + "/FILES.BBS~20261224-021500-08"), "second\r\n");
 }
 
 TEST_F(BackupTest, ReplacementKeepsTheOldContentAsADatedCopyNamedForTheFile) {
