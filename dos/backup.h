@@ -49,10 +49,9 @@ struct BackupResult {
   bool ok() const { return error.empty(); }
 };
 
-// What happens to the file after its backup. BeforeRename: a new file is renamed over it (or
-// it is removed),
-// so the file itself may become the copy (its old content stays in it). InPlace: it is
-// written where it is, so its bytes are copied.
+// What happens to the file after its backup. BeforeRename: a new file is renamed over it,
+// or it is removed, so the file itself may become the copy (its old content stays in it).
+// InPlace: it is written where it is, so its bytes are copied.
 enum class BackupKind { BeforeRename, InPlace };
 
 // Keeps the present content of the file at the Linux path `linux_path` as a new copy and
