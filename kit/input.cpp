@@ -108,6 +108,14 @@ std::optional<Key> wait_key(int ticks) {
   return ev->key;
 }
 
+bool await_key(int ticks) {
+  auto ev = next_event(deadline_after(ticks), true);
+  if (!ev) return false;
+  // A hot key's null key is nothing to keep.
+  if (ev->key != keys::None) Session::current().input_state().pending.push_front(*ev);
+  return true;
+}
+
 bool key_waiting() {
   Session& s = Session::current();
   drain_terminal(s);

@@ -22,6 +22,9 @@ bool key_waiting();
 void clear_typeahead();
 // Waits for a key or `ticks` clock ticks, whichever comes first; nullopt on time-out.
 std::optional<Key> wait_key(int ticks);
+// Waits for a key or `ticks` clock ticks without taking the key: true when one came (the
+// next read gets it). For a notice that goes away as soon as the sysop goes on.
+bool await_key(int ticks);
 // Sounds the bell.
 void beep();
 

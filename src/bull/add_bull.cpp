@@ -134,7 +134,10 @@ void add_bull() {
   }
   std::optional<EditorFile> editor_file;
   std::string bytes;
-  if (!text_from_editor(editor_file, bytes)) return;
+  if (!text_from_editor(editor_file, bytes)) {
+    say_done("No text was saved in the editor: no bulletin was added");
+    return;
+  }
   EditorText text = read_editor_text(bytes);
 
   const std::tm now = dos::local_now();
@@ -155,6 +158,8 @@ void add_bull() {
   if (r && text.replaced > 0)
     file_notice("\n " + std::to_string(text.replaced) +
                 " character(s) of the text have no DOS form:\n each became \"?\"");
+  if (r)
+    say_done("Bulletin added on top of " + path_for_question(paths->bbs, 30) + " and its .CBS");
 }
 
 }  // namespace orv

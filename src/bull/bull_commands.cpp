@@ -79,7 +79,14 @@ void do_colour_bull(std::string_view path) {
   const std::string twin = new_file_path(cbs_twin(path));
   if (dos::exists(twin) && ask_replace_twin(twin) != 'Y') return;
   BullWriteResult r = colour_bulletin_file(path, twin, bull_colours_from_settings());
-  if (!r) error_msg("\n %.60s was left as it was:\n %.150s", twin.c_str(), r.error.c_str());
+  if (!r) {
+    error_msg("\n %.60s was left as it was:\n %.150s", twin.c_str(), r.error.c_str());
+    return;
+  }
+  const std::string shown = path_for_question(twin, 44);
+  say_done(r.changed ? shown + " written: " + std::to_string(r.lines) + " line" +
+                           (r.lines == 1 ? "" : "s")
+                     : shown + " held that already: nothing changed");
 }
 
 void colour_bull() { for_each_chosen(false, do_colour_bull); }

@@ -101,6 +101,13 @@ BullWriteResult colour_bulletin_file(std::string_view bbs, std::string_view cbs,
   }
   std::vector<std::string> colour = colourise_bulletin(plain, c);
   end_with_reset(colour);
+  result.lines = colour.size();
+  std::string now, made;
+  for (const std::string& line : colour) made += line + "\r\n";
+  if (dos::read_all(cbs, now) && now == made) {
+    result.changed = false;
+    return result;
+  }
   if (auto r = write_lines(cbs, colour, {}); !r) {
     result.outcome = BullWriteResult::Outcome::Unchanged;
     result.error = failure_text(r, cbs);

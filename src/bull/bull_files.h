@@ -27,7 +27,9 @@ struct BullWriteResult {
     Unchanged,    // nothing was written: every file is as it was
     TwinsDiffer,  // the plain file was replaced, its colour twin could not be
   } outcome = Outcome::Done;
-  std::string error;  // what failed, for the sysop
+  std::string error;    // what failed, for the sysop
+  bool changed = true;  // for Done: false when the file held that already (not written)
+  size_t lines = 0;     // for Done: the lines of the colour file
   explicit operator bool() const { return outcome == Outcome::Done; }
 };
 
@@ -42,7 +44,8 @@ std::string bulletin_list_refusal(const BullPaths& paths);
 BullWriteResult add_bulletin(const BullPaths& paths, const std::vector<std::string>& plain,
                              const std::vector<std::string>& colour);
 
-// Writes `cbs` as the colour twin of the plain bulletin file `bbs`.
+// Writes `cbs` as the colour twin of the plain bulletin file `bbs`; a twin that holds just
+// that already is left alone (Done, not changed).
 BullWriteResult colour_bulletin_file(std::string_view bbs, std::string_view cbs,
                                      const BullColours& c);
 

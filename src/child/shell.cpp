@@ -290,8 +290,22 @@ EditResult do_edit(const std::string& editor, std::string_view file, EditAs as) 
   return edit_working_copy(words, f);
 }
 
+EditResult edit_and_say(const std::string& editor, std::string_view file) {
+  const std::string f(dos::trim(file));
+  std::string before, after;
+  const bool was = dos::read_all(f, before);
+  const EditResult r = do_edit(editor, f);
+  if (r == EditResult::NotWritten) return r;
+  // The editor that had the file itself may have saved it or not: its bytes tell.
+  const bool is = dos::read_all(f, after);
+  const bool changed =
+      r == EditResult::Written || (r == EditResult::Done && (was != is || before != after));
+  say_done(path_for_question(dos::full_path(f), 56) + (changed ? " written" : ": nothing changed"));
+  return r;
+}
+
 EditResult edit(std::string_view name) {
-  return do_edit(settings().EditPath, host_file(dos::ascii_upper(name)));
+  return edit_and_say(settings().EditPath, host_file(dos::ascii_upper(name)));
 }
 
 void do_view(std::optional<std::string_view> path, ViewAs as) {

@@ -60,6 +60,10 @@ bool editors_use_utf8();
 // is taken in upper case: an existing file is found in any case, and one the editor makes
 // gets the name the DOS view shows.
 EditResult edit(std::string_view name);
+// do_edit of a DOS text file, then one line that stays until a key or a few seconds, saying
+// whether the file was written or nothing changed (nothing more after a refusal or a failure,
+// which said so already). The commands that edit a host file use it.
+EditResult edit_and_say(const std::string& editor, std::string_view file);
 // Shows a text file page by page through the pager, then "-- EOF --" on row 23 until a
 // key is pressed. Nothing happens without a path; a missing file gets a short notice. A
 // colour screen keeps its colour sequences (see genrl/pager.h).

@@ -29,7 +29,7 @@ void edit_chosen(const std::vector<std::string>& list, std::string_view ext,
     return;
   }
   if (!dos::exists(path) && !create_asked(path)) return;
-  do_edit(editor, new_file_path(path));
+  edit_and_say(editor, new_file_path(path));
 }
 
 }  // namespace orv

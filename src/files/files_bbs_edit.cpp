@@ -12,7 +12,7 @@
 namespace orv {
 
 int files_bbs_edit(const std::string& dir, const std::string& name) {
-  do_edit(settings().EditPath, dos::join(dos::trim(dir), "FILES.BBS"));
+  edit_and_say(settings().EditPath, dos::join(dos::trim(dir), "FILES.BBS"));
   do_colourise(dir, name);
   return 0;
 }

@@ -80,7 +80,7 @@ void ed_file() {
   }
   // A working copy needs its file: the editor cannot be left to choose one.
   if (!editors_use_utf8()) return shell(cmd);
-  if (std::optional<std::string> file = file_to_edit()) do_edit(editor, *file);
+  if (std::optional<std::string> file = file_to_edit()) edit_and_say(editor, *file);
 }
 
 }  // namespace orv

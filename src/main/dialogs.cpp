@@ -291,6 +291,18 @@ void missing_file(std::string_view path) {
   file_notice("\n File <" + std::string(path) + ">\n does not exist ... \x07");
 }
 
+void say_done(std::string_view line) {
+  const std::string text(line.substr(0, kit::kCols - 6));
+  const int width = static_cast<int>(text.size()) + 2;
+  const int left = (kit::kCols - width) / 2 - 1;
+  kit::Window w = open_or_die({20, left, 22, left + width + 1, kit::Border::Single, 0x3F, 0x3F});
+  w.print_at(0, 1, 0x3F, text);
+  kit::Session::current().refresh();
+  kit::await_key(73);
+  w.close();
+  kit::Session::current().refresh();
+}
+
 void do_nothing() { error_msg("\n Sorry - Function not implemented yet!"); }
 
 DataDialog::DataDialog(int srow, int scol, int erow, int ecol, std::string_view title,

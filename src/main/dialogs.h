@@ -64,6 +64,11 @@ void file_notice(std::string_view text);
 // "\n File <path>\n does not exist ... " and the bell, in the notice window.
 void missing_file(std::string_view path);
 
+// One line of what a command did ("C:\GT\ROUTING.BBS written", "... nothing changed"), in
+// a window of one row (rows 20-22, centred, 0x3F, shadow) until a key is pressed or about
+// four seconds (73 ticks) pass. The key is not taken: it goes on to the menu.
+void say_done(std::string_view line);
+
 // The handler of a command that is not available.
 void do_nothing();
 

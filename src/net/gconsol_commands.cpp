@@ -68,7 +68,8 @@ void edit_gconsol() {
   for (bool first = true;; first = false) {
     // Nothing to read back after a first edit that changed nothing, or one not written.
     const EditResult edited = do_edit(settings().EditPath, edit.path);
-    if (edited == EditResult::NotWritten || (first && edited == EditResult::Unchanged)) return;
+    if (edited == EditResult::NotWritten) return;
+    if (first && edited == EditResult::Unchanged) return say_done("GCONSOL.CTL: nothing changed");
     std::string text;
     if (!dos::read_all(edit.path, text)) {
       error_msg("\n The edited text cannot be read back:\n GCONSOL.CTL left as it was");
@@ -94,6 +95,9 @@ void edit_gconsol() {
       error_msg("\n GCONSOL.CTL left as it was:\n %s\n The edit is kept in %.100s",
                 r.error().c_str(), edit.path.c_str());
       edit.path.clear();
+    } else {
+      const size_t n = read.records.size();
+      say_done("GCONSOL.CTL written: " + std::to_string(n) + " record" + (n == 1 ? "" : "s"));
     }
     return;
   }

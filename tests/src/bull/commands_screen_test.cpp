@@ -123,8 +123,9 @@ TEST_F(BullCommands, AddPutsTheBulletinOnTopOfBoth) {
 TEST_F(BullCommands, NothingSavedOrAbandonedLeavesBoth) {
   orvtest::write_file(drive_c / "BB" / "GTBULLET.BBS", kOldPlain);
   orvtest::write_file(drive_c / "BB" / "GTBULLET.CBS", kOldColour);
-  // The editor saves nothing.
+  // The editor saves nothing: said in one line.
   subject("Nothing");
+  expect_seen("No text was saved in the editor: no bulletin was added");
   orv::add_bull();
   EXPECT_EQ(edited_files().size(), 1u);
   // N or Esc at the question brings the form back with the subject; Esc then ends the
@@ -147,7 +148,8 @@ TEST_F(BullCommands, NothingSavedOrAbandonedLeavesBoth) {
   expect_seen("Empty Fields are not allowed");
   term.key(keys::Space).key(keys::Esc);
   orv::add_bull();
-  EXPECT_THAT(shown, ElementsAre("Empty Fields are not allowed"));
+  EXPECT_THAT(shown, ElementsAre("No text was saved in the editor: no bulletin was added",
+                                 "Empty Fields are not allowed"));
   EXPECT_EQ(edited_files().size(), 1u) << "the editor ran only for the first";
   EXPECT_EQ(orvtest::read_file(drive_c / "BB" / "GTBULLET.BBS"), kOldPlain);
   EXPECT_EQ(orvtest::read_file(drive_c / "BB" / "GTBULLET.CBS"), kOldColour);
@@ -277,10 +279,18 @@ TEST_F(BullCommands, ColouriseOverAHandDrawnColourFileSaysWhatIsLost) {
     expect_seen(c.says);
     expect_seen("Replace <C:\\GT\\bullet3.cbs>? N");
     term.key(ch('y'));
+    expect_seen("bullet3.cbs written: 1 line");
     orv::colour_bull();
-    EXPECT_THAT(shown,
-                ElementsAre("Its own colours, boxes and screen codes are lost: every line gets",
-                            c.says, "Replace <C:\\GT\\bullet3.cbs>? N"));
+    // Once more: the twin holds that already, and is not written again.
+    term.keys({keys::Right, keys::Right, keys::Right, keys::Enter}).text("3").key(keys::Enter);
+    term.keys({ch('y'), ch('y')});
+    expect_seen("bullet3.cbs held that already: nothing changed");
+    orv::colour_bull();
+    EXPECT_THAT(
+        shown,
+        ElementsAre("Its own colours, boxes and screen codes are lost: every line gets", c.says,
+                    "Replace <C:\\GT\\bullet3.cbs>? N", "bullet3.cbs written: 1 line",
+                    "bullet3.cbs held that already: nothing changed"));
     // Flat colours that end with the reset, so a caller's terminal is not left bright.
     EXPECT_EQ(orvtest::read_file(drive_c / "GT" / "BULLET3.CBS"), "\x1b[1;37;40mPlain\x1b[0m\r\n");
     const dos::BackupPolicy policy{c.backups, backups.string(), 10, ""};

@@ -10,6 +10,7 @@
 
 #include "child/child_fixture.h"
 #include "child/shell.h"
+#include "kit/clock.h"
 #include "kit/keys.h"
 #include "main/orv_fixture.h"
 
@@ -69,6 +70,36 @@ TEST_F(ShellTest, ATableTheEditorCreatesGetsTheUpperCaseNameOfTheDosView) {
       names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{c.name});
     EXPECT_EQ(orvtest::read_file(bbs / c.name), c.content);
+  }
+}
+
+TEST_F(ShellTest, ATableEditorSaysWhatBecameOfTheEdit) {
+  orvtest::write_script(drive_c / "BIN" / "add", "for f; do :; done; echo added >> \"$f\"\n");
+  orvtest::write_script(drive_c / "BIN" / "look", "exit 0\n");
+  struct Case {
+    const char* editor;
+    const char* utf8;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"C:\\BIN\\ADD", "Y", "C:\\GT\\SCHEDULE.BBS written"},
+      {"C:\\BIN\\ADD", "N", "C:\\GT\\SCHEDULE.BBS written"},
+      {"C:\\BIN\\LOOK", "Y", "C:\\GT\\SCHEDULE.BBS: nothing changed"},
+      {"C:\\BIN\\LOOK", "N", "C:\\GT\\SCHEDULE.BBS: nothing changed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.editor) + " " + c.utf8);
+    orvtest::write_file(drive_c / "GT" / "SCHEDULE.BBS", "one\r\n");
+    orv::settings().EditPath = c.editor;
+    orv::settings().EditUtf8 = c.utf8;
+    std::string line;
+    term.action([&] { line = term.row_trimmed(21); });
+    const int64_t start = clock.now_ms();
+    orv::ed_schedule();
+    EXPECT_NE(line.find(c.said), std::string::npos) << line;
+    // No key: it goes after a few seconds, and the screen is as it was.
+    EXPECT_GE(clock.now_ms() - start, kit::ticks_to_ms(73));
+    EXPECT_EQ(term.row_trimmed(21), "");
   }
 }
 

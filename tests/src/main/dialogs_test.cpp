@@ -171,6 +171,26 @@ TEST_F(DialogsTest, NoticeAndMessageWindowsGrowToHoldTheirText) {
   EXPECT_EQ(term.row_text(8, 11, 17), " fifth ");
 }
 
+TEST_F(DialogsTest, DoneLineStaysUntilAKeyWhichGoesOnToTheMenu) {
+  const int64_t start = clock.now_ms();
+  capture();
+  term.key(keys::F2, 1000);  // a second later
+  orv::say_done("C:\\GT\\ROUTING.BBS written");
+  const std::string line = " C:\\GT\\ROUTING.BBS written ";
+  const int left = (80 - static_cast<int>(line.size())) / 2;
+  EXPECT_EQ(seen_row(21, left, left + static_cast<int>(line.size()) - 1), line);
+  EXPECT_EQ(seen.get(20, left - 1).ch, 0xDA);
+  EXPECT_EQ(seen.get(21, left + 2).attr, 0x3F);
+  EXPECT_LT(clock.now_ms() - start, kit::ticks_to_ms(73));  // gone with the key
+  EXPECT_FALSE(term.contains("ROUTING.BBS written"));
+  EXPECT_EQ(kit::get_key(), keys::F2);  // not taken by the line
+  // Without a key it goes after about four seconds.
+  const int64_t again = clock.now_ms();
+  orv::say_done("nothing changed");
+  EXPECT_GE(clock.now_ms() - again, kit::ticks_to_ms(73));
+  EXPECT_FALSE(term.contains("nothing changed"));
+}
+
 TEST(WrapWords, BoxTextsBreakBetweenWords) {
   struct Case {
     std::string text;
