@@ -1,5 +1,6 @@
 // Delete echo and do_delete.
 #include <cstdio>
+#include <vector>
 
 #include "dos/ascii.h"
 #include "dos/fileops.h"
@@ -90,23 +91,33 @@ bool do_delete(std::string_view echoref, const KeptByUpdate* update) {
   if (r.hub && *r.hub != keep_hub) queue_gq(*r.hub, ref);
 
   const std::string dir = r.dir.value_or("");
+  const bool kept = update && dos::iequal(dir, update->dir);
+  if (kept || dir.size() < 2 || dir[1] != ':' || dos::iequal(dir, "SKIP")) return true;
+  // A directory another area or the host uses is never offered: its messages or files are
+  // not the echo's. The echo's own GTMDIR lines are gone by now.
+  const HostPaths& h = host_paths();
+  std::vector<DirUser> users = area_dir_users(at.gtmdir, "message area");
+  if (!at.mmr_gtmdir.empty())
+    for (DirUser& u : area_dir_users(at.mmr_gtmdir, "MMR's message area"))
+      users.push_back(std::move(u));
+  for (DirUser& u : area_dir_users(host_file("gtdir.bbs"), "file area"))
+    users.push_back(std::move(u));
+  for (const std::string& d : {h.GTPath, h.CbsBbs, h.DDbase}) users.push_back({d, "the host"});
+  if (std::string refusal = dir_delete_refusal(dir, users); !refusal.empty()) {
+    TablesOutcome stays;
+    stays.notes.push_back("The directory stays: " + refusal);
+    say_notes(stays);
+    return true;
+  }
   // The question holds at most 75 characters: a long directory shows its end.
   const std::string question = "\n Delete associated directory\n ";
-  const bool kept = update && dos::iequal(dir, update->dir);
-  if (!kept && dir.size() > 1 && dir[1] == ':' && !dos::iequal(dir, "SKIP") &&
-      ask(question + path_for_question(dir, 75 - question.size())) == 'Y') {
-    const HostPaths& h = host_paths();
-    std::string refusal = dir_delete_refusal(dir, {h.GTPath, h.CbsBbs, h.DDbase});
+  if (ask(question + path_for_question(dir, 75 - question.size())) == 'Y') {
     std::string error;
-    if (!refusal.empty()) {
-      error_msg("\n Not deleted:\n %s", refusal.c_str());
-    } else {
-      w.puts("\n Removing Directory ...");
-      kit::Session::current().refresh();
-      if (!remove_echo_dir(dir, error))
-        error_msg("\n Unable to delete echo's base directory\n %s",
-                  error.c_str());  // the path and why
-    }
+    w.puts("\n Removing Directory ...");
+    kit::Session::current().refresh();
+    if (!remove_echo_dir(dir, error))
+      error_msg("\n Unable to delete echo's base directory\n %s",
+                error.c_str());  // the path and why
   }
   return true;
 }

@@ -125,6 +125,17 @@ bool gtmdir_line_names(std::string_view line, std::string_view dir) {
   return parse_area_line(line, field, name) && dos::iequal(field, dir);
 }
 
+bool gtmdir_echo_line(std::string_view line, std::string_view dir) {
+  if (!gtmdir_line_names(line, dir)) return false;
+  // The markers stand between the access level and the directory.
+  size_t p = line.find_first_not_of(" \t");
+  p = line.find_first_of(" \t", p);
+  p = line.find_first_not_of(" \t", p);
+  for (; p < line.size() && std::string_view("^$~<").find(line[p]) != std::string_view::npos; ++p)
+    if (line[p] == '^') return true;
+  return false;
+}
+
 bool hub_in_use(std::string_view routing_path, std::string_view hub, std::string_view ignoring) {
   std::string bytes;
   if (!dos::read_all(routing_path, bytes)) return true;  // not known: the hub stays
@@ -153,7 +164,7 @@ std::vector<std::string> removal_refusals(const EchoTablePaths& at, std::string_
       std::string bytes;
       if (path.empty() || !dos::read_all(path, bytes)) continue;
       for (const dos::TextLine& l : dos::split_text_lines(bytes))
-        if (gtmdir_line_names(l.text, *dir)) {
+        if (gtmdir_echo_line(l.text, *dir)) {
           need(path);
           break;
         }
@@ -205,7 +216,7 @@ EchoRemoval remove_echo_entries(const EchoTablePaths& at, std::string_view ref,
   const bool stored = out.dir && !out.dir->empty() && !dos::iequal(*out.dir, "SKIP");
   if (stored) {
     progress(" GTMDIR ...");
-    auto names = [&](std::string_view line) { return gtmdir_line_names(line, *out.dir); };
+    auto names = [&](std::string_view line) { return gtmdir_echo_line(line, *out.dir); };
     if (!record(out, "GTMDIR", file_remove_if(at.gtmdir, names))) return out;
     if (!at.mmr_gtmdir.empty() && !record(out, "MMR GTMDIR", file_remove_if(at.mmr_gtmdir, names)))
       return out;
@@ -255,7 +266,7 @@ std::optional<NewEcho> current_echo(const EchoTablePaths& at, std::string_view r
   std::string bytes;
   if (!e.dir.empty() && !dos::iequal(e.dir, "SKIP") && dos::read_all(at.gtmdir, bytes)) {
     for (const dos::TextLine& l : dos::split_text_lines(bytes)) {
-      if (!gtmdir_line_names(l.text, e.dir)) continue;
+      if (!gtmdir_echo_line(l.text, e.dir)) continue;
       std::string dir, name;
       parse_area_line(l.text, dir, name);
       const std::string_view line = dos::trim(l.text);
@@ -355,8 +366,7 @@ TablesOutcome add_echo_entries(const EchoTablePaths& at, const NewEcho& e, HubPl
   return out;
 }
 
-std::string dir_delete_refusal(std::string_view dir,
-                               const std::vector<std::string>& protected_dirs) {
+std::string dir_delete_refusal(std::string_view dir, const std::vector<DirUser>& users) {
   const std::string name(dir);
   std::optional<std::filesystem::path> d = real_dir(dir);
   if (!d) return name + ": drive not present";
@@ -366,12 +376,25 @@ std::string dir_delete_refusal(std::string_view dir,
     if (auto r = real_dir(*root); r && is_at_or_above(*d, *r)) return name + " is a drive's root";
   }
   if (*d == d->root_path()) return name + " is a drive's root";
-  for (const std::string& p : protected_dirs) {
-    if (p.empty()) continue;
-    std::optional<std::filesystem::path> q = real_dir(p);
-    if (q && is_at_or_above(*d, *q)) return name + " holds the host's directory " + p;
+  for (const DirUser& u : users) {
+    if (u.dir.empty()) continue;
+    std::optional<std::filesystem::path> q = real_dir(u.dir);
+    if (!q || !is_at_or_above(*d, *q)) continue;
+    return *d == *q ? name + " is used by " + u.what
+                    : name + " holds " + u.dir + ", used by " + u.what;
   }
   return {};
+}
+
+std::vector<DirUser> area_dir_users(std::string_view path, std::string_view kind) {
+  std::vector<DirUser> out;
+  std::string bytes;
+  if (!dos::read_all(path, bytes)) return out;
+  std::string dir, name;
+  for (const dos::TextLine& l : dos::split_text_lines(bytes))
+    if (parse_area_line(l.text, dir, name))
+      out.push_back({dir, std::string(kind) + " " + std::string(dos::trim_right(name))});
+  return out;
 }
 
 bool remove_echo_dir(std::string_view dir, std::string& error) {

@@ -52,6 +52,9 @@ std::string gtmdir_line(std::string_view acc_lvl, std::string_view dir, std::str
 // Whether an area line names the directory `dir` (its directory field without the marker
 // characters equals it, without regard to case).
 bool gtmdir_line_names(std::string_view line, std::string_view dir);
+// Whether an area line is the echo line of `dir`: it names it and its directory carries the
+// echo marker "^". A message area of the same directory without the marker is not an echo's.
+bool gtmdir_echo_line(std::string_view line, std::string_view dir);
 
 // ---- Deleting --------------------------------------------------------------------------
 
@@ -113,10 +116,17 @@ TablesOutcome add_echo_entries(const EchoTablePaths& at, const NewEcho& e, HubPl
 
 // ---- Directories -------------------------------------------------------------------------
 
-// Why the echo directory `dir` must not be deleted, or an empty text: a drive's root, or
-// one of `protected_dirs` (the host's own directories) or a directory above one of them.
-std::string dir_delete_refusal(std::string_view dir,
-                               const std::vector<std::string>& protected_dirs);
+// A directory something else uses, and what: "message area Local chat", "file area Uploads",
+// "the host".
+struct DirUser {
+  std::string dir, what;
+};
+// Why the echo directory `dir` must not be deleted, or an empty text: a drive's root, or the
+// directory (or one above the directory) of one of `users`.
+std::string dir_delete_refusal(std::string_view dir, const std::vector<DirUser>& users);
+// The directories of the areas in the area list at `path` (GTMDIR.BBS or GTDIR.BBS), named
+// `kind` ("message area", "file area"); none when it cannot be read.
+std::vector<DirUser> area_dir_users(std::string_view path, std::string_view kind);
 // Deletes the ordinary files directly in `dir` and its gtmsgs, then the directory, by path.
 // A symbolic link (`dir` itself, gtmsgs or an entry) is removed as a link, never followed.
 // False with the reason when it is not gone.

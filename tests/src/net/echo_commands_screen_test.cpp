@@ -439,17 +439,59 @@ TEST_F(EchoCommands, DeletePassThroughAndRefusedDirectories) {
   kit::Screen refused;
   term.keys({keys::Enter});                // the one line
   term.key(keys::CtrlEnter).key(ch('y'));  // the form
-  term.key(ch('y'));                       // Delete associated directory
-  capture(refused);
-  term.key(keys::Enter);  // the error box
-  term.key(keys::Enter);  // the list is empty now: its error box
+  capture(refused);                        // not asked: the note that the directory stays
+  term.key(keys::Enter);                   // the note
+  term.key(keys::Enter);                   // the list is empty now: its error box
   try {
     orv::del_echo();
   } catch (const std::exception& e) {
     ADD_FAILURE() << e.what();
   }
-  EXPECT_TRUE(shows(refused, "holds the host's directory C:\\GT")) << refused.row_text(8);
+  EXPECT_TRUE(shows(refused, "The directory stays: C:\\GT holds")) << refused.row_text(4);
   EXPECT_TRUE(fs::is_directory(board.gt));
+}
+
+TEST_F(EchoCommands, DirectoryAnotherAreaUsesIsNeitherRemovedNorOffered) {
+  // E01/001's directory is also a message area's (no echo marker) or a file area's: deleting
+  // the echo leaves that area's line, and the directory is not offered for deletion.
+  struct Case {
+    const char* name;
+    const char* gtmdir_line;  // added to GTMDIR.BBS
+    const char* gtdir_line;   // added to GTDIR.BBS
+    const char* says;
+  } cases[] = {
+      {"message area", "20 C:\\ECHO\\E01001 Pascal board area", "",
+       "message area Pascal board area"},
+      {"file area", "", "10 C:\\ECHO\\E01001\\FILES Pascal sources",
+       "C:\\ECHO\\E01001\\FILES, used by file area Pascal"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    if (*c.gtmdir_line)
+      write_file(board.gt / "GTMDIR.BBS", gt("GTMDIR.BBS") + c.gtmdir_line + "\r\n");
+    if (*c.gtdir_line) {
+      write_file(board.gt / "GTDIR.BBS", gt("GTDIR.BBS") + c.gtdir_line + "\r\n");
+      fs::create_directories(board.drive_c / "ECHO" / "E01001" / "FILES");
+    }
+    kit::Screen note;
+    term.key(keys::Enter);                   // E01/001, the first line of the list
+    term.key(keys::CtrlEnter).key(ch('y'));  // the form
+    capture(note);
+    term.key(keys::Enter);  // the note: the directory stays
+    term.key(keys::Esc);    // leave the list
+    term.key(ch(' '));      // the tidy's last line
+    orv::del_echo();
+    EXPECT_TRUE(term.script_done());
+    EXPECT_TRUE(shows(note, c.says)) << note.row_text(4);
+    EXPECT_THAT(gt("DISTRIB.BBS"), Not(HasSubstr("E01/001")));
+    const std::string g = gt("GTMDIR.BBS");
+    EXPECT_THAT(g, Not(HasSubstr("^C:\\ECHO\\E01001")));
+    if (*c.gtmdir_line) {
+      EXPECT_THAT(g, HasSubstr(c.gtmdir_line));
+    }
+    EXPECT_TRUE(fs::exists(board.drive_c / "ECHO" / "E01001" / "MESSAGE.CTL"));
+  }
 }
 
 TEST_F(EchoCommands, UpdatingAnEchoLeavesOneSetOfLines) {

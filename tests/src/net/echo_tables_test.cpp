@@ -128,7 +128,8 @@ TEST_F(EchoTables, GtmdirLinesGoByTheirDirectoryField) {
   write_file(board.gt / "GTMDIR.BBS",
              gt("GTMDIR.BBS") +
                  "10 ^c:\\echo\\e01001OLD Pascal archive\r\n"
-                 "10 C:\\GT\\MSGS\\X C:\\ECHO\\E01001 named in the text\r\n");
+                 "10 C:\\GT\\MSGS\\X C:\\ECHO\\E01001 named in the text\r\n"
+                 "20 C:\\ECHO\\E01001 Pascal board area\r\n");
   fs::create_directories(board.gt / "MM");
   write_file(board.gt / "MM" / "GTMDIR.BBS",
              "10 ^C:\\ECHO\\e01001 Pascal\r\n20 ^C:\\ECHO\\E0100 X\r\n");
@@ -139,6 +140,8 @@ TEST_F(EchoTables, GtmdirLinesGoByTheirDirectoryField) {
   EXPECT_THAT(g, Not(HasSubstr("^C:\\ECHO\\E01001 ")));
   EXPECT_THAT(g, HasSubstr("e01001OLD Pascal archive"));
   EXPECT_THAT(g, HasSubstr("C:\\ECHO\\E01001 named in the text"));
+  // A message area of the echo's directory without the echo marker is no echo's line.
+  EXPECT_THAT(g, HasSubstr("20 C:\\ECHO\\E01001 Pascal board area\r\n"));
   EXPECT_EQ(gt("MM/GTMDIR.BBS"), "20 ^C:\\ECHO\\E0100 X\r\n");
 
   struct Case {
@@ -151,6 +154,16 @@ TEST_F(EchoTables, GtmdirLinesGoByTheirDirectoryField) {
                {"", false}};
   for (const auto& c : cases)
     EXPECT_EQ(gtmdir_line_names(c.line, "C:\\ECHO\\E01001"), c.names) << c.line;
+  struct EchoCase {
+    const char* line;
+    bool echo;
+  } echo_cases[] = {{"10 ^C:\\ECHO\\E01001 Pascal", true},
+                    {"10 ~^C:\\ECHO\\E01001 Pascal", true},
+                    {"10 C:\\ECHO\\E01001 Pascal", false},
+                    {"10 $C:\\ECHO\\E01001 Pascal ^", false},
+                    {"10 ^C:\\ECHO\\E01002 Pascal", false}};
+  for (const auto& c : echo_cases)
+    EXPECT_EQ(gtmdir_echo_line(c.line, "C:\\ECHO\\E01001"), c.echo) << c.line;
   EXPECT_FALSE(gtmdir_line_names("10 ^C:\\ECHO Pascal", ""));
 }
 
@@ -380,7 +393,8 @@ TEST_F(EchoTables, BagDays) {
 }
 
 TEST_F(EchoTables, EchoDirectories) {
-  const std::vector<std::string> host = {"C:\\GT", "C:\\GT\\BBS", "C:\\GT\\DD"};
+  const std::vector<DirUser> host = {
+      {"C:\\GT", "the host"}, {"C:\\GT\\BBS", "the host"}, {"C:\\GT\\DD", "the host"}};
   struct Case {
     const char* dir;
     bool refused;
