@@ -20,6 +20,7 @@
 #include "dos/clock.h"
 #include "dos/fileops.h"
 #include "dos/handles.h"
+#include "dos/number.h"
 #include "dos/path.h"
 #include "dos/tempfile.h"
 
@@ -307,14 +308,13 @@ BackupPolicy backup_policy_from_env() {
   p.dir = dir;
   std::string keep = env("ORVBACKUPKEEP");
   if (!keep.empty()) {
-    char* end = nullptr;
-    errno = 0;
-    long n = std::strtol(keep.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || n < 1 || n > 100000) {
+    constexpr NumberRule kCopies{1, 100000};
+    const NumberRead n = read_number(keep, kCopies);
+    if (!n.ok() || n.end != keep.size()) {
       p.error = "ORVBACKUPKEEP=" + keep + " is not a number of copies from 1";
       return p;
     }
-    p.keep = static_cast<int>(n);
+    p.keep = static_cast<int>(n.value);
   }
   std::string max = env("ORVBACKUPMAX");
   if (!max.empty()) {

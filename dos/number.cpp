@@ -68,7 +68,7 @@ NumberRead read_number(std::string_view text, const NumberRule& rule) {
   r.in_bounds = !below && !above;
   if (r.in_bounds) {
     r.value = value;
-  } else if (rule.beyond == Beyond::Clamp) {
+  } else if (rule.beyond == Beyond::Clamp || rule.max < rule.min) {
     r.value = below ? rule.min : rule.max;
   } else {
     const uint64_t width = static_cast<uint64_t>(rule.max) - static_cast<uint64_t>(rule.min) + 1;

@@ -17,7 +17,7 @@ enum class Beyond {
 };
 
 struct NumberRule {
-  int64_t min = 0, max = 0;
+  int64_t min = 0, max = 0;  // bounds with min > max hold no value: every number is beyond
   Beyond beyond = Beyond::Clamp;
   bool sign = true;  // a '+' or '-' before the digits is read; otherwise it ends the number
 };

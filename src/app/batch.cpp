@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "dos/ascii.h"
 #include "dos/board_lock.h"
 #include "dos/cp437.h"
+#include "dos/number.h"
 #include "dos/path.h"
 #include "dos/replace.h"
 #include "dos/textfile.h"
@@ -56,12 +56,12 @@ std::optional<std::vector<size_t>> chosen_areas(const AreaTable& t,
       chosen.assign(t.size(), true);
       continue;
     }
-    bool digits = !word.empty() && std::all_of(word.begin(), word.end(),
-                                               [](char c) { return c >= '0' && c <= '9'; });
-    if (digits) {
-      long n = std::strtol(std::string(word).c_str(), nullptr, 10);
-      if (n >= 1 && static_cast<size_t>(n) <= t.size()) {
-        chosen[static_cast<size_t>(n - 1)] = true;
+    // An area by its number in the list: digits alone, from 1.
+    const dos::NumberRule kPlace{1, static_cast<int64_t>(t.size()), dos::Beyond::Clamp, false};
+    const dos::NumberRead n = dos::read_number(word, kPlace);
+    if (n.digits == word.size() && !word.empty()) {
+      if (n.in_bounds) {
+        chosen[static_cast<size_t>(n.value - 1)] = true;
         continue;
       }
     } else {

@@ -1,8 +1,6 @@
 // Listing and putting back backup copies.
 #include "app/restore.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <string>
 
 #include "app/batch.h"
@@ -11,6 +9,7 @@
 #include "dos/backup.h"
 #include "dos/cp437.h"
 #include "dos/fileops.h"
+#include "dos/number.h"
 #include "dos/path.h"
 #include "dos/replace.h"
 #include "main/text_diff.h"
@@ -125,12 +124,9 @@ int restore_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
   const std::string& which = a.operands[1];
   // A copy by its place in the list (1 the newest) or by its stamp.
   const dos::BackupCopy* copy = nullptr;
-  char* end = nullptr;
-  errno = 0;
-  long n = std::strtol(which.c_str(), &end, 10);
-  if (!which.empty() && *end == '\0' && errno == 0 && n >= 1 &&
-      static_cast<size_t>(n) <= copies.size())
-    copy = &copies[static_cast<size_t>(n - 1)];
+  const dos::NumberRule kPlace{1, static_cast<int64_t>(copies.size())};
+  if (const dos::NumberRead n = dos::read_number(which, kPlace); n.ok() && n.end == which.size())
+    copy = &copies[static_cast<size_t>(n.value - 1)];
   for (const dos::BackupCopy& c : copies)
     if (c.stamp == which) copy = &c;
   if (!copy) {

@@ -66,6 +66,9 @@ TEST(BackupPolicy, ComesFromTheEnvironment) {
       {"off", "off", {}, "/xdg", "/h", false, "", 10, false},
       {"keep zero", {}, "0", "/xdg", "/h", true, "/xdg/orvane/backup", 10, true},
       {"keep words", {}, "ten", "/xdg", "/h", true, "/xdg/orvane/backup", 10, true},
+      {"keep beyond", {}, "100001", "/xdg", "/h", true, "/xdg/orvane/backup", 10, true},
+      {"keep and a word", {}, "4 copies", "/xdg", "/h", true, "/xdg/orvane/backup", 10, true},
+      {"keep most", {}, " 100000", "/xdg", "/h", true, "/xdg/orvane/backup", 100000, false},
       {"no home", {}, {}, {}, {}, true, "", 10, true},
   };
   for (const Case& k : cases) {

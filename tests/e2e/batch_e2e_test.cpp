@@ -197,7 +197,9 @@ TEST_F(BatchE2E, BackupsAreMadePrunedListedAndPutBack) {
   // The content it replaced was kept in turn: putting back copy 1 undoes the restore.
   ASSERT_EQ(orv({"restore", area_file, "1"}).status, 0);
   EXPECT_EQ(e2e::read_bytes(listing("UTILS")), last);
-  EXPECT_EQ(orv({"restore", area_file, "9"}).status, 2);
+  for (const char* which : {"9", "0", "1x", "99999999999999999999"})  // no such place
+    EXPECT_EQ(orv({"restore", area_file, which}).status, 2) << which;
+  EXPECT_EQ(e2e::read_bytes(listing("UTILS")), last);
   // A copy named by its stamp, as the listing shows it: the oldest kept, the first rewrite's.
   Ran listed = orv({"restore", area_file});
   const size_t last_line = listed.out.rfind("\n  ", listed.out.size() - 2);

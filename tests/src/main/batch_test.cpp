@@ -175,6 +175,11 @@ TEST_F(BatchTest, AFailedAreaLeavesTheOthersDoneAndEndsWithStatusOne) {
   Printed unknown = batch({"colourise", "99"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_THAT(unknown.err, HasSubstr("no file area 99 in GTDIR.BBS"));
+  for (const std::string number : {"0", "+2", "99999999999999999999999"}) {
+    Printed beyond = batch({"colourise", number});
+    EXPECT_EQ(beyond.status, 2) << number;
+    EXPECT_THAT(beyond.err, HasSubstr("no file area " + number + " in GTDIR.BBS"));
+  }
   EXPECT_EQ(batch({"colourise", "C:\\NOWHERE"}).status, 2);
 
   // An area list without areas is told, as on the screen, not passed over as done.
