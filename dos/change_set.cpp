@@ -383,6 +383,8 @@ std::string ChangeOutcome::state_text() const {
   return {};
 }
 
+bool change_set_open() { return open_set != nullptr; }
+
 std::string journal_path() {
   const std::string& lock = board_lock_config().file;
   if (lock.empty()) return {};
@@ -451,12 +453,17 @@ ReplaceResult ChangeSet::stage_removal(std::string_view target) {
     return {};
   }
   struct stat st {};
-  if (::lstat(linux_path->c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !exists(target))
+  const Staged* staged = find_staged(*linux_path);
+  // A file the change itself makes is simply not made.
+  const bool made_here =
+      staged && (staged->step.kind == Step::Kind::New || !present(staged->step.target));
+  if (!made_here &&
+      (::lstat(linux_path->c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !exists(target)))
     return refuse(Failure::Source, target, "not found");
   if (fault_here()) return refuse(Failure::Write, target, errno_text(errno));
   if (ReplaceResult r = begin_staging(target, {}); !r) return r;
   if (Staged* s = find_staged(*linux_path)) {
-    if (s->step.kind == Step::Kind::New) {  // made and removed in the same change: nothing
+    if (made_here) {
       std::erase_if(open_set->staged, [&](const Staged& x) { return &x == s; });
       return {};
     }
@@ -588,9 +595,10 @@ ChangeOutcome ChangeSet::commit() {
     return out;
   }
   // 4. The end: the journal goes, then the kept bytes.
+  // A journal that cannot be removed names only steps that are done: the next start removes
+  // it, and the change stands.
   if (fault_here()) {
-    out.error = set->journal_file + ": " + errno_text(errno);
-    out.state = ChangeOutcome::State::Pending;
+    out.error = "cannot remove " + set->journal_file + ": " + errno_text(errno);
     return out;
   }
   close_journal(set->journal_file, steps);

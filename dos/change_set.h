@@ -37,8 +37,11 @@
 // trusts only a journal that is a regular file of this user, and only names beside their
 // target that follow the hidden naming.
 //
-// A ChangeSet opened while another is open joins it: its commit only reports success, and
-// the outer one does the work. While a ReplacePreview is alive, previews take precedence.
+// A ChangeSet opened while another is open joins it: what it stages goes into the outer
+// one, its commit only reports success, and the outer one does the work. So a service that
+// writes several files (a netmail message: its text and its MESSAGE.CTL record) opens its
+// own set, and becomes part of a command's change when the command has one open. While a
+// ReplacePreview is alive, previews take precedence.
 #pragma once
 #include <optional>
 #include <string>
@@ -99,6 +102,9 @@ class ChangeSet {
   bool joined_ = false;
   bool open_ = false;
 };
+
+// Whether a change set is open on this thread (a service's writes then belong to it).
+bool change_set_open();
 
 // Looks for the journal of a change that did not finish (see above) and completes it or
 // takes it back, under the board lock. Returns the one line that says what was done

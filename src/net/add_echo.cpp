@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dos/ascii.h"
+#include "dos/change_set.h"
 #include "dos/fileops.h"
 #include "dos/path.h"
 #include "dos/textfile.h"
@@ -284,6 +285,8 @@ void write_echo(const EchoTablePaths& at, bool sponsored, const EchoFormValues& 
   HubPlace place = sponsored ? HubPlace::Windows : hub_place(at, e.hub);
   bool outbound = place == HubPlace::New ? new_hub_outbound(e.hub) : place != HubPlace::Inbound;
   if (refusals_shown(add_refusals(at, e, place, outbound))) return;
+  // The tables (and, for an update, the removal before), and the GM request are one change.
+  dos::ChangeSet change;
   if (now) {
     const KeptByUpdate kept{same_hub ? e.hub : std::string(), e.dir};
     if (!do_delete(e.ref, &kept)) return;
@@ -305,6 +308,7 @@ void write_echo(const EchoTablePaths& at, bool sponsored, const EchoFormValues& 
   const int today = get_echo_day();
   int day = EDayStrt.empty() ? today : std::min<int>(std::stoi(EDayStrt), today);
   if (!sponsored && !same_hub) queue_gm(e.hub, e.ref, std::to_string(day));
+  if (show_failed_change(change.commit())) return;
   if (e.dir != "SKIP") {
     progress("\n Creating Directory ...");
     for (const std::string& err : make_echo_dirs(e.dir)) error_msg("\n %s", err.c_str());

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dos/change_set.h"
 #include "dos/fileops.h"
 #include "dos/record_file.h"
 #include "dos/textfile.h"
@@ -17,6 +18,29 @@ bool restore(dos::RecordFile& f, const AppendMark& mark) {
   return f.truncate(mark.length + 1) && f.overwrite(mark.length, std::string_view(&dos::kCtrlZ, 1));
 }
 
+// The append as part of an open change set: the file's whole new version is staged (or the
+// new file, when the append creates it), and `mark` keeps the content before.
+std::string stage_append(std::string_view path, std::string_view bytes, bool create, bool text,
+                         AppendMark& mark) {
+  dos::ChangeSet joined;  // joins the open one
+  std::string before;
+  if (!create && !dos::read_all(path, before)) return os_error("Cannot open", path, errno);
+  mark.created = create;
+  mark.staged = true;
+  if (text && !before.empty() && before.back() == dos::kCtrlZ) {
+    mark.had_eof_mark = true;
+    before.pop_back();
+  }
+  mark.length = before.size();
+  mark.before = before + (mark.had_eof_mark ? std::string(1, dos::kCtrlZ) : std::string());
+  const dos::ReplaceResult r = create ? joined.stage_new_file(path, bytes)
+                                      : joined.stage_bytes(path, before + std::string(bytes));
+  if (r) return {};
+  if (r.error().ends_with("the file already exists")) return std::string(path) + " already exists";
+  // "cannot write X: why" as the other appends say it.
+  return r.error().starts_with("cannot") ? "C" + r.error().substr(1) : r.error();
+}
+
 }  // namespace
 
 std::string os_error(std::string_view what, std::string_view path, int error) {
@@ -28,6 +52,7 @@ std::string append_bytes(std::string_view path, std::string_view bytes, AppendTo
   mark = AppendMark{};
   mark.path = std::string(path);
   bool create = where == AppendTo::fresh || (where == AppendTo::any && !dos::exists(path));
+  if (dos::change_set_open()) return stage_append(path, bytes, create, text, mark);
   dos::RecordFile f(path, create ? dos::RecordFile::Open::New : dos::RecordFile::Open::Existing);
   if (!f.is_open()) {
     if (f.error_code() == EEXIST) return std::string(path) + " already exists";
@@ -57,6 +82,12 @@ std::string append_bytes(std::string_view path, std::string_view bytes, AppendTo
 }
 
 std::string take_back(const AppendMark& mark) {
+  if (mark.staged) {
+    dos::ChangeSet joined;
+    const dos::ReplaceResult r =
+        mark.created ? joined.stage_removal(mark.path) : joined.stage_bytes(mark.path, mark.before);
+    return r ? std::string() : r.error();
+  }
   if (mark.created) {
     if (dos::remove_file(mark.path)) return {};
     return os_error("Cannot remove", mark.path, errno);

@@ -1,5 +1,7 @@
 // Appends that can be taken back whole: the file's length before the append is remembered
-// (and whether it was created), so that a message is never left half written. A DOS text
+// (and whether it was created), so that a message is never left half written. While a
+// change set is open (dos/change_set.h) an append is staged with it as the file's whole new
+// version, and is put in place, or not, with the rest of the change. A DOS text
 // file loses its Ctrl-Z end mark before the append, so that the new text is not hidden
 // behind it; taking back puts the mark back.
 #pragma once
@@ -21,6 +23,8 @@ struct AppendMark {
   bool created = false;       // the append created it: taking back removes it
   uint64_t length = 0;        // its length before, without a dropped end mark
   bool had_eof_mark = false;  // a Ctrl-Z ended it and was dropped
+  bool staged = false;        // the append is part of an open change set (dos/change_set.h)
+  std::string before;         // then: the file's content before it
 };
 
 // Appends `bytes` to the DOS path `path`, flushed to the disk; `text` drops a Ctrl-Z that

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dos/ascii.h"
+#include "dos/change_set.h"
 #include "dos/fileops.h"
 #include "dos/path.h"
 #include "help/categories.h"
@@ -79,6 +80,8 @@ bool do_delete(std::string_view echoref, const KeptByUpdate* update) {
   if (!w) error_exit(exit_code::Kit);
   w.puts("\n Updating Files - Please Wait ...");
   kit::Session::current().refresh();
+  // The tables and the GQ request are one change; inside an update, part of the update's.
+  dos::ChangeSet change;
   EchoRemoval r = remove_echo_entries(
       at, ref,
       [&](std::string_view t) {
@@ -89,6 +92,7 @@ bool do_delete(std::string_view echoref, const KeptByUpdate* update) {
   if (show_failed_update(w, r)) return false;
   say_notes(r);
   if (r.hub && *r.hub != keep_hub) queue_gq(*r.hub, ref);
+  if (show_failed_change(change.commit())) return false;
 
   const std::string dir = r.dir.value_or("");
   const bool kept = update && dos::iequal(dir, update->dir);

@@ -6,6 +6,7 @@
 
 #include "areas/area_list.h"
 #include "dos/ascii.h"
+#include "dos/change_set.h"
 #include "dos/fileops.h"
 #include "dos/find.h"
 #include "dos/path.h"
@@ -181,8 +182,26 @@ std::vector<std::string> removal_refusals(const EchoTablePaths& at, std::string_
   return out;
 }
 
-EchoRemoval remove_echo_entries(const EchoTablePaths& at, std::string_view ref,
-                                const Progress& progress, std::string_view keep_hub) {
+namespace {
+
+// Ends a run of table updates made as one change: a failure anywhere takes every table back
+// (nothing was updated), and so does a commit that fails. Inside a command's own change the
+// commit waits for the command's.
+template <class Outcome>
+Outcome one_act(Outcome out, dos::ChangeSet& change) {
+  if (out.ok()) {
+    const dos::ChangeOutcome done = change.commit();
+    if (done.ok()) return out;
+    out.failed = out.updated.empty() ? std::string("ROUTING") : out.updated.front();
+    out.error = done.error + "; " + done.state_text();
+    if (done.state != dos::ChangeOutcome::State::Old) return out;
+  }
+  out.updated.clear();
+  return out;
+}
+
+EchoRemoval remove_lines(const EchoTablePaths& at, std::string_view ref, const Progress& progress,
+                         std::string_view keep_hub) {
   EchoRemoval out;
   // The reference is the search text of the removals: anything shorter or looser (an "E", an
   // "ACCEPT") would take other echoes' lines with it.
@@ -240,6 +259,14 @@ EchoRemoval remove_echo_entries(const EchoTablePaths& at, std::string_view ref,
     }
   }
   return out;
+}
+
+}  // namespace
+
+EchoRemoval remove_echo_entries(const EchoTablePaths& at, std::string_view ref,
+                                const Progress& progress, std::string_view keep_hub) {
+  dos::ChangeSet change;
+  return one_act(remove_lines(at, ref, progress, keep_hub), change);
 }
 
 std::optional<NewEcho> current_echo(const EchoTablePaths& at, std::string_view ref) {
@@ -326,8 +353,10 @@ std::vector<std::string> add_refusals(const EchoTablePaths& at, const NewEcho& e
   return out;
 }
 
-TablesOutcome add_echo_entries(const EchoTablePaths& at, const NewEcho& e, HubPlace place,
-                               bool new_hub_outbound, const Progress& progress) {
+namespace {
+
+TablesOutcome add_lines(const EchoTablePaths& at, const NewEcho& e, HubPlace place,
+                        bool new_hub_outbound, const Progress& progress) {
   TablesOutcome out;
   auto add = [&](const char* table, const std::string& path, std::string_view section,
                  const std::string& line) {
@@ -364,6 +393,14 @@ TablesOutcome add_echo_entries(const EchoTablePaths& at, const NewEcho& e, HubPl
   if (!found_in(at.consol, kConsolidationSection, e.hub))
     add("CONSOLIDATION", at.consol, kConsolidationSection, consolidation_line(e.hub));
   return out;
+}
+
+}  // namespace
+
+TablesOutcome add_echo_entries(const EchoTablePaths& at, const NewEcho& e, HubPlace place,
+                               bool new_hub_outbound, const Progress& progress) {
+  dos::ChangeSet change;
+  return one_act(add_lines(at, e, place, new_hub_outbound, progress), change);
 }
 
 std::string dir_delete_refusal(std::string_view dir, const std::vector<DirUser>& users) {

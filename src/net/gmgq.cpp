@@ -1,6 +1,7 @@
 // The GM/GQ batch: opening lines, requests, and the closing lines added when it is sent.
 #include "net/gmgq.h"
 
+#include "dos/change_set.h"
 #include "dos/fileops.h"
 #include "dos/textfile.h"
 #include "net/append.h"
@@ -44,11 +45,21 @@ SendResult send_gmgq(const BatchEnv& env, std::string_view path) {
   // A batch that cannot be removed once sent would go again at every exit.
   if (std::string why = dos::removal_refusal(path); !why.empty())
     return send_failure("The GM/GQ batch could not be removed once sent:\n " + why);
+  // The message and the batch's removal are one change (dos/change_set.h): a removal that
+  // fails takes the message back, so a batch never goes twice.
+  dos::ChangeSet change;
   SendResult r = env.send(*source);
   if (!r.ok()) return r;
-  if (!dos::remove_file(path))
-    r.error = "The GM/GQ batch was sent but cannot be removed, so it would go again:\n " +
-              std::string(path);
+  if (dos::ReplaceResult gone = change.stage_removal(path); !gone)
+    return send_failure("The GM/GQ batch was NOT sent: it cannot be removed once sent:\n " +
+                        gone.error());
+  if (dos::ChangeOutcome done = change.commit(); !done.ok()) {
+    if (done.state == dos::ChangeOutcome::State::New) {
+      r.error = done.error;
+      return r;
+    }
+    return send_failure("The GM/GQ batch was NOT sent: " + done.error + "\n " + done.state_text());
+  }
   return r;
 }
 
@@ -75,10 +86,9 @@ SendResult GmgqBatch::open_batch(const BatchEnv& env, std::string_view path, std
   }
   hub_ = std::string(hub);
   if (!dos::exists(path)) {
-    AppendMark mark;
     std::string opening =
         crlf("** Netmail System\n** " + std::string(hub) + "\n** GM and GQ Requests\n");
-    r.error = append_bytes(path, opening, AppendTo::fresh, true, mark);
+    r.error = append_bytes(path, opening, AppendTo::fresh, true, opened_);
     created = r.ok();
   }
   return r;
@@ -92,7 +102,7 @@ SendResult GmgqBatch::add_request(const BatchEnv& env, std::string_view path, st
   AppendMark mark;
   r.error = append_bytes(path, crlf(request), AppendTo::existing, true, mark);
   // A batch opened for this request alone holds nothing without it.
-  if (!r.ok() && created && !dos::remove_file(path))
+  if (!r.ok() && created && !take_back(opened_).empty())
     r.error += "\n and the empty batch could not be removed";
   return r;
 }

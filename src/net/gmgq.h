@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/append.h"
 #include "net/send_msg.h"
 
 namespace orv::netmail {
@@ -53,6 +54,7 @@ class GmgqBatch {
   SendResult open_batch(const BatchEnv& env, std::string_view path, std::string_view hub,
                         bool& created);
   std::string hub_{kNoHub};
+  AppendMark opened_;  // how the batch file was created, to take it back
 };
 
 }  // namespace orv::netmail

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "dos/ascii.h"
 #include "dos/fileops.h"
 #include "kit/input.h"
 #include "kit/session.h"
@@ -35,6 +36,13 @@ bool show_failed_update(kit::Window& w, const TablesOutcome& o) {
   kit::Session::current().refresh();
   // The error box covers the progress window: it carries the summary too.
   error_msg("\n %s\n %s", o.error.c_str(), summary.c_str());
+  return true;
+}
+
+bool show_failed_change(const dos::ChangeOutcome& o) {
+  if (o.ok()) return false;
+  error_msg("\n %s\n %s", o.error.c_str(),
+            dos::ascii_upper(o.state_text().substr(0, 1)).append(o.state_text().substr(1)).c_str());
   return true;
 }
 

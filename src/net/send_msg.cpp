@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "dos/change_set.h"
 #include "dos/clock.h"
 #include "dos/fileops.h"
 #include "dos/find.h"
@@ -94,6 +95,12 @@ SendResult prepare(const NetmailHost& host, const MsgSource& source, Prepared& p
   return {};
 }
 
+// "cannot write X: why" as "X: why".
+std::string without_verb(const std::string& error) {
+  constexpr std::string_view verb = "cannot write ";
+  return error.starts_with(verb) ? error.substr(verb.size()) : error;
+}
+
 }  // namespace
 
 SendResult check_netmail(const NetmailHost& host, const MsgSource& source) {
@@ -102,9 +109,12 @@ SendResult check_netmail(const NetmailHost& host, const MsgSource& source) {
 }
 
 SendResult write_netmail(const NetmailHost& host, const MsgSource& source) {
+  // The text and its record are one change (dos/change_set.h): a failure or a kill between
+  // the two leaves neither, so no message file without its record blocks the next send.
+  // Inside a command's own change the message is part of that one.
+  dos::ChangeSet change;
   Prepared p;
   if (SendResult r = prepare(host, source, p); !r.ok()) return r;
-  dos::RecordFile& ctl = *p.ctl;
   const std::string& ctl_path = p.ctl_path;
   const std::string& text_path = p.text_path;
   const bool single = p.single;
@@ -123,13 +133,12 @@ SendResult write_netmail(const NetmailHost& host, const MsgSource& source) {
   fields.dest_net = uint16_t(address_net(source.address));
   fields.dest_node = uint16_t(address_node(source.address));
   const std::tm when = host.clock ? host.clock() : dos::local_now();
-  if (!ctl.append(next_record(p.last, fields, when))) {
-    error = os_error("Cannot add the message record to\n", ctl_path, ctl.error_code());
-    if (!ctl.truncate(p.ctl_size)) error += "\n and MESSAGE.CTL could not be cut back";
-    std::string back = take_back(text_mark);
-    error += back.empty() ? "\n The message text was taken back." : "\n " + back;
-    return send_failure(error);
-  }
+  p.ctl.reset();
+  if (dos::ReplaceResult a = change.stage_append(ctl_path, next_record(p.last, fields, when)); !a)
+    return send_failure("Cannot add the message record to\n " + without_verb(a.error()) +
+                        "\n The message text was taken back.");
+  if (dos::ChangeOutcome done = change.commit(); !done.ok())
+    return send_failure("The message was NOT written: " + done.error + "\n " + done.state_text());
   SendResult r;
   r.sent = true;
   r.number = uint16_t(p.number);

@@ -120,9 +120,12 @@ TEST_F(ChangeSetTest, AFailureAtEveryStepLeavesTheOldOrTheNewState) {
     }
     EXPECT_FALSE(out.ok());
     EXPECT_FALSE(out.error.empty());
-    if (out.state == State::Pending) {
-      // The journal stays, and the next start completes the change.
-      EXPECT_TRUE(dos::journal_pending());
+    // A journal that stays (the change unfinished, or its removal failed) is completed by
+    // the next start.
+    if (out.state == State::Old) {
+      EXPECT_FALSE(dos::journal_pending());
+    }
+    if (dos::journal_pending()) {
       EXPECT_NE(dos::recover_journal(), "");
     }
     const Snapshot now = snapshot();

@@ -123,12 +123,13 @@ TEST_F(DelEcho, LastEchoOfAHubTakesItsNodeLinesAndItsDirectory) {
                                       gconsol_record(250, 403, 1, 2, kBoardEchoDay));
 }
 
-TEST_F(DelEcho, WriteFailingPartWaySaysWhatWasUpdatedAndGoesNoFurther) {
-  // The routing rewrite goes through; the distribution rewrite fails after a few bytes.
+TEST_F(DelEcho, WriteFailingPartWayChangesNoTableAndGoesNoFurther) {
+  // The routing rewrite is written; the distribution rewrite fails after a few bytes, and
+  // the change is taken back whole.
   const std::string routing_line = "   ACCEPT     E02/005 -> 250/402\r\n";
   const std::string distrib = gt("DISTRIB.BBS"), gtmdir = gt("GTMDIR.BBS"),
-                    inbound = gt("INBOUND.BBS");
-  ASSERT_THAT(gt("ROUTING.BBS"), HasSubstr(routing_line));
+                    inbound = gt("INBOUND.BBS"), routing = gt("ROUTING.BBS");
+  ASSERT_THAT(routing, HasSubstr(routing_line));
   kit::Screen box;
   choose(2);  // E02/005
   term.action([&] {
@@ -146,10 +147,10 @@ TEST_F(DelEcho, WriteFailingPartWaySaysWhatWasUpdatedAndGoesNoFurther) {
   // The error box, over the progress window, names the file and what was and was not done.
   EXPECT_TRUE(shows(box, "[ Error ]"));
   EXPECT_TRUE(shows(box, "C:\\GT\\DISTRIB.BBS")) << box.row_text(8, 22, 77);
-  EXPECT_TRUE(shows(box, " Updated: ROUTING ")) << box.row_text(9, 22, 77);
+  EXPECT_TRUE(shows(box, " Updated: none ")) << box.row_text(9, 22, 77);
   EXPECT_TRUE(shows(box, " NOT updated: DISTRIB and after")) << box.row_text(10, 22, 77);
   EXPECT_FALSE(shows(box, "Delete associated directory"));
-  EXPECT_THAT(gt("ROUTING.BBS"), Not(HasSubstr("E02/005")));
+  EXPECT_EQ(gt("ROUTING.BBS"), routing);
   EXPECT_EQ(gt("DISTRIB.BBS"), distrib);
   EXPECT_EQ(gt("GTMDIR.BBS"), gtmdir);
   EXPECT_EQ(gt("INBOUND.BBS"), inbound);

@@ -5,9 +5,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
+#include <map>
 
+#include "dos/board_lock.h"
+#include "dos/change_set.h"
 #include "dos/path.h"
 #include "dos/replace.h"
 #include "hosttree.h"
@@ -357,22 +362,25 @@ TEST_F(EchoTables, RemovalRefusedBeforeAnythingIsWritten) {
               ElementsAre(HasSubstr("MM\\GTMDIR.BBS: the file is read-only")));
 }
 
-TEST_F(EchoTables, FailurePartWayStopsAndSaysWhatWasDone) {
-  // Routing and distribution go through; the GTMDIR.BBS append fails after a few bytes.
+TEST_F(EchoTables, FailurePartWayLeavesEveryTableAsItWas) {
+  // Routing and distribution are written; the GTMDIR.BBS append fails after a few bytes, and
+  // the change is taken back whole.
   NewEcho e = weather();
   const size_t first_two =
       gt("ROUTING.BBS").size() + routing_line(e.ref, e.hub).size() + 2 + gt("DISTRIB.BBS").size() +
       distribution_line(e.ref, bag_field(e.bag), e.dir, e.dist_txt, "").size() + 2;
-  const std::string gtmdir = gt("GTMDIR.BBS");
+  const std::string gtmdir = gt("GTMDIR.BBS"), distrib = gt("DISTRIB.BBS"),
+                    routing = gt("ROUTING.BBS");
   dos::inject_write_failure_after(static_cast<long>(first_two + 10));
   TablesOutcome o = add_echo_entries(at, e, HubPlace::New, true, progress);
   dos::inject_write_failure_after(-1);
-  EXPECT_THAT(o.updated, ElementsAre("ROUTING", "DISTRIB"));
+  EXPECT_THAT(o.updated, ElementsAre());
   EXPECT_EQ(o.failed, "GTMDIR");
   EXPECT_THAT(o.error, HasSubstr("GTMDIR.BBS"));
   EXPECT_EQ(gt("GTMDIR.BBS"), gtmdir);
   EXPECT_THAT(gt("OUTBOUND.BBS"), Not(HasSubstr("250/404")));
-  EXPECT_THAT(gt("DISTRIB.BBS"), HasSubstr("E05/010"));
+  EXPECT_EQ(gt("DISTRIB.BBS"), distrib);
+  EXPECT_EQ(gt("ROUTING.BBS"), routing);
 }
 
 TEST_F(EchoTables, BagDays) {
@@ -473,6 +481,85 @@ TEST_F(EchoTables, EchoDirectoryLinksGoAsLinks) {
     EXPECT_EQ(fs::exists(fs::symlink_status(echo)), !c.removed) << c.name;
     EXPECT_EQ(read_file(target / "KEEP.MSG"), "k") << c.name;
   }
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// Every file of the board with its bytes (directories as "/"), but the lock file.
+std::map<std::string, std::string> board_files(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.path().filename() != "ORV.LCK")
+      files[e.path().string()] = e.is_regular_file() ? read_file(e.path()) : "/";
+  return files;
+}
+
+// Adding and deleting an echo is one change: whichever step fails, or is killed and followed
+// by the next start, the board is byte for byte as it was or as the command makes it.
+TEST_F(EchoTables, AddAndDeleteAreWholeOrNothingAtEveryStep) {
+  struct Command {
+    const char* name;
+    std::function<bool()> run;
+  };
+  const Command commands[] = {
+      {"add with a new hub",
+       [this] { return add_echo_entries(at, weather(), HubPlace::New, true, progress).ok(); }},
+      {"delete that drops its hub",
+       [this] { return remove_echo_entries(at, "E02/005", progress).ok(); }},
+      {"delete", [this] { return remove_echo_entries(at, "E01/001", progress).ok(); }},
+  };
+  auto fresh_board = [this] {
+    fs::remove_all(scratch.path() / "board");
+    board = hosttree::make_board(scratch.path() / "board");
+    dos::board_lock_config().file = (board.gt / "ORV.LCK").string();
+  };
+  for (const Command& c : commands) {
+    for (const bool kill : {false, true}) {
+      fresh_board();
+      const auto old_state = board_files(board.root);
+      ASSERT_TRUE(c.run()) << c.name;
+      const auto new_state = board_files(board.root);
+      ASSERT_NE(new_state, old_state) << c.name;
+      int step = 1;
+      for (;; ++step) {
+        SCOPED_TRACE(std::string(c.name) + (kill ? ", killed" : ", failing") + " at step " +
+                     std::to_string(step));
+        fresh_board();
+        bool finished = false;
+        if (kill) {
+          pid_t pid = ::fork();
+          ASSERT_GE(pid, 0);
+          if (pid == 0) {
+            dos::detail::set_change_fault(step, true);
+            ::_exit(c.run() ? 0 : 1);
+          }
+          int status = 0;
+          ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+          finished = WIFEXITED(status);
+          dos::recover_journal();  // the next start
+        } else {
+          dos::detail::set_change_fault(step, false);
+          const bool ok = c.run();
+          finished = !dos::detail::change_fault_reached();
+          dos::detail::set_change_fault(0, false);
+          EXPECT_EQ(ok, finished);
+          if (dos::journal_pending()) dos::recover_journal();
+        }
+        const auto now = board_files(board.root);
+        EXPECT_TRUE(now == old_state || now == new_state);
+        if (finished) {
+          EXPECT_EQ(now, new_state);
+          break;
+        }
+      }
+      EXPECT_GT(step, 6) << c.name;  // every table's staging, keeping and rename was reached
+    }
+  }
+  dos::board_lock_config().file.clear();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "dos/board_lock.h"
+#include "dos/change_set.h"
 #include "net/lagmsg.h"
 #include "netmail_fixture.h"
 
@@ -264,6 +266,46 @@ TEST_F(Batch, LagMessageToTheSysopOfTheNode) {
   EXPECT_TRUE(r.ok());
   EXPECT_FALSE(r.sent);
   EXPECT_EQ(snapshot(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A step of the send that fails (the message's text, its record, the batch's removal, the
+// journal): the batch goes once in the end, never twice, never not at all.
+TEST_F(Batch, ABatchGoesOnceWhicheverStepOfItsSendFails) {
+  dos::board_lock_config().file = (gt / "ORV.LCK").string();
+  const std::string text =
+      "** Netmail System\r\n** 250/401\r\n** GM and GQ Requests\r\n"
+      "\r\n.GM E01/001,4593";
+  int step = 1;
+  for (;; ++step) {
+    SCOPED_TRACE("failure at step " + std::to_string(step));
+    SetUp();
+    write_file(batch_file(), text);
+    dos::detail::set_change_fault(step, false);
+    nm::SendResult r = nm::send_gmgq(env, path);
+    const bool reached = dos::detail::change_fault_reached();
+    dos::detail::set_change_fault(0, false);
+    if (dos::journal_pending()) dos::recover_journal();  // the next start
+    if (!reached) {
+      EXPECT_TRUE(r.ok()) << r.error;
+      EXPECT_EQ(sent().size(), 1u);
+      break;
+    }
+    EXPECT_FALSE(r.ok());
+    if (fs::exists(batch_file())) {
+      // Not sent: the batch stays whole, and the next try sends it once.
+      EXPECT_TRUE(sent().empty()) << r.error;
+      EXPECT_EQ(read_file(batch_file()), text);
+      EXPECT_TRUE(nm::send_gmgq(env, path).ok());
+    }
+    EXPECT_EQ(sent().size(), 1u) << r.error;
+    EXPECT_FALSE(fs::exists(batch_file()));
+  }
+  EXPECT_GT(step, 5);
+  dos::board_lock_config().file.clear();
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include "net/send_msg.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "dos/board_lock.h"
+#include "dos/change_set.h"
 #include "net/message_ctl.h"
 #include "netmail_fixture.h"
 
@@ -199,13 +203,15 @@ TEST_F(SendMsg, TextTakenBackWhenTheRecordCannotBeAppended) {
   struct Case {
     const char* name;
     std::vector<std::pair<const char*, std::string>> gtmsgs;
-    size_t text_bytes;  // what the text takes before the record is written
+    size_t text_bytes;  // what the text's new version takes before the record is written
   };
+  // The text and MESSAGE.CTL are written whole as their new versions: the old bytes first.
   const size_t body = std::string("\x18SOM1\r\nHello,\r\na line.\r\n").size();
+  const size_t old_bundle = std::string("\x18SOM0\r\nold\r\n").size();
   const Case cases[] = {
       {"single style", {{"00041.MSG", "old\r\n"}}, body - 7},
-      {"bundle", {{"00005.MES", "\x18SOM0\r\nold\r\n"}}, body},
-      {"bundle ending in Ctrl-Z", {{"00005.MES", "\x18SOM0\r\nold\r\n\x1a"}}, body},
+      {"bundle", {{"00005.MES", "\x18SOM0\r\nold\r\n"}}, old_bundle + body},
+      {"bundle ending in Ctrl-Z", {{"00005.MES", "\x18SOM0\r\nold\r\n\x1a"}}, old_bundle + body},
       {"new bundle", {{"00004.MES", "\x18SOM9\r\nold\r\n"}}, body},
   };
   for (const Case& k : cases) {
@@ -215,7 +221,7 @@ TEST_F(SendMsg, TextTakenBackWhenTheRecordCannotBeAppended) {
       fs::create_directories(msgs);
       for (const auto& [name, bytes] : k.gtmsgs) write_file(msgs / name, bytes);
       const auto before = snapshot();
-      dos::inject_write_failure_after(long(k.text_bytes + record_part));
+      dos::inject_write_failure_after(long(k.text_bytes + ctl().size() + record_part));
       nm::SendResult r = nm::write_netmail(host, source());
       dos::inject_write_failure_after(-1);
       EXPECT_FALSE(r.sent);
@@ -237,6 +243,53 @@ TEST_F(SendMsg, FailedTextWriteLeavesNoPartOfIt) {
   EXPECT_NE(r.error.find("Cannot write C:\\GT\\NET\\gtmsgs\\00005.MES"), std::string::npos)
       << r.error;
   EXPECT_EQ(snapshot(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A send killed at any step (SIGKILL: nothing of the process runs after it) leaves, once the
+// next start has looked at the journal, the old state or the new one; the next send is not
+// stopped by a message file without its record.
+TEST_F(SendMsg, AKilledSendLeavesNoMessageFileWithoutItsRecord) {
+  dos::board_lock_config().file = (gt / "ORV.LCK").string();
+  write_file(msgs / "00041.MSG", "old\r\n");
+  auto without_lock = [this] {
+    auto files = snapshot();
+    files.erase("GT/ORV.LCK");
+    return files;
+  };
+  const auto before = without_lock();
+  int step = 1;
+  for (;; ++step) {
+    SCOPED_TRACE("kill at step " + std::to_string(step));
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dos::detail::set_change_fault(step, true);
+      ::_exit(nm::write_netmail(host, source()).sent ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    dos::recover_journal();  // the next start
+    const auto after = without_lock();
+    const bool old_state = after == before;
+    EXPECT_TRUE(old_state || (fs::exists(msgs / "00042.MSG") && ctl().size() == 42 * 128));
+    EXPECT_EQ(after.count("GT/NET/GTMSGS/00042.MSG") == 1, ctl().size() == 42 * 128);
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      break;
+    }
+    // The next send goes through, numbered after the last record.
+    nm::SendResult next = nm::write_netmail(host, source());
+    EXPECT_TRUE(next.sent) << next.error;
+    EXPECT_EQ(next.number, old_state ? 42u : 43u);
+    SetUp();
+    write_file(msgs / "00041.MSG", "old\r\n");
+  }
+  EXPECT_GT(step, 4);
+  dos::board_lock_config().file.clear();
 }
 
 }  // namespace
