@@ -17,6 +17,8 @@
 #include <cstring>
 
 #include "dos/ascii.h"
+#include "dos/dos_emulator.h"
+#include "dos/dos_program.h"
 #include "dos/fileops.h"
 #include "dos/handles.h"
 #include "dos/path.h"
@@ -382,6 +384,7 @@ SpawnResult spawn(const std::vector<std::string>& argv, const SpawnOptions& opti
     return result;
   }
   result.program = *program;
+  if (is_dos_program(*program)) return run_dos_program(*program, argv, options);
   if (!is_executable_file(*program)) {
     result.status = Status::NotExecutable;
     result.detail = *program + ": not an executable";
@@ -397,10 +400,6 @@ SpawnResult spawn(const std::vector<std::string>& argv, const SpawnOptions& opti
     args.insert(args.end(), argv.begin() + 1, argv.end());
   }
   args.insert(args.end(), options.params.begin(), options.params.end());
-  // A batch file without "#!" is run by the shell.
-  std::vector<std::string> sh_args{"/bin/sh"};
-  sh_args.insert(sh_args.end(), args.begin(), args.end());
-  bool batch = iequal(split_path(*program).ext, ".BAT");
 
   std::string workdir;
   if (options.workdir) {
@@ -442,7 +441,28 @@ SpawnResult spawn(const std::vector<std::string>& argv, const SpawnOptions& opti
     return out;
   };
   std::vector<char*> exec_argv = c_argv(args);
-  std::vector<char*> sh_argv = c_argv(sh_args);
+  // The environment: the program's own, with the variables asked for set over it.
+  std::vector<std::string> env_strings;
+  for (char** e = environ; *e; ++e) {
+    std::string_view entry = *e;
+    std::string_view name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const std::string& v : options.env)
+      if (std::string_view(v).substr(0, v.find('=')) == name) replaced = true;
+    if (!replaced) env_strings.emplace_back(entry);
+  }
+  env_strings.insert(env_strings.end(), options.env.begin(), options.env.end());
+  std::vector<char*> exec_env = c_argv(env_strings);
+  UniqueFd out_fd;
+  if (options.output_file) {
+    out_fd.reset(::open(options.output_file->c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (out_fd.get() < 0) {
+      result.status = Status::Failed;
+      result.detail = *options.output_file + ": " + file_error_text(errno);
+      return result;
+    }
+  }
 
   int pipefd[2];
   if (::pipe2(pipefd, O_CLOEXEC) != 0) {
@@ -478,8 +498,9 @@ SpawnResult spawn(const std::vector<std::string>& argv, const SpawnOptions& opti
     if (in_fd.get() >= 0 && ::dup2(in_fd.get(), 0) < 0) child_fail(wr.get(), 2, errno);
     if (options.null_stdout && ::dup2(null_fd.get(), 1) < 0) child_fail(wr.get(), 2, errno);
     if (options.null_stderr && ::dup2(null_fd.get(), 2) < 0) child_fail(wr.get(), 2, errno);
-    ::execv(exec_argv[0], exec_argv.data());
-    if (errno == ENOEXEC && batch) ::execv(sh_argv[0], sh_argv.data());
+    if (out_fd.get() >= 0 && (::dup2(out_fd.get(), 1) < 0 || ::dup2(out_fd.get(), 2) < 0))
+      child_fail(wr.get(), 2, errno);
+    ::execve(exec_argv[0], exec_argv.data(), exec_env.data());
     child_fail(wr.get(), 3, errno);
   }
   int fork_errno = errno;

@@ -5,7 +5,8 @@
 // a word NAME.COM, NAME.EXE or NAME.BAT also matches a Linux program or script NAME in the
 // same directory. The word COMMAND (with or without .COM) is the command interpreter
 // (COMSPEC, else SHELL, else /bin/sh), and its "/C" becomes "-c" with the rest of the line
-// as one argument. A .BAT file without a "#!" line runs under /bin/sh.
+// as one argument. A DOS program (an MZ executable, a .COM or .BAT that is no ELF program
+// and no "#!" script: dos/dos_program.h) runs through the DOS emulator.
 // The child runs in the working directory given, else in the current DOS drive and
 // directory; the program's own drive and directories are never changed by a run.
 // Job control: the child runs in a process group of its own, which has the terminal's
@@ -39,11 +40,22 @@ struct SpawnOptions {
   // the terminal over and takes it back). Not called when the program is not found or
   // cannot be run at all.
   std::function<void()> before, after;
+  // Variables set for the child ("NAME=value"), over the program's own environment.
+  std::vector<std::string> env;
+  // A Linux path: the child's standard output and standard error go to that file.
+  std::optional<std::string> output_file;
+  // For a DOS program (run through the DOS emulator, dos/dos_emulator.h): it needs no
+  // keyboard and runs without the emulator's window, so without a display too.
+  bool headless = false;
 };
 
 struct SpawnResult {
-  enum class Status { Ran, NotFound, NotExecutable, NoMemory, Failed } status = Status::Ran;
-  int exit_code = 0;    // for Ran: the child's exit status (128 + signal when killed)
+  // NeedsEmulator: a DOS program that cannot be run here (no DOS emulator set, the emulator
+  // not installed, no display for its window); `detail` says which, naming the program.
+  enum class Status { Ran, NotFound, NotExecutable, NoMemory, Failed, NeedsEmulator };
+  Status status = Status::Ran;
+  int exit_code = 0;    // for Ran: the child's exit status (128 + signal when killed); for a
+                        // DOS program its errorlevel
   std::string detail;   // for Failed (and the others): what went wrong
   std::string program;  // the Linux path that was run, when one was found
 };

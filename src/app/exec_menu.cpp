@@ -5,6 +5,7 @@
 
 #include "child/shell.h"
 #include "dos/ascii.h"
+#include "dos/dos_program.h"
 #include "dos/path.h"
 #include "dos/spawn.h"
 #include "help/categories.h"
@@ -37,6 +38,10 @@ std::optional<dos::Command> exec_words(const std::string& line) {
     error_msg("\n <%s> could not be found", word.c_str());
     return std::nullopt;
   }
+  // A DOS batch file is run by the DOS emulator's own interpreter.
+  if (dos::is_dos_program(*program))
+    return dos::Command{
+        std::vector<std::string>(words.begin() + static_cast<long>(first), words.end()), {}};
   if (::access(program->c_str(), X_OK) != 0) {
     error_msg("\n <%s> is not an executable", word.c_str());
     return std::nullopt;
@@ -67,8 +72,12 @@ void execUserExec(int exec_chosen) {
     error_msg("\n No command is set for this entry.\n Set it in General, Configure, Execute Menu.");
     return;
   }
+  // Entries marked to run without a window (their digits in ExecHeadless).
+  const bool headless =
+      settings().ExecHeadless.find(static_cast<char>('0' + exec_chosen)) != std::string::npos;
   if (std::optional<dos::Command> c = exec_words(line))
-    shell_words(c->words, std::nullopt, ChildOutput::Shown, c->params);
+    shell_words(c->words, std::nullopt, ChildOutput::Shown, c->params,
+                headless ? ChildWindow::Headless : ChildWindow::Window);
 }
 
 }  // namespace orv

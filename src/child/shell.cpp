@@ -82,6 +82,9 @@ void report_start_failure(const dos::SpawnResult& r, const std::string& word) {
     case Status::Failed:
       error_msg("\n <%s> could not be started:\n %.150s", word.c_str(), r.detail.c_str());
       return;
+    case Status::NeedsEmulator:
+      error_msg("\n %.200s", r.detail.c_str());
+      return;
   }
 }
 
@@ -200,7 +203,7 @@ void shell(std::string_view command, std::optional<std::string_view> path) {
 }
 
 void shell_words(const std::vector<std::string>& words, std::optional<std::string_view> path,
-                 ChildOutput output, const std::vector<std::string>& params) {
+                 ChildOutput output, const std::vector<std::string>& params, ChildWindow window) {
   kit::Session& s = kit::Session::current();
   bool mouse_was = kit::mouse_visible();
   if (mouse_was) kit::mouse_show(false);
@@ -212,6 +215,7 @@ void shell_words(const std::vector<std::string>& words, std::optional<std::strin
   dos::SpawnOptions options;
   options.null_stdout = options.null_stderr = output == ChildOutput::Discarded;
   options.params = params;
+  options.headless = window == ChildWindow::Headless;
   if (path) {
     std::string workdir = dos::child_dir(*path);
     if (dos::is_directory(workdir)) options.workdir = workdir;

@@ -20,6 +20,9 @@ void shell(std::string_view command, std::optional<std::string_view> path = std:
 // Where a child's standard output and standard error go: to the terminal, or to the null
 // device (the child's own streams only; the pause prompt still shows).
 enum class ChildOutput { Shown, Discarded };
+// Whether a DOS program gets the DOS emulator's window (and the keyboard), or runs without
+// one (headless), as a tool that needs no keyboard can, also without a display.
+enum class ChildWindow { Window, Headless };
 // The same with the words already split: a word may hold blanks (a Linux path). `params` are
 // data words (paths, names from the board's files): under "COMMAND /C" they reach the
 // interpreter as "$1", "$2"... and never inside its command text (dos::command_with_data
@@ -27,7 +30,8 @@ enum class ChildOutput { Shown, Discarded };
 void shell_words(const std::vector<std::string>& words,
                  std::optional<std::string_view> path = std::nullopt,
                  ChildOutput output = ChildOutput::Shown,
-                 const std::vector<std::string>& params = {});
+                 const std::vector<std::string>& params = {},
+                 ChildWindow window = ChildWindow::Window);
 // What the file given to an editor holds.
 enum class EditAs {
   // A DOS text file (code page 437, CR LF). When editors_use_utf8(), the editor gets a

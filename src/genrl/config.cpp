@@ -101,6 +101,8 @@ const std::array<KeyRow, kKeyRows> ORV = {{
     // passes over them (its save drops them, which reads back as the start value).
     {"ODZ", at<&Settings::DizDesc>, size::YesNo},
     {"OUE", at<&Settings::EditUtf8>, size::YesNo},
+    {"RDE", at<&Settings::DosEmu>, size::Command},
+    {"OXH", at<&Settings::ExecHeadless>, size::ExecSet},
 }};
 
 #undef ORV_EXEC_ROWS

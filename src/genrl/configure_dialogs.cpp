@@ -44,6 +44,7 @@ void run_conf_dialog(const ConfDialog& d) {
 
 const std::string k12F(12, 'F');
 const std::string k24Any(24, '*');
+const std::string k22Any(22, '*');
 
 ConfDialog fpath_dialog() {
   Settings& s = settings();
@@ -62,6 +63,7 @@ ConfDialog fpath_dialog() {
       label(11, 3, "MMR:"),
       label(12, 3, "Mail Drive:"),
       label(13, 3, "Default Echo Source (HUB):"),
+      label(14, 3, "DOS Emulator:"),
   };
   const char* f12 = k12F.c_str();
   const char* any24 = k24Any.c_str();
@@ -77,6 +79,7 @@ ConfDialog fpath_dialog() {
       field(11, 15, s.MMRPath, any24, Conversion::None, help::MMRPath),
       field(12, 15, s.MailDrive, "A':'", Conversion::Upper, help::MailDrive),
       field(13, 30, s.Hub, "*******", Conversion::None, help::Hub),
+      field(14, 17, s.DosEmu, k22Any.c_str(), Conversion::None, help::DosEmu),
   };
   return d;
 }
@@ -191,7 +194,7 @@ ConfDialog options_dialog() {
       label(0, 1, "Default Access:"),         label(1, 1, "Issue GL Requests:"),
       label(2, 1, "Directory Name Style:"),   label(3, 1, "Echo Root Directory:"),
       label(4, 1, "Retain Bag Days:"),        label(5, 1, "Desc. from FILE_ID.DIZ:"),
-      label(6, 1, "Edit DOS Text as UTF-8:"),
+      label(6, 1, "Edit DOS Text as UTF-8:"), label(7, 1, "Execute w/o Window:"),
   };
   d.fields = {
       field(0, 25, s.DefAccLvl, "**", Conversion::None, help::DefAccLvl),
@@ -201,6 +204,7 @@ ConfDialog options_dialog() {
       field(4, 25, s.defEchoBag, "%%", Conversion::None, help::RetainBagDays),
       field(5, 25, s.DizDesc, "Y", Conversion::Upper, help::DizDesc),
       field(6, 25, s.EditUtf8, "Y", Conversion::Upper, help::EditUtf8),
+      field(7, 25, s.ExecHeadless, "%%%%%%%%%%", Conversion::None, help::ExecHeadless),
   };
   d.fields[0].before = disp_style;  // the first field: the sample shows as the dialog opens
   d.fields[2].after = disp_style;

@@ -2,6 +2,7 @@
 #include "main/paths.h"
 
 #include "dos/ascii.h"
+#include "dos/dos_emulator.h"
 #include "dos/host_lookup.h"
 #include "dos/path.h"
 #include "main/glob.h"
@@ -43,6 +44,7 @@ HostPaths& host_paths() {
 void getPaths() {
   HostPaths& p = host_paths();
   p = make_host_paths(p.GTPath, p.cnf, settings());
+  dos::set_dos_emulator_setting(settings().DosEmu);
 }
 
 }  // namespace orv

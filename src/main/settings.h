@@ -24,6 +24,7 @@ constexpr std::size_t Short = 3;      // defEchoBag, DefAccLvl
 constexpr std::size_t RootDir = 33;   // EchoRootDir
 constexpr std::size_t ExecName = 10;  // UserExec name
 constexpr std::size_t ExecKey = 2;    // UserExec key
+constexpr std::size_t ExecSet = 11;   // ExecHeadless: up to ten record digits
 }  // namespace size
 
 inline constexpr std::string_view kEmptyItem = "EMPTYITEM";
@@ -66,6 +67,12 @@ struct Settings {
   // Whether the editors get a UTF-8 working copy of a DOS file: Y, N, or empty for the
   // default (Y on a UTF-8 locale).
   std::string EditUtf8;
+  // The DOS emulator that runs the host's DOS programs: a command ("dosbox", the default when
+  // empty, or another taking its options), or "none".
+  std::string DosEmu;
+  // The Execute entries (their record digits, "0" to "9") whose DOS programs run without the
+  // emulator's window, as tools that need no keyboard.
+  std::string ExecHeadless;
 };
 
 // The settings the program runs with. Start-up and the configuration menu load them; a

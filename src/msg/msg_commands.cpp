@@ -80,7 +80,8 @@ void run_per_area(const char* doing,
     for (const std::string& dir : dirs) {
       w.printf("\n %s Messages in <%s>", doing, dir.c_str());
       kit::Session::current().refresh();
-      shell_words(command(dir), host_paths().GTPath, output);
+      // DELREN needs no keyboard: a DOS one runs without the emulator's window.
+      shell_words(command(dir), host_paths().GTPath, output, {}, ChildWindow::Headless);
     }
     w.close();
     kit::Session::current().refresh();

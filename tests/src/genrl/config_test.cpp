@@ -187,7 +187,7 @@ TEST_F(ConfigTest, SaveWritesEveryRowAndReadsBack) {
   orv::settings().UserExec[2] = {"Backup   ", "B", "C:\\UTIL\\BACKUP.BAT"};
   ASSERT_TRUE(orv::write_settings(orv::config_file()));
   std::vector<std::string> lines = lines_of(orvtest::read_file(cnf()));
-  ASSERT_EQ(lines.size(), 76u);
+  ASSERT_EQ(lines.size(), 78u);
   EXPECT_EQ(lines.front(), "RRS=ROUTING.BBS ");
   EXPECT_EQ(lines[1], "RCS=");
   EXPECT_EQ(lines[6], "REP=VI -n");
@@ -196,7 +196,9 @@ TEST_F(ConfigTest, SaveWritesEveryRowAndReadsBack) {
   EXPECT_EQ(lines[73], "UXP9=");  // the last row an older copy knows
   EXPECT_EQ(lines[74], "ODZ=");
   EXPECT_EQ(lines[44 + 6], "UXN2=Backup   ");
-  EXPECT_EQ(lines.back(), "OUE=");  // rows added since come after the old ones
+  EXPECT_EQ(lines[75], "OUE=");  // rows added since come after the old ones
+  EXPECT_EQ(lines[76], "RDE=");
+  EXPECT_EQ(lines.back(), "OXH=");
 
   std::vector<std::string> saved;
   for (const orv::KeyRow& r : orv::ORV) saved.push_back(r.in(orv::settings()));
