@@ -57,7 +57,7 @@ class SpawnTest : public ::testing::Test {
     t.file("bin1/sysop", recorder, 0755);
     t.file("bin1/NOX.EXE", recorder, 0644);
     t.file("bin1/DOSPROG.EXE", std::string("MZ\x90\0\3\0\0\0", 8), 0755);
-    t.file("bin1/batch.bat", "echo \"batch:$1\" >> \"$OUT\"\n", 0755);
+    t.file("bin1/batch.bat", "#!/bin/sh\necho \"batch:$1\" >> \"$OUT\"\n", 0755);
     t.file("bin1/NOSH", "#!/nonexistent/interpreter\n", 0755);
     t.dir("bin1/dir.exe");
     t.file("bin2/tool", recorder, 0755);
@@ -243,14 +243,15 @@ TEST_F(SpawnTest, ResultKinds) {
   const Case cases[] = {
       {{"NOSUCH"}, Status::NotFound, 0, false},
       {{}, Status::NotFound, 0, false},
-      {{"NOX"}, Status::NotExecutable, 0, false},     // no execute bit
-      {{"DOSPROG"}, Status::NotExecutable, 0, true},  // no format Linux runs
-      {{"NOSH"}, Status::NotExecutable, 0, true},     // its interpreter is missing
+      {{"NOX"}, Status::NotExecutable, 0, false},      // no execute bit
+      {{"DOSPROG"}, Status::NeedsEmulator, 0, false},  // a DOS program, and no emulator
+      {{"NOSH"}, Status::NotExecutable, 0, true},      // its interpreter is missing
       {{"tool", std::string(200000, 'a')}, Status::NoMemory, 0, true},  // too big to pass
       {{"COMMAND", "/C", "exit 3"}, Status::Ran, 3, true},
       {{"COMMAND", "/C", "kill -TERM $$"}, Status::Ran, 128 + 15, true},
-      {{"batch.bat", "b1"}, Status::Ran, 0, true},  // no "#!": run by the shell
+      {{"batch.bat", "b1"}, Status::Ran, 0, true},  // a Linux script named .BAT
   };
+  EnvVar no_emulator("ORVDOSEMU", "none");
   for (const Case& k : cases) {
     SCOPED_TRACE(k.argv.empty() ? "(empty)" : k.argv[0]);
     int before = 0, after = 0;

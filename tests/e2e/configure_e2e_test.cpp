@@ -41,6 +41,8 @@ std::vector<std::string> settings_keys() {
     for (const char* k : {"UXN", "UXK", "UXP"}) keys.push_back(k + std::to_string(n));
   keys.push_back("ODZ");  // the rows added since follow the old ones
   keys.push_back("OUE");
+  keys.push_back("RDE");
+  keys.push_back("OXH");
   return keys;
 }
 
@@ -127,9 +129,9 @@ class ConfigureE2E : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  // Accepting the form from its first field (Enter through all eleven fields), then Y.
+  // Accepting the form from its first field (Enter through all twelve fields), then Y.
   static std::vector<Step> accept_file_paths() {
-    std::vector<std::string> enters(11, "Enter");
+    std::vector<std::string> enters(12, "Enter");
     return {{enters, "Is this information correct", ""}, {{"y"}, "", "[ File Path Data ]"}};
   }
 
@@ -159,12 +161,12 @@ TEST_F(ConfigureE2E, FirstRunStartsInTheMenuAndGoesOnOnceSaved) {
   s.type("routing.bbs");
   s.send_keys(std::vector<std::string>(6, "Tab"));
   s.type("vi -n");
-  // From the Editor field, five Enters reach the last field and accept the form. N at the
+  // From the Editor field, six Enters reach the last field and accept the form. N at the
   // question shows the form again with what was typed, from its first field.
-  ASSERT_TRUE(run({{std::vector<std::string>(5, "Enter"), "Is this information correct", ""},
+  ASSERT_TRUE(run({{std::vector<std::string>(6, "Enter"), "Is this information correct", ""},
                    {{"n"}, "", "Is this information correct"}}));
   EXPECT_TRUE(routing_shows("ROUTING.BBS "));
-  ASSERT_TRUE(run({{std::vector<std::string>(11, "Enter"), "Is this information correct", ""},
+  ASSERT_TRUE(run({{std::vector<std::string>(12, "Enter"), "Is this information correct", ""},
                    {{"y"}, "", "[ File Path Data ]"},
                    {{"S"}, "Please Confirm - Save Data", ""},
                    {{"y"}, "Settings saved in C:\\GT\\ORV.CNF", "Please Confirm"},

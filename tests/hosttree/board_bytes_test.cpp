@@ -135,8 +135,10 @@ TEST_F(BoardTest, SettingsFileHoldsEveryKeyInTableOrderWithFieldBlanks) {
     for (const char* k : {"UXN", "UXK", "UXP"}) keys.push_back(k + std::to_string(n));
   keys.push_back("ODZ");
   keys.push_back("OUE");
+  keys.push_back("RDE");
+  keys.push_back("OXH");
   auto lines = lines_of(board_.gt / "ORV.CNF");
-  ASSERT_EQ(lines.size(), 76u);
+  ASSERT_EQ(lines.size(), 78u);
   for (size_t i = 0; i < keys.size(); ++i)
     EXPECT_EQ(lines[i].substr(0, lines[i].find('=')), keys[i]) << "line " << i;
   struct {

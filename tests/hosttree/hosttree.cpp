@@ -548,6 +548,8 @@ std::string orv_cnf(const Options& o) {
   }
   put("ODZ", o.diz ? "Y" : "");
   put("OUE", o.edit_utf8);
+  put("RDE", o.dos_emulator);
+  put("OXH", "");
   return crlf(l);
 }
 

@@ -37,6 +37,7 @@ struct Options {
   std::string ansi_editor;    // RAE (AnsiiEdit)
   std::string mmr;            // RMP (MMRPath)
   std::string edit_utf8;      // OUE (EditUtf8): "Y", "N", or empty for the locale's default
+  std::string dos_emulator;   // RDE (DosEmu): empty for the default, or "none"
   // The Execute entries in use, records 0, 1, ... (the rest stay EMPTYITEM). The default
   // entry runs the board's NODELIST.EXE stand-in.
   std::vector<ExecEntry> exec = {{"Nodelist", "N", "C:\\GT\\UTIL\\NODELIST.EXE /Q"}};

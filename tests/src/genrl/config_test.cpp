@@ -81,6 +81,8 @@ TEST_F(ConfigTest, TableRowsInFileOrderWithSizesAndStartValues) {
   // Rows added since the first 74 follow them.
   rows.push_back({"ODZ", &orv::settings().DizDesc, 2, ""});
   rows.push_back({"OUE", &orv::settings().EditUtf8, 2, ""});
+  rows.push_back({"RDE", &orv::settings().DosEmu, 65, ""});
+  rows.push_back({"OXH", &orv::settings().ExecHeadless, 11, ""});
   ASSERT_EQ(orv::ORV.size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     const orv::KeyRow& r = orv::ORV[i];

@@ -295,7 +295,8 @@ TEST_F(ConfigureTest, SaveDataAfterOpeningADialogStoresTheCutValues) {
   EXPECT_EQ(lines[9], "RMD=\r");  // blanks only: the leading blanks go, nothing is left
   EXPECT_EQ(lines[73], "UXP9=\r");
   EXPECT_EQ(lines[74], "ODZ=\r");
-  EXPECT_EQ(lines.back(), "OUE=\r");
+  EXPECT_EQ(lines[75], "OUE=\r");
+  EXPECT_EQ(lines.back(), "OXH=\r");
   EXPECT_EQ(orv::settings().EditPath, "C:\\TOOLS\\EDIT\\BIGEDIT.EX");  // reloaded: what was saved
 }
 

@@ -394,8 +394,9 @@ TEST_F(MenuTest, ExecuteEntriesRunTheirCommands) {
   std::filesystem::path log = scratch.path() / "ran.log";
   orvtest::write_script(drive_c / "UTIL" / "ZIP.EXE",
                         "echo \"zip $*\" >> '" + log.string() + "'\n");
+  // A Linux script named .BAT (a DOS batch file has no "#!" line).
   orvtest::write_file(drive_c / "UTIL" / "BACKUP.BAT",
-                      "echo \"backup $*\" >> '" + log.string() + "'\n");
+                      "#!/bin/sh\necho \"backup $*\" >> '" + log.string() + "'\n");
   std::filesystem::permissions(drive_c / "UTIL" / "BACKUP.BAT", std::filesystem::perms::owner_all);
   orv::settings().UserExec[0] = {"Zip", "Z", "C:\\UTIL\\ZIP.EXE  -r  x"};
   orv::settings().UserExec[3] = {"Backup", "B", "C:\\UTIL\\BACKUP.BAT full"};
@@ -411,7 +412,7 @@ TEST_F(MenuTest, ExecuteBatchFilesReachTheInterpreterWhole) {
   std::filesystem::create_directories(e);
   dos::init_drives("C=" + drive_c.string() + ";E=" + e.string(), drive_c.string());
   std::filesystem::path log = scratch.path() / "ran.log";
-  const std::string body = "echo \"backup $*\" >> '" + log.string() + "'\n";
+  const std::string body = "#!/bin/sh\necho \"backup $*\" >> '" + log.string() + "'\n";
   // And a directory of drive C is named like a command line, which the interpreter must
   // never read.
   const std::filesystem::path hostile = drive_c / "A;touch${IFS}PWNED;#";
