@@ -155,8 +155,8 @@ DialogForm new_echo_dialog(EchoFormValues& v) {
   return d;
 }
 
-// The new-hub question: true for OUTBOUND (Enter), false for INBOUND.
-bool new_hub_outbound(const std::string& hub) {
+// The new-hub question: true for OUTBOUND (Enter), false for INBOUND, nullopt for Esc.
+std::optional<bool> new_hub_outbound(const std::string& hub) {
   kit::Window w = kit::Window::open({9, 13, 14, 67, kit::Border::Single, 0x3F, 0x3F}, add_shadow);
   if (!w) error_exit(exit_code::Kit);
   w.printf(
@@ -164,10 +164,10 @@ bool new_hub_outbound(const std::string& hub) {
       "OUTBOUND call? \x1b"
       "A>Y\x08",
       hub.c_str());
-  char a = 0;
-  while (a == 0) a = read_answer(w, "YyNn", 'Y');
+  const char a = read_answer(w, "YyNn", 'Y');
   w.close();
   kit::Session::current().refresh();
+  if (a == 0) return std::nullopt;
   return a == 'Y' || a == 'y';
 }
 
@@ -283,7 +283,12 @@ void write_echo(const EchoTablePaths& at, bool sponsored, const EchoFormValues& 
   if (now && ask_update(changed_fields(*now, e)) != 'Y') return;
   // Where the hub goes is settled, and every table checked, before anything is written.
   HubPlace place = sponsored ? HubPlace::Windows : hub_place(at, e.hub);
-  bool outbound = place == HubPlace::New ? new_hub_outbound(e.hub) : place != HubPlace::Inbound;
+  bool outbound = place != HubPlace::Inbound;
+  if (place == HubPlace::New) {
+    std::optional<bool> answer = new_hub_outbound(e.hub);
+    if (!answer) return;  // Esc: nothing is written
+    outbound = *answer;
+  }
   if (refusals_shown(add_refusals(at, e, place, outbound))) return;
   // The tables (and, for an update, the removal before), and the GM request are one change.
   dos::ChangeSet change;

@@ -610,6 +610,27 @@ TEST_F(EchoCommands, AnEchoOnlyInRoutingIsUpdatedNotAddedTwice) {
   EXPECT_TRUE(term.script_done());
 }
 
+TEST_F(EchoCommands, EscAtTheNewHubQuestionChangesNothing) {
+  const std::string tables = gt("ROUTING.BBS") + gt("DISTRIB.BBS") + gt("GTMDIR.BBS") +
+                             gt("INBOUND.BBS") + gt("OUTBOUND.BBS");
+  term.text("E06/011").key(keys::Tab).key(keys::Tab);
+  retype(7, "250/405");  // in no node table
+  term.key(keys::Tab).key(keys::Tab);
+  retype(40, "C:\\ECHO\\E06011");
+  kit::Screen asked;
+  term.key(keys::CtrlEnter).key(ch('y'));
+  capture(asked);
+  term.key(keys::Esc);
+  orv::add_echo();
+  EXPECT_TRUE(term.script_done());
+  EXPECT_TRUE(shows(asked, "Will this new Hub be an OUTBOUND call?"));
+  EXPECT_EQ(gt("ROUTING.BBS") + gt("DISTRIB.BBS") + gt("GTMDIR.BBS") + gt("INBOUND.BBS") +
+                gt("OUTBOUND.BBS"),
+            tables);
+  EXPECT_FALSE(fs::exists(board.gt / "GMGQ.ORV"));
+  EXPECT_FALSE(fs::exists(board.drive_c / "ECHO" / "E06011"));
+}
+
 TEST_F(EchoCommands, MissingSectionRefusesTheAddBeforeAnyWrite) {
   write_file(board.gt / "CONSOL.BBS", "; the bag lines went missing\r\n");
   const std::string routing = gt("ROUTING.BBS"), distrib = gt("DISTRIB.BBS");
