@@ -3,8 +3,11 @@
 // that needs it while another holds it waits a few seconds, then refuses and changes
 // nothing. Reading needs no lock and never waits. The lock is re-entrant within the process:
 // taking it while it is held (a command's own writes take it too) only counts, and it is let
-// go when the outermost holder ends. Children do not inherit it.
+// go when the outermost holder ends. Children do not inherit it. While it is held, the lock
+// file names its holder ("pid=", "command=", "since=" lines), so that a refusal can say who
+// keeps the board; it is emptied when the lock is let go.
 #pragma once
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,7 +41,9 @@ class BoardChange {
 
   bool ok() const { return held_; }
   explicit operator bool() const { return held_; }
-  // Why the lock was not taken: kBoardBusy, or why the lock file could not be opened.
+  // Why the lock was not taken: kBoardBusy, with the holder its lock file names
+  // ("... (process 4242, ORV validate ALL, since 2027-01-03 14:20:50)"), or why the lock
+  // file could not be opened.
   const std::string& error() const { return error_; }
 
  private:
@@ -46,5 +51,13 @@ class BoardChange {
   bool counted_ = false;  // it holds one count of the process's lock
   std::string error_;
 };
+
+// What the holder writes into the lock file: its process, its command line (program name
+// and arguments, cut to 100 characters) and the local time `since`.
+std::string lock_holder_text(long pid, const std::string& command, std::time_t since);
+// The holder as a refusal names it, from what a lock file holds: " (process 4242, ORV
+// validate ALL, since 2027-01-03 14:20:50)", or empty when it names none. The file comes from
+// another process: only printable ASCII of known lines is taken, each value cut short.
+std::string lock_holder_said(std::string_view file_text);
 
 }  // namespace dos

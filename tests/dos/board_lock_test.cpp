@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 
+#include "dos/clock.h"
 #include "dos/path.h"
 #include "dos/replace.h"
 #include "tree.h"
@@ -189,6 +191,58 @@ TEST_F(BoardLockTest, LockFileThatCannotBeOpenedRefuses) {
   dos::BoardChange change;
   EXPECT_FALSE(change);
   EXPECT_NE(change.error().find("cannot open the board lock"), std::string::npos) << change.error();
+}
+
+TEST_F(BoardLockTest, TheHolderIsNamedInTheLockFileWhileItHoldsIt) {
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  dos::set_now([] { return std::time_t{1798986050}; });  // 2027-01-03 14:20:50 UTC
+  {
+    dos::BoardChange change;
+    ASSERT_TRUE(change);
+    const std::string named = t.read("c/GT/ORV.LCK");
+    EXPECT_EQ(named.substr(0, named.find('\n')), "pid=" + std::to_string(::getpid()));
+    // The program's name without its directory, as the test runner started it.
+    EXPECT_NE(named.find("\ncommand=" + std::string(program_invocation_short_name)),
+              std::string::npos)
+        << named;
+    EXPECT_NE(named.find("\nsince=2027-01-03 14:20:50\n"), std::string::npos) << named;
+  }
+  EXPECT_EQ(t.read("c/GT/ORV.LCK"), "");  // let go: it names no one
+  dos::set_now({});
+}
+
+TEST_F(BoardLockTest, TheRefusalNamesTheOtherHolder) {
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  // What another ORV wrote into the lock it holds.
+  t.file("c/GT/ORV.LCK", dos::lock_holder_text(4242, "ORV validate ALL", 1798986050));
+  OtherHolder other(lock_file());
+  ASSERT_TRUE(other.took());
+  dos::board_lock_config().wait_ms = 0;
+  dos::BoardChange change;
+  EXPECT_FALSE(change);
+  EXPECT_EQ(change.error(), std::string(dos::kBoardBusy) +
+                                " (process 4242, ORV validate ALL, since 2027-01-03 14:20:50)");
+}
+
+TEST(BoardLockHolder, OnlyWhatIsPlainlyAHolderIsShown) {
+  struct Case {
+    std::string file;
+    std::string said;
+  } cases[] = {
+      {"pid=12\ncommand=ORV\nsince=2027-01-03 10:00:00\n",
+       " (process 12, ORV, since 2027-01-03 10:00:00)"},
+      {"pid=12\n", " (process 12)"},
+      {"", ""},
+      {"command=ORV\n", ""},                                                // no process: nothing
+      {"pid=12x\ncommand=ORV\n", ""},                                       // not a number
+      {"pid=12\ncommand=ORV \x1b[2J\x07go\n", " (process 12, ORV [2Jgo)"},  // no controls
+      {"pid=7\ncommand=" + std::string(300, 'a') + "\n",
+       " (process 7, " + std::string(100, 'a') + ")"},
+      {"pid=7\nsince=" + std::string(40, '9') + "\n", " (process 7)"},  // not a time's length
+  };
+  for (const Case& c : cases) EXPECT_EQ(dos::lock_holder_said(c.file), c.said) << c.file;
 }
 
 TEST(BoardLockWait, SecondsFromTheEnvironmentText) {

@@ -61,6 +61,9 @@ TEST_F(BoardLockE2E, SecondOrvWaitsThenRefusesUntilTheFirstIsDone) {
   ASSERT_TRUE(second.wait_for("[ Error ]")) << second.dump();
   // The box's title may show before its text.
   EXPECT_TRUE(second.wait_for("Another Orvane is changing this board")) << second.dump();
+  // It names the first: its process, its command and since when.
+  EXPECT_TRUE(second.wait_for("(process ")) << second.dump();
+  EXPECT_TRUE(second.wait_for("ORV, since 20")) << second.dump();
   EXPECT_THAT(second.text(), ::testing::Not(::testing::HasSubstr("Do Not Sort")));
   second.send_keys({"Space"});
   ASSERT_TRUE(second.wait_gone("Another Orvane is changing this board")) << second.dump();
@@ -77,6 +80,7 @@ TEST_F(BoardLockE2E, SecondOrvWaitsThenRefusesUntilTheFirstIsDone) {
   const std::string refusal = e2e::read_bytes(batch.err_file);
   EXPECT_THAT(refusal, ::testing::HasSubstr("waiting for it to finish"));
   EXPECT_THAT(refusal, ::testing::HasSubstr("validate: Another Orvane is changing this board"));
+  EXPECT_THAT(refusal, ::testing::ContainsRegex("this board \\(process [0-9]+, ORV, since 20"));
   EXPECT_EQ(e2e::read_bytes(listing), before);
   e2e::ProcessResult dry = e2e::run_program({ORV_EXE, "validate", "--dry-run", "1"}, batch);
   EXPECT_EQ(dry.status, 0) << e2e::read_bytes(batch.err_file);
