@@ -8,6 +8,7 @@
 #include "dispfile/view_edit.h"
 #include "dos/ascii.h"
 #include "dos/backup.h"
+#include "dos/change_set.h"
 #include "dos/fileops.h"
 #include "dos/path.h"
 #include "main/dialogs.h"
@@ -65,8 +66,11 @@ BullColours bull_colours_from_settings() {
 }
 
 void do_del_bull(std::string_view path) {
+  // The bulletin and its colour twin go as one change.
+  dos::ChangeSet change;
   delete_file_asked(path);
   delete_file_asked(cbs_twin(path));
+  show_failed_change(change.commit());
 }
 
 void del_bull() { for_each_chosen(true, do_del_bull); }

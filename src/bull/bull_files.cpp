@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bull/bull_block.h"
+#include "dos/change_set.h"
 #include "dos/fileops.h"
 #include "dos/host_lookup.h"
 #include "dos/path.h"
@@ -76,6 +77,8 @@ BullWriteResult add_bulletin(const BullPaths& paths, const std::vector<std::stri
     result.error = why;
     return result;
   }
+  // Both lists are one change: a failure of either leaves both as they were.
+  dos::ChangeSet change;
   if (auto r = write_lines(paths.bbs, plain, old_plain); !r) {
     result.outcome = BullWriteResult::Outcome::Unchanged;
     result.error = failure_text(r, paths.bbs);
@@ -85,8 +88,16 @@ BullWriteResult add_bulletin(const BullPaths& paths, const std::vector<std::stri
   std::vector<std::string> first = colour;
   end_with_reset(old_colour.empty() ? first : old_colour);
   if (auto r = write_lines(paths.cbs, first, old_colour); !r) {
-    result.outcome = BullWriteResult::Outcome::TwinsDiffer;
+    result.outcome = BullWriteResult::Outcome::Unchanged;
     result.error = failure_text(r, paths.cbs);
+    return result;
+  }
+  if (const dos::ChangeOutcome done = change.commit(); !done.ok()) {
+    result.error = done.error;
+    result.outcome =
+        done.state == dos::ChangeOutcome::State::Old   ? BullWriteResult::Outcome::Unchanged
+        : done.state == dos::ChangeOutcome::State::New ? BullWriteResult::Outcome::Done
+                                                       : BullWriteResult::Outcome::TwinsDiffer;
   }
   return result;
 }

@@ -25,7 +25,7 @@ struct BullWriteResult {
   enum class Outcome {
     Done,         // every file written
     Unchanged,    // nothing was written: every file is as it was
-    TwinsDiffer,  // the plain file was replaced, its colour twin could not be
+    TwinsDiffer,  // the change of both was interrupted: the next start of ORV completes it
   } outcome = Outcome::Done;
   std::string error;    // what failed, for the sysop
   bool changed = true;  // for Done: false when the file held that already (not written)
@@ -40,7 +40,7 @@ std::string bulletin_list_refusal(const BullPaths& paths);
 // Puts the new bulletin's plain lines above the old content of paths.bbs and its colour
 // lines above the old content of paths.cbs (a file that does not exist has none). Both old
 // files are read, and both checked for a rewrite they would refuse, before anything is
-// written.
+// written; the two are written as one change (dos/change_set.h): both or neither.
 BullWriteResult add_bulletin(const BullPaths& paths, const std::vector<std::string>& plain,
                              const std::vector<std::string>& colour);
 

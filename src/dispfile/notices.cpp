@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "dispfile/drive_map_guard.h"
+#include "dos/backup.h"
+#include "dos/change_set.h"
 #include "dos/fileops.h"
 #include "kit/input.h"
 #include "kit/session.h"
@@ -36,10 +38,19 @@ void delete_file_asked(std::string_view path) {
               std::string(path).c_str());
     return;
   }
-  if (ask("\n Delete <" + path_for_question(path, 64) + ">") != 'Y') return;
-  if (!dos::remove_file(path))
+  // The deleted file is kept in the backup directory first, as a rewritten one is.
+  const bool kept = dos::backup_policy().enabled;
+  if (ask("\n Delete <" + path_for_question(path, kept ? 36 : 64) + ">" +
+          (kept ? " (ORV restore undoes it)" : "")) != 'Y')
+    return;
+  // With both twins of a command, one change: the removal is made when the command's is.
+  dos::ChangeSet change;
+  if (dos::ReplaceResult r = change.stage_removal(path); !r) {
     error_msg("\n <%.150s> could not be deleted:\n %s", std::string(path).c_str(),
-              std::strerror(errno));
+              r.error().c_str());
+    return;
+  }
+  show_failed_change(change.commit());
 }
 
 bool create_asked(std::string_view path) {

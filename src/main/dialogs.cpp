@@ -2,6 +2,7 @@
 #include "main/dialogs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -265,6 +266,15 @@ void sys_error_msg(int err, const char* fmt, ...) {
   std::string text = format_all(fmt, ap);
   va_end(ap);
   show_error_box(text + "\n " + dos::file_error_text(err));
+}
+
+bool show_failed_change(const dos::ChangeOutcome& o) {
+  if (o.ok()) return false;
+  std::string state = o.state_text();
+  if (!state.empty())
+    state[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(state[0])));
+  error_msg("\n %s\n %s", o.error.c_str(), state.c_str());
+  return true;
 }
 
 void error_msg(const char* fmt, ...) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "dos/change_set.h"
 #include "kit/window.h"
 
 namespace orv {
@@ -43,6 +44,10 @@ std::string path_for_question(std::string_view path, size_t room);
 // ignored unless `esc_answers`), closes the window and puts the screen back. Returns 'Y',
 // 'N', or 0 for Esc.
 char close_yes_no(kit::Window& w, std::string_view prompt, char on_enter, bool esc_answers = true);
+
+// When a change of several files (dos/change_set.h) could not be put in place: its reason
+// and the state the board is in ("Nothing was changed"), in the error box, and true.
+bool show_failed_change(const dos::ChangeOutcome& o);
 
 // The error box (rows 6-12, columns 22-77, 0x4F, "[ Error ]"): the text wrapped at word
 // boundaries, "Any key to continue ..." and the bell; returns on a key or after about ten

@@ -39,13 +39,6 @@ bool show_failed_update(kit::Window& w, const TablesOutcome& o) {
   return true;
 }
 
-bool show_failed_change(const dos::ChangeOutcome& o) {
-  if (o.ok()) return false;
-  error_msg("\n %s\n %s", o.error.c_str(),
-            dos::ascii_upper(o.state_text().substr(0, 1)).append(o.state_text().substr(1)).c_str());
-  return true;
-}
-
 bool refusals_shown(const std::vector<std::string>& refusals) {
   if (refusals.empty()) return false;
   std::string all;

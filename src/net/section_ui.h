@@ -27,9 +27,7 @@ bool update_shown(const UpdateResult& r);
 // updated and which were not, and shows the error with the same lines in an error box (which
 // covers the progress window); false when all went well.
 bool show_failed_update(kit::Window& w, const TablesOutcome& o);
-// When the change of several files (dos/change_set.h) that a command made could not be put
-// in place: its reason and the state the board is in, in an error box, and true.
-bool show_failed_change(const dos::ChangeOutcome& o);
+
 // When a command's refusals (each naming a file and why) are not empty: "Nothing was
 // changed:" with each of them in an error box, and true.
 bool refusals_shown(const std::vector<std::string>& refusals);

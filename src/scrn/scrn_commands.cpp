@@ -5,6 +5,7 @@
 #include "dispfile/notices.h"
 #include "dispfile/twin.h"
 #include "dispfile/view_edit.h"
+#include "dos/change_set.h"
 #include "help/categories.h"
 #include "main/board_lock.h"
 #include "main/dialogs.h"
@@ -17,11 +18,14 @@ void del_scr() {
   const std::optional<FileChoice> chosen = get_select(screen_list(), "cbs");
   if (!chosen) return;
   const std::string& path = chosen->path;
+  // The screen file and its plain twin go as one change.
+  dos::ChangeSet change;
   delete_file_asked(path);
   if (std::optional<std::string> twin = bbs_twin(path))
     delete_file_asked(*twin);
   else
     file_notice("\n File <" + path + ">\n has no \".cbs\" in its name: it has no twin");
+  show_failed_change(change.commit());
 }
 
 void view_scr() { view_file(get_select(screen_list(), "cbs")); }

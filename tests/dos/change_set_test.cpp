@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 
+#include "dos/backup.h"
 #include "dos/board_lock.h"
 #include "dos/fileops.h"
 #include "dos/path.h"
@@ -196,6 +197,42 @@ TEST_F(ChangeSetTest, AJournalPathThatIsALinkIsNotFollowed) {
   EXPECT_NE(dos::recover_journal(), "");
   EXPECT_EQ(t.read("elsewhere"), "keep\r\n");
   EXPECT_EQ(t.read("c/GT/ROUTING.TXT"), "ROUTING INSTRUCTIONS\r\n  one\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A file removed with a change is kept as a backup copy first, so that restore finds it;
+// one that cannot be kept stops the change before anything goes.
+TEST_F(ChangeSetTest, ARemovedFileIsKeptInTheBackupDirectory) {
+  dos::BackupPolicy policy;
+  policy.enabled = true;
+  policy.dir = t.path("backups");
+  dos::set_backup_policy(policy);
+  {
+    dos::ChangeSet set;
+    ASSERT_TRUE(set.stage_removal("C:\\GT\\OLD.TXT"));
+    ASSERT_TRUE(set.commit().ok());
+  }
+  EXPECT_FALSE(std::filesystem::exists(t.path("c/GT/OLD.TXT")));
+  std::vector<dos::BackupCopy> copies = dos::list_backups(policy, t.path("c/GT/OLD.TXT"));
+  ASSERT_EQ(copies.size(), 1u);
+  std::string kept;
+  ASSERT_TRUE(dos::read_all(copies[0].copy, kept));
+  EXPECT_EQ(kept, "going\r\n");
+
+  policy.error = "the backup directory cannot be used";
+  dos::set_backup_policy(policy);
+  {
+    dos::ChangeSet set;
+    ASSERT_TRUE(set.stage_removal("C:\\GT\\DISTRIB.TXT"));
+    dos::ChangeOutcome out = set.commit();
+    EXPECT_EQ(out.state, State::Old);
+    EXPECT_NE(out.error.find("cannot be used"), std::string::npos) << out.error;
+  }
+  EXPECT_TRUE(std::filesystem::exists(t.path("c/GT/DISTRIB.TXT")));
+  dos::set_backup_policy({});
 }
 
 }  // namespace

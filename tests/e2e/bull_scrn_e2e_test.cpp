@@ -103,9 +103,9 @@ TEST_F(BullScrnE2E, DeleteAScreenPairAndViewAColourScreen) {
   ASSERT_TRUE(command("S", "ANSI Edit", "D"));
   ASSERT_TRUE(s.wait_for("protocol")) << s.dump();
   s.send_keys({"Down", "Down", "Down", "Down", "Enter"});  // gtwelcom
-  ASSERT_TRUE(s.wait_for("Delete <C:\\GT\\gtwelcom.cbs>? N")) << s.dump();
+  ASSERT_TRUE(s.wait_for("Delete <C:\\GT\\gtwelcom.cbs> (ORV restore undoes it)? N")) << s.dump();
   s.send_keys({"y"});
-  ASSERT_TRUE(s.wait_for("Delete <C:\\GT\\gtwelcom.bbs>? N")) << s.dump();
+  ASSERT_TRUE(s.wait_for("Delete <C:\\GT\\gtwelcom.bbs> (ORV restore undoes it)? N")) << s.dump();
   s.send_keys({"y"});
   ASSERT_TRUE(s.wait_gone("Delete <")) << s.dump();
   // The plain file goes once its question has closed: wait until it reads as nothing.

@@ -5,11 +5,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "dos/board_lock.h"
+#include "dos/change_set.h"
 #include "dos/path.h"
 #include "dos/replace.h"
 #include "scratch_dir.h"
@@ -90,8 +94,9 @@ TEST_F(BullFiles, FailedRewritesSayWhatHappened) {
       {"the plain file cannot be written", false, false, 0, Outcome::Unchanged, false},
       {"the plain file is read-only", true, false, -1, Outcome::Unchanged, false},
       {"the colour file is read-only", false, true, -1, Outcome::Unchanged, false},
-      // The 16 bytes of the new plain file go through, the colour file's first write fails.
-      {"the colour file cannot be written", false, false, 16, Outcome::TwinsDiffer, true},
+      // The 16 bytes of the new plain file go through, the colour file's first write fails:
+      // the two are one change, and the plain file stays as it was too.
+      {"the colour file cannot be written", false, false, 16, Outcome::Unchanged, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,6 +142,61 @@ TEST_F(BullFiles, ColourTwinOfAPlainFile) {
     EXPECT_EQ(get("GT/BULLET1.cbs"), "kept");
   }
   fs::permissions(root_ / "GT/BULLET1.BBS", fs::perms(0644));
+}
+
+}  // namespace
+
+namespace {
+
+// Both lists are one change: whichever step fails, or is killed and followed by the next
+// start, both hold the new bulletin or neither does.
+TEST_F(BullFiles, ABulletinIsInBothListsOrInNeitherAtEveryStep) {
+  const orv::BullPaths paths = orv::bulletin_list_in("C:\\GT");
+  dos::board_lock_config().file = (root_ / "GT" / "ORV.LCK").string();
+  const std::string old_plain = "old plain\r\n", old_colour = "old colour\r\n";
+  for (const bool kill : {false, true}) {
+    int step = 1;
+    for (;; ++step) {
+      SCOPED_TRACE((kill ? "killed at step " : "failing at step ") + std::to_string(step));
+      put("GT/GTBULLET.BBS", old_plain);
+      put("GT/GTBULLET.CBS", old_colour);
+      bool finished = false;
+      if (kill) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+          dos::detail::set_change_fault(step, true);
+          ::_exit(orv::add_bulletin(paths, {"new"}, {"<X>new"}) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        finished = WIFEXITED(status);
+      } else {
+        dos::detail::set_change_fault(step, false);
+        const BullWriteResult r = orv::add_bulletin(paths, {"new"}, {"<X>new"});
+        finished = !dos::detail::change_fault_reached();
+        dos::detail::set_change_fault(0, false);
+        if (finished) {
+          EXPECT_TRUE(r) << r.error;
+        }
+        EXPECT_EQ(r.error.empty(), finished) << r.error;
+      }
+      dos::recover_journal();  // the next start
+      const bool plain_new = get("GT/GTBULLET.BBS") != old_plain;
+      const bool colour_new = get("GT/GTBULLET.CBS") != old_colour;
+      EXPECT_EQ(plain_new, colour_new);
+      EXPECT_EQ(get("GT/GTBULLET.BBS"), plain_new ? "new\r\n" + old_plain : old_plain);
+      size_t files = 0;
+      for ([[maybe_unused]] const auto& e : fs::directory_iterator(root_ / "GT")) ++files;
+      EXPECT_EQ(files, 3u);  // the two lists and the lock: nothing staged or kept is left
+      if (finished) {
+        EXPECT_TRUE(plain_new);
+        break;
+      }
+    }
+    EXPECT_GT(step, 5);
+  }
+  dos::board_lock_config().file.clear();
 }
 
 }  // namespace

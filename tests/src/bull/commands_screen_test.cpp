@@ -210,12 +210,14 @@ TEST_F(BullCommands, FailedRewriteIsReported) {
         "Any key"},
        false,
        true},
+      // The two lists are one change: the plain one is not left alone with the bulletin.
       {"colour write fails",
        nullptr,
        plain_size,
-       {"Twins differ: bulletin in C:\\GT\\GTBULLET.BBS only:", "Error", "Any key"},
-       true,
-       false},
+       {"No bulletin was added; both lists are as they were:", "No space left", "Text kept in",
+        "Any key"},
+       false,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
