@@ -44,10 +44,11 @@ BatchOutput output_for(const BatchArgs& a, std::FILE* out, std::FILE* err) {
   return o;
 }
 
-// The file areas named by the operands, in GTDIR.BBS order and each once; nullopt after
-// an error (an area list that cannot be read, or an operand that names no area).
+}  // namespace
+
 std::optional<std::vector<size_t>> chosen_areas(const AreaTable& t,
                                                 const std::vector<std::string>& operands,
+                                                std::string_view what, std::string_view list,
                                                 std::FILE* err, int& status) {
   std::vector<bool> chosen(t.size(), false);
   for (const std::string& op : operands) {
@@ -65,7 +66,7 @@ std::optional<std::vector<size_t>> chosen_areas(const AreaTable& t,
         continue;
       }
     } else {
-      // The directory as GTDIR.BBS gives it, or any path that leads to the same place.
+      // The directory as the list gives it, or any path that leads to the same place.
       std::optional<std::string> where = dos::resolve(word);
       bool found = false;
       for (size_t i = 0; i < t.size(); ++i) {
@@ -77,8 +78,9 @@ std::optional<std::vector<size_t>> chosen_areas(const AreaTable& t,
       }
       if (found) continue;
     }
-    print_error(err, "no file area " + op + " in GTDIR.BBS: give ALL, a number from 1 to " +
-                         std::to_string(t.size()) + " or an area's directory");
+    print_error(err, "no " + std::string(what) + " " + op + " in " + std::string(list) +
+                         ": give ALL, a number from 1 to " + std::to_string(t.size()) +
+                         " or an area's directory");
     status = batch_status::Usage;
     return std::nullopt;
   }
@@ -87,8 +89,6 @@ std::optional<std::vector<size_t>> chosen_areas(const AreaTable& t,
     if (chosen[i]) out.push_back(i);
   return out;
 }
-
-}  // namespace
 
 int with_dry_run(const BatchArgs& a, std::FILE* out, const std::function<int()>& work,
                  const std::function<std::string(const std::string&)>& readable) {
@@ -128,7 +128,8 @@ int area_command(const BatchArgs& a, std::FILE* out, std::FILE* err, const AreaR
     return batch_status::SomeFailed;
   }
   int status = batch_status::Done;
-  std::optional<std::vector<size_t>> areas = chosen_areas(*t, a.operands, err, status);
+  std::optional<std::vector<size_t>> areas =
+      chosen_areas(*t, a.operands, "file area", "GTDIR.BBS", err, status);
   if (!areas) return status;
   return with_dry_run(a, out, [&] {
     BatchReport report(output_for(a, out, err), a.command, areas->size());

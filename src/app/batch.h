@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/batch_args.h"
+#include "areas/area_list.h"
 
 namespace orv {
 
@@ -32,10 +33,24 @@ int run_batch_command(const BatchArgs& args, std::FILE* out, std::FILE* err);
 int with_dry_run(const BatchArgs& args, std::FILE* out, const std::function<int()>& work,
                  const std::function<std::string(const std::string&)>& readable = {});
 
+// The areas of an area list named by the operands (ALL, a number from 1, a directory), in the
+// list's order and each once; nullopt after an operand that names no area, told on `err`
+// as "no <what> X in <list>" with `status` set to Usage.
+std::optional<std::vector<size_t>> chosen_areas(const AreaTable& t,
+                                                const std::vector<std::string>& operands,
+                                                std::string_view what, std::string_view list,
+                                                std::FILE* err, int& status);
+
 // The commands of the table (batch_commands.cpp) over the menu commands' code.
 int validate_command(const BatchArgs& args, std::FILE* out, std::FILE* err);
 int colourise_command(const BatchArgs& args, std::FILE* out, std::FILE* err);
 int tidy_command(const BatchArgs& args, std::FILE* out, std::FILE* err);
 int send_requests_command(const BatchArgs& args, std::FILE* out, std::FILE* err);
+// DELREN over message areas (batch_messages.cpp).
+int purge_messages_command(const BatchArgs& args, std::FILE* out, std::FILE* err);
+int renumber_messages_command(const BatchArgs& args, std::FILE* out, std::FILE* err);
+// The rules of their options, checked before anything runs.
+bool finish_purge_messages(BatchArgs& args, std::string& error);
+bool finish_renumber_messages(BatchArgs& args, std::string& error);
 
 }  // namespace orv

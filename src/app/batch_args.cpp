@@ -266,10 +266,12 @@ std::string batch_usage(BatchTable table) {
          "Commands:\n" +
          commands +
          "\n"
-         "AREA is ALL, an area's number in GTDIR.BBS (1 is the first) or its directory.\n"
+         "AREA is ALL, an area's number in GTDIR.BBS (1 is the first) or its directory;\n"
+         "for the message commands in GTMDIR.BBS (none given: every message area).\n"
          "\n"
          "Options:\n"
          "  -n, --dry-run  change nothing; show what would change as a unified diff\n"
+         "                 (the message commands: the DELREN command lines)\n"
          "  -q, --quiet    no line for each area or file changed (errors are still shown)\n"
          "  --help         this text\n"
          "  --version      the program's version\n"
@@ -279,7 +281,9 @@ std::string batch_usage(BatchTable table) {
          "4 GTPATH not set, 5 GT.CNF cannot be read.\n"
          "Environment: GTPATH, ORVDRIVES, TMP, ORVBACKUP (a directory, or off),\n"
          "ORVBACKUPKEEP (copies kept of each file, default 10), ORVLOCKWAIT (seconds a\n"
-         "writing command waits for another Orvane changing the board, default 5).\n";
+         "writing command waits for another Orvane changing the board, default 5),\n"
+         "ORVDOSEMU (the DOS emulator DELREN.EXE runs in, default dosbox), ORVSHDOS\n"
+         "(DELREN's output shown).\n";
 }
 
 }  // namespace orv

@@ -53,6 +53,14 @@ bool finish_validate(BatchArgs& a, std::string& error) {
   return true;
 }
 
+constexpr BatchChoice kYesNo[] = {{"yes", 1}, {"no", 0}};
+constexpr BatchOption kPurgeOptions[] = {
+    {.name = "keep", .value_name = "N"},
+    {.name = "age", .value_name = "DAYS"},
+    {.name = "received", .choices = kYesNo},
+};
+constexpr BatchOption kRenumberOptions[] = {{.name = "start", .value_name = "N"}};
+
 constexpr std::string_view kNameTheAreas = "name the areas (ALL, a number or a directory)";
 constexpr int kAnyNumber = 1 << 20;
 
@@ -87,6 +95,27 @@ const std::array kCommands = {
         .word = "send-requests",
         .summary = "send the waiting GM/GQ request batch (GMGQ.ORV)",
         .run = send_requests_command,
+    },
+    BatchCommand{
+        .word = "purge-messages",
+        .max_operands = kAnyNumber,
+        .operands = "[AREA...]",
+        .options = kPurgeOptions,
+        .summary = "DELREN's Delete in every message area of GTMDIR.BBS, or in those\n"
+                   "named: keep N messages (MMM), none older than DAYS (MMA),\n"
+                   "received ones deleted too with --received=yes (MRX)",
+        .run = purge_messages_command,
+        .finish = finish_purge_messages,
+    },
+    BatchCommand{
+        .word = "renumber-messages",
+        .max_operands = kAnyNumber,
+        .operands = "[AREA...]",
+        .options = kRenumberOptions,
+        .summary = "DELREN's Renumber in every message area, or in those named,\n"
+                   "from the number N (MMS)",
+        .run = renumber_messages_command,
+        .finish = finish_renumber_messages,
     },
     BatchCommand{
         .word = "restore",

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "dos/fileops.h"
 #include "dos/number.h"
 #include "dos/path.h"
 #include "dos/spawn.h"
@@ -45,6 +46,35 @@ std::vector<std::string> renumber_command(const std::string& program, const std:
   std::vector<std::string> argv = {program, "/R", dir};
   for (std::string& w : dos::split_words(start)) argv.push_back(std::move(w));
   return argv;
+}
+
+dos::SpawnResult run_delren(const std::vector<std::string>& argv, std::string_view host_dir,
+                            bool show_output) {
+  dos::SpawnOptions o;
+  o.null_stdout = o.null_stderr = !show_output;
+  o.headless = true;
+  const std::string workdir = dos::child_dir(host_dir);
+  if (!host_dir.empty() && dos::is_directory(workdir)) o.workdir = workdir;
+  return dos::spawn(argv, o);
+}
+
+std::string delren_problem(const dos::SpawnResult& r, const std::string& word) {
+  using Status = dos::SpawnResult::Status;
+  switch (r.status) {
+    case Status::Ran:
+      return r.exit_code == 0 ? "" : word + " ended with errorlevel " + std::to_string(r.exit_code);
+    case Status::NotFound:
+      return "<" + word + "> could not be found";
+    case Status::NotExecutable:
+      return "<" + word + "> is not an executable";
+    case Status::NoMemory:
+      return "insufficient memory to run <" + word + ">";
+    case Status::Failed:
+      return "<" + word + "> could not be started: " + r.detail;
+    case Status::NeedsEmulator:
+      return r.detail;
+  }
+  return r.detail;
 }
 
 }  // namespace orv

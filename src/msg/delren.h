@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/spawn.h"
+
 namespace orv {
 
 // The program word for DELREN: the host directory's copy of `word` ("delren.exe" for
@@ -31,5 +33,15 @@ std::vector<std::string> delete_command(const std::string& program, const std::s
 // zeros kept; the blanks that pad the field make no word).
 std::vector<std::string> renumber_command(const std::string& program, const std::string& dir,
                                           std::string_view start);
+
+// Runs one DELREN command line without the screen, as Delete and Renumber run it: on the
+// host directory `host_dir` (in its directory part), without the DOS emulator's window (it
+// needs no keyboard), its output shown or discarded.
+dos::SpawnResult run_delren(const std::vector<std::string>& argv, std::string_view host_dir,
+                            bool show_output);
+
+// What a DELREN run that did not end well comes to, for the sysop ("<DELREN> could not be
+// found", "ended with errorlevel 3"); empty for a run that ended with errorlevel 0.
+std::string delren_problem(const dos::SpawnResult& r, const std::string& word);
 
 }  // namespace orv

@@ -1,0 +1,169 @@
+// purge-messages and renumber-messages on boards of the host-tree builder: DELREN's command
+// line per message area with the options and the settings' defaults, the dry run, the
+// statuses of a DELREN that fails or cannot be started, and a DOS DELREN run by the emulator.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/batch.h"
+#include "areas/area_list.h"
+#include "dos/path.h"
+#include "dosprog.h"
+#include "genrl/config.h"
+#include "hosttree.h"
+#include "main/gtcnf.h"
+#include "main/orv_fixture.h"
+#include "main/paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+struct Printed {
+  int status = -1;
+  std::string out, err;
+};
+
+class BatchMessages : public orvtest::OrvTest {
+ protected:
+  void SetUp() override {
+    OrvTest::SetUp();
+    board = hosttree::make_board(scratch.path() / "board");
+    ::unsetenv("ORVSHDOS");
+    dos::init_drives(board.orvdrives, board.root.string());
+    orv::host_paths() = orv::make_host_paths("C:\\GT", {}, orv::settings());
+    orv::host_paths() =
+        orv::make_host_paths("C:\\GT", *orv::read_gt_cnf(orv::host_paths().GT_cnf), {});
+    ASSERT_TRUE(orv::read_settings(orv::config_file()));
+    orv::getPaths();
+    std::optional<orv::AreaTable> t =
+        orv::read_area_list(orv::host_file("gtmdir.bbs"), false, true);
+    ASSERT_TRUE(t && t->size() >= 2);
+    areas = t->dirs;
+  }
+  Printed batch(const std::vector<std::string>& words) {
+    std::string error;
+    std::optional<orv::BatchArgs> a = orv::parse_batch_args(words, error);
+    EXPECT_TRUE(a) << error;
+    if (!a) return {};
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    Printed p;
+    p.status = orv::run_batch_command(*a, out, err);
+    for (auto [f, s] : {std::pair{out, &p.out}, std::pair{err, &p.err}}) {
+      std::rewind(f);
+      char buf[4096];
+      for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s->append(buf, n);
+      std::fclose(f);
+    }
+    return p;
+  }
+  // DELREN's arguments of each recorded call, and that each ran in C:\ (GTPath's directory).
+  std::vector<std::vector<std::string>> delren_calls() {
+    std::vector<std::vector<std::string>> out;
+    for (const hosttree::Call& c : hosttree::read_calls(board)) {
+      if (c.program != "DELREN.EXE") continue;
+      EXPECT_EQ(c.cwd, fs::canonical(board.drive_c).string());
+      out.push_back(c.args);
+    }
+    return out;
+  }
+  hosttree::Board board;
+  std::vector<std::string> areas;  // the message areas' directories, in GTMDIR.BBS order
+};
+
+TEST_F(BatchMessages, DelrenRunsOncePerAreaWithTheOptionsOrTheSettings) {
+  using Calls = std::vector<std::vector<std::string>>;
+  Calls all_deleted, all_renumbered;
+  for (const std::string& d : areas) {
+    all_deleted.push_back({"/D", d, "1000", "/D0028"});
+    all_renumbered.push_back({"/R", d, "00100"});
+  }
+  struct Case {
+    std::vector<std::string> words;
+    Calls calls;
+  } cases[] = {
+      {{"purge-messages"}, all_deleted},
+      {{"purge-messages", "--keep=50", "--age=7", "--received=yes", "2"},
+       {{"/D", areas[1], "50", "/D0007", "/RX"}}},
+      {{"purge-messages", "--received=no", areas[1], "1"},  // GTMDIR.BBS order, each once
+       {{"/D", areas[0], "1000", "/D0028"}, {"/D", areas[1], "1000", "/D0028"}}},
+      {{"renumber-messages", "--start=00100", "ALL"}, all_renumbered},
+      {{"renumber-messages", "2"}, {{"/R", areas[1], "00001"}}},
+  };
+  for (const Case& c : cases) {
+    fs::remove(board.calls_log);
+    Printed p = batch(c.words);
+    EXPECT_EQ(p.status, 0) << c.words[0] << ": " << p.err;
+    EXPECT_EQ(p.err, "");
+    EXPECT_EQ(delren_calls(), c.calls) << c.words.size();
+    // One line per area: its directory and the command line.
+    EXPECT_EQ(std::count(p.out.begin(), p.out.end(), '\n'), static_cast<long>(c.calls.size()));
+  }
+}
+
+TEST_F(BatchMessages, DryRunPrintsTheCommandLinesAndRunsNothing) {
+  fs::remove(board.calls_log);
+  Printed p = batch({"purge-messages", "-n", "--received=yes", "1", "2"});
+  EXPECT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(p.out, "C:\\GT\\delren.exe /D " + areas[0] +
+                       " 1000 /D0028 /RX\nC:\\GT\\delren.exe /D " + areas[1] +
+                       " 1000 /D0028 /RX\n");
+  Printed r = batch({"renumber-messages", "--dry-run", "1"});
+  EXPECT_EQ(r.out, "C:\\GT\\DELREN /R " + areas[0] + " 00001\n");
+  EXPECT_TRUE(delren_calls().empty());
+}
+
+TEST_F(BatchMessages, FailuresAreToldAndEndWithStatusOne) {
+  // A DELREN that ends with an errorlevel: every area is still done.
+  orvtest::write_script(board.gt / "DELREN.EXE",
+                        "echo \"$2\" >> '" + board.calls_log.string() + "'\nexit 3\n");
+  Printed p = batch({"purge-messages"});
+  EXPECT_EQ(p.status, 1);
+  EXPECT_THAT(p.err, HasSubstr(areas[0] + ": C:\\GT\\delren.exe ended with errorlevel 3"));
+  EXPECT_EQ(orvtest::read_file(board.calls_log).size(), [&] {
+    size_t n = 0;
+    for (const std::string& d : areas) n += d.size() + 1;
+    return n;
+  }());
+  // No DELREN at all: told once, and nothing more is tried.
+  fs::remove(board.gt / "DELREN.EXE");
+  Printed q = batch({"renumber-messages"});
+  EXPECT_EQ(q.status, 1);
+  EXPECT_EQ(q.err, "ORV: renumber-messages: " + areas[0] +
+                       ": <DELREN> could not be found\nORV: renumber-messages: the areas after "
+                       "it were left as they were\n");
+  // Usage errors.
+  Printed u = batch({"purge-messages", "99"});
+  EXPECT_EQ(u.status, 2);
+  EXPECT_THAT(u.err, HasSubstr("no message area 99 in GTMDIR.BBS"));
+  for (const char* bad : {"--keep=1 0", "--age=", "--start=x1"}) {
+    std::string error;
+    const char* word =
+        std::string_view(bad).starts_with("--start") ? "renumber-messages" : "purge-messages";
+    EXPECT_FALSE(orv::parse_batch_args({word, bad}, error)) << bad;
+    EXPECT_THAT(error, HasSubstr("give a number")) << bad;
+  }
+}
+
+TEST_F(BatchMessages, ADosDelrenRunsInTheEmulatorWithoutAWindow) {
+  DOSPROG_REQUIRE_TOOLS();
+  ASSERT_EQ(dosprog::assemble_recorder((board.gt / "DELREN.EXE").string(), "C:\\GT\\REC.TXT", 0,
+                                       dosprog::Format::Exe),
+            "");
+  ::unsetenv("DISPLAY");
+  Printed p = batch({"purge-messages", "--keep=20", "2"});
+  EXPECT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(p.err, "");
+  // The listing of C:\, the directory DELREN runs in, as DOS shows it.
+  std::string listing;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(board.drive_c))
+    if (e.is_regular_file()) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  for (const std::string& n : names) listing += "file:" + n + "\r\n";
+  EXPECT_EQ(orvtest::read_file(board.gt / "REC.TXT"),
+            "tail: /D " + areas[1] + " 20 /D0028\r\ndir:C:\\\r\n" + listing);
+}
+
+}  // namespace
