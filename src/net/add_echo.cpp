@@ -171,12 +171,19 @@ std::optional<bool> new_hub_outbound(const std::string& hub) {
   return a == 'Y' || a == 'y';
 }
 
-// Lag messages to the other connected nodes whose offers lag behind the chosen one.
-void send_lag_messages(const HubChoice& choice, const EchoTablePaths& at) {
+// A lag message to send: the node and its day figure.
+struct LagNotice {
+  std::string node;
+  int days = 0;
+};
+
+// The other connected nodes whose offers lag behind the chosen one, for lag messages.
+std::vector<LagNotice> lag_notices(const HubChoice& choice, const EchoTablePaths& at) {
   const EchoFormValues& v = echo_form();
-  if (!choice.picked || choice.offer < 0) return;
+  std::vector<LagNotice> out;
+  if (!choice.picked || choice.offer < 0) return out;
   const HubOffer& chosen = choice.offers[static_cast<size_t>(choice.offer)];
-  if (v.EchoSrc != chosen.node) return;
+  if (v.EchoSrc != chosen.node) return out;
   auto connected = [&](const std::string& node) {
     return file_update(at.windows, UpdateMode::Find, kWindowsSection, node).match ||
            file_update(at.inbound, UpdateMode::Find, kInboundSection, node).match ||
@@ -184,7 +191,8 @@ void send_lag_messages(const HubChoice& choice, const EchoTablePaths& at) {
   };
   for (const HubOffer& o : choice.offers)
     if (connected(o.node) && chosen.count + 1 < o.count && o.node != v.EchoSrc)
-      sendLagMsg(v.EchoRef, o.node, o.count - (chosen.count + 1));
+      out.push_back({o.node, o.count - (chosen.count + 1)});
+  return out;
 }
 
 void trim_values() {
@@ -236,6 +244,21 @@ void keep_untouched(EchoFormValues& v, const EchoFormValues& shown, const NewEch
   keep(v.AccLvl, shown.AccLvl, now.acc_lvl);
 }
 
+// A question of several lines (each starting with a blank) in a window that holds them all;
+// the last line is the prompt. 'Y', 'N' or 0 for Esc.
+char ask_lines(const std::vector<std::string>& lines) {
+  int width = 0;
+  for (const std::string& l : lines) width = std::max(width, static_cast<int>(l.size()) + 5);
+  const int rows = static_cast<int>(lines.size());
+  const int left = (80 - width) / 2 - 1;
+  kit::Window w =
+      open_question({2, left, 4 + rows, left + width + 1, kit::Border::Single, 0x3F, 0x3F});
+  std::string text;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) text += "\n" + lines[i];
+  w.puts(text);
+  return close_yes_no(w, "\n" + lines.back(), 'N');
+}
+
 // "This echo is already on the system", the fields the update changes, "Update entries".
 char ask_update(const std::vector<std::string>& changes) {
   std::vector<std::string> lines = {" This echo is already on the system."};
@@ -251,21 +274,26 @@ char ask_update(const std::vector<std::string>& changes) {
   }
   if (!changes.empty()) lines.push_back(line);
   lines.push_back(" Update entries");
-  int width = 0;
-  for (const std::string& l : lines) width = std::max(width, static_cast<int>(l.size()) + 5);
-  const int rows = static_cast<int>(lines.size());
-  const int left = (80 - width) / 2 - 1;
-  kit::Window w =
-      open_question({2, left, 4 + rows, left + width + 1, kit::Border::Single, 0x3F, 0x3F});
-  std::string text;
-  for (size_t i = 0; i + 1 < lines.size(); ++i) text += "\n" + lines[i];
-  w.puts(text);
-  return close_yes_no(w, "\n" + lines.back(), 'N');
+  return ask_lines(lines);
+}
+
+// The lag messages listed (node, echo, days), and whether to send them.
+bool ask_lags(const std::string& ref, const std::vector<LagNotice>& lags) {
+  std::vector<std::string> lines = {" Lag messages to the nodes that lag behind:"};
+  constexpr size_t kShown = 12;
+  for (size_t i = 0; i < lags.size() && i < kShown; ++i)
+    lines.push_back("   " + lags[i].node + " " + ref + " saving " + std::to_string(lags[i].days) +
+                    " day(s)");
+  if (lags.size() > kShown)
+    lines.push_back("   and " + std::to_string(lags.size() - kShown) + " more");
+  lines.push_back(lags.size() == 1 ? " Send it" : " Send them");
+  return ask_lines(lines) == 'Y';
 }
 
 // The updates once the form was confirmed (the form window stays open). `shown` holds the
 // values the form started with.
-void write_echo(const EchoTablePaths& at, bool sponsored, const EchoFormValues& shown) {
+void write_echo(const EchoTablePaths& at, bool sponsored, const EchoFormValues& shown,
+                std::vector<LagNotice> lags) {
   EchoFormValues& v = echo_form();
   // An echo counts as on the system by its distribution line, or by a routing line alone (what
   // an add that stopped part way leaves): either is cleared first, so no table holds it twice.
@@ -290,6 +318,9 @@ void write_echo(const EchoTablePaths& at, bool sponsored, const EchoFormValues& 
     outbound = *answer;
   }
   if (refusals_shown(add_refusals(at, e, place, outbound))) return;
+  // An update that keeps its hub asks nothing new of anyone.
+  if (same_hub || sponsored) lags.clear();
+  if (!lags.empty() && !ask_lags(e.ref, lags)) lags.clear();
   // The tables (and, for an update, the removal before), and the GM request are one change.
   dos::ChangeSet change;
   if (now) {
@@ -313,6 +344,15 @@ void write_echo(const EchoTablePaths& at, bool sponsored, const EchoFormValues& 
   const int today = get_echo_day();
   int day = EDayStrt.empty() ? today : std::min<int>(std::stoi(EDayStrt), today);
   if (!sponsored && !same_hub) queue_gm(e.hub, e.ref, std::to_string(day));
+  // The lag messages go with the tables: a message that cannot be written takes the whole
+  // add back, and none goes out for an add that did not happen.
+  for (const LagNotice& l : lags) {
+    if (!sendLagMsg(e.ref, l.node, l.days)) {
+      error_msg("\n Nothing was changed: the lag message to %s\n could not be written",
+                l.node.c_str());
+      return;
+    }
+  }
   if (show_failed_change(change.commit())) return;
   if (e.dir != "SKIP") {
     progress("\n Creating Directory ...");
@@ -360,11 +400,11 @@ void add_echo() {
   if (r == kit::FormResult::Accepted && shown.EchoRef == "   /   " && EDayStrt == shown_day)
     if (auto four = bag_file_day(s.MailDrive, v.EchoRef))
       EDayStrt = std::to_string(day_from_bag(*four, get_echo_day()));
-  send_lag_messages(choice, at);
+  std::vector<LagNotice> lags = lag_notices(choice, at);
   const bool sponsored = !v.EchoCRC.empty() && v.EchoCRC[0] != ' ';
   for (char& c : v.DistTxt)
     if (c == ' ') c = '_';
-  if (r == kit::FormResult::Accepted) write_echo(at, sponsored, shown);
+  if (r == kit::FormResult::Accepted) write_echo(at, sponsored, shown, std::move(lags));
   d.close();
 }
 

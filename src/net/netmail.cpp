@@ -93,8 +93,9 @@ bool queue_gq(std::string_view hub, std::string_view echoref) {
 }
 
 bool sendLagMsg(std::string_view echoref, std::string_view node, int days) {
+  const std::string what = "Lag message to " + std::string(node) + " NOT sent";
   return shown(netmail::sendLagMsg(windowed_sender(true), host_paths().GTPath, echoref, node, days),
-               "Lag message NOT sent");
+               what.c_str());
 }
 
 void send_gmgq_at_exit() {

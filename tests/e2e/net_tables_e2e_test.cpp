@@ -123,6 +123,9 @@ TEST_F(NetTablesE2E, AddFromTheEchoListThenDeleteIt) {
   s.send_keys({"y"});
   ASSERT_TRUE(s.wait_for("Node 250/404 is not in either your INBOUND or")) << s.dump();
   s.send_keys({"Enter"});
+  // The lag message is listed before it goes, with the tables.
+  ASSERT_TRUE(s.wait_for("250/403 E02/001 saving 3 day(s)")) << s.dump();
+  s.send_keys({"y"});
   ASSERT_TRUE(s.wait_gone("[ New Echo Data ]")) << s.dump();
   // The progress window covers the form's title while the tables are written; the echo's
   // directories are made last.

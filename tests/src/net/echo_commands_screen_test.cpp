@@ -171,24 +171,64 @@ TEST_F(EchoCommands, DefaultDirectoryFromRootAndStyle) {
   EXPECT_TRUE(term.script_done());
 }
 
-TEST_F(EchoCommands, LagMessageAlsoWhenTheFormIsLeft) {
+TEST_F(EchoCommands, LagMessageOnlyOnceTheTablesAreWrittenAndAsked) {
   // E02/001 from the echo list; 250/404 (2 days) chosen over 250/403 (6 days), which is in
-  // CALL WINDOWS: a lag message to 250/403 saving 3 days, though the form is left with Esc.
-  write_file(board.gt / "ECHOLIST.BBS", echolist);
-  orv::host_paths() =
-      orv::make_host_paths("C:\\GT", {"C:\\GT\\BBS", "C:\\GT\\DD"}, orv::settings());
-  const fs::path ctl = board.netmail / "MESSAGE.CTL";
-  const size_t records = read_file(ctl).size() / 128;
-  const std::string routing = gt("ROUTING.BBS");
-  term.keys({keys::Down, keys::Down, keys::Down, keys::Down, keys::Enter});  // the echo list
-  term.key(keys::Enter);                                                     // 250/404
-  term.key(keys::Esc);                                                       // the form
-  orv::add_echo();
-  EXPECT_EQ(read_file(ctl).size() / 128, records + 1);
-  EXPECT_EQ(gt("ROUTING.BBS"), routing);
-  EXPECT_EQ(orv::echo_form().EchoSrc, "250/404");
-  EXPECT_EQ(orv::echo_form().DistTxt, "HARDWARE_HELP");
-  EXPECT_TRUE(term.script_done());
+  // CALL WINDOWS: a lag message to 250/403 saving 3 days is listed and sent only when the
+  // tables were written and the sysop says yes.
+  kit::Screen listed;
+  struct Case {
+    const char* name;
+    std::function<void()> keys;  // after the hub offer was chosen
+    bool read_only;              // DISTRIB.BBS cannot be written: the add is refused
+    bool written;                // the tables were written
+    bool sent;                   // the lag message went
+  } cases[] = {
+      {"form left with Esc", [&] { term.key(keys::Esc); }, false, false, false},
+      {"add refused",
+       [&] {
+         term.key(keys::CtrlEnter).key(ch('y'));
+         term.key(keys::Enter);  // new hub: OUTBOUND
+         term.key(keys::Enter);  // the box: nothing was changed
+       },
+       true, false, false},
+      {"lag message declined",
+       [&] {
+         term.key(keys::CtrlEnter).key(ch('y'));
+         term.key(keys::Enter);  // new hub: OUTBOUND
+         term.key(ch('n'));      // the lag list
+       },
+       false, true, false},
+      {"lag message sent",
+       [&] {
+         term.key(keys::CtrlEnter).key(ch('y'));
+         term.key(keys::Enter);  // new hub: OUTBOUND
+         capture(listed);
+         term.key(ch('y'));  // the lag list
+       },
+       false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    write_file(board.gt / "ECHOLIST.BBS", echolist);
+    orv::host_paths() =
+        orv::make_host_paths("C:\\GT", {"C:\\GT\\BBS", "C:\\GT\\DD"}, orv::settings());
+    const fs::path ctl = board.netmail / "MESSAGE.CTL";
+    const size_t records = read_file(ctl).size() / 128;
+    const std::string routing = gt("ROUTING.BBS");
+    const fs::path distrib = board.gt / "DISTRIB.BBS";
+    if (c.read_only) fs::permissions(distrib, fs::perms::owner_read);
+    term.keys({keys::Down, keys::Down, keys::Down, keys::Down, keys::Enter});  // the echo list
+    term.key(keys::Enter);                                                     // 250/404
+    c.keys();
+    orv::add_echo();
+    fs::permissions(distrib, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(term.script_done());
+    EXPECT_EQ(read_file(ctl).size() / 128, records + (c.sent ? 1 : 0));
+    EXPECT_EQ(gt("ROUTING.BBS") != routing, c.written);
+    EXPECT_EQ(orv::echo_form().EchoSrc, "250/404");
+  }
+  EXPECT_TRUE(shows(listed, "250/403 E02/001 saving 3 day(s)")) << listed.row_text(4);
 }
 
 TEST_F(EchoCommands, SponsorshipRulesOfTheForm) {
