@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -127,9 +128,21 @@ BoardChange::BoardChange() {
     held_ = counted_ = true;
     return;
   }
-  UniqueFd fd(::open(config.file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  // Never through a link: whoever may write the host directory could point one anywhere,
+  // and an ORV run as root would make that file.
+  UniqueFd fd(
+      ::open(config.file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644));
+  struct stat st {};
+  if (!fd && errno == ELOOP) {
+    error_ = "cannot open the board lock " + config.file + ": it is a symbolic link";
+    return;
+  }
   if (!fd) {
     error_ = "cannot open the board lock " + config.file + ": " + std::strerror(errno);
+    return;
+  }
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    error_ = "cannot open the board lock " + config.file + ": it is not a regular file";
     return;
   }
   bool got = ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0;

@@ -220,9 +220,16 @@ ReplaceResult finish(std::string_view target, Plan& p) {
 
 // Fills the temporary file through `fill(fd)`, which returns the failure (None when done).
 template <class Fill>
-ReplaceResult replace_with(std::string_view target, Fill fill) {
+ReplaceResult replace_with(std::string_view target, Fill fill,
+                           const struct stat* new_file_like = nullptr) {
   Plan p;
   if (ReplaceResult r = plan(target, p); !r) return r;
+  if (new_file_like && !p.had_owner) {
+    p.mode = new_file_like->st_mode & 07777;
+    p.had_owner = true;
+    p.uid = new_file_like->st_uid;
+    p.gid = new_file_like->st_gid;
+  }
   // The descriptor stays open, and the lock with it, until the file is in place.
   int fd = p.temp->fd();
   Failure f = fill(fd);
@@ -302,19 +309,25 @@ ReplaceResult replace_file_bytes(std::string_view target, std::string_view bytes
                       [&](int fd) { return write_fd(fd, bytes) ? Failure::None : Failure::Write; });
 }
 
-ReplaceResult replace_from_file(std::string_view target, const std::string& source_linux) {
+ReplaceResult replace_from_file(std::string_view target, const std::string& source_linux,
+                                SourceMode source_mode) {
   UniqueFd src(::open(source_linux.c_str(), O_RDONLY | O_CLOEXEC));
   if (!src) return fail(Failure::Source, target, source_linux + ": " + errno_text(errno));
-  return replace_with(target, [&](int fd) {
-    char buf[65536];
-    for (;;) {
-      ssize_t n = ::read(src.get(), buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return Failure::Source;
-      if (n == 0) return Failure::None;
-      if (!write_fd(fd, std::string_view(buf, static_cast<size_t>(n)))) return Failure::Write;
-    }
-  });
+  struct stat like {};
+  const bool take_mode = source_mode == SourceMode::ForNewFile && ::fstat(src.get(), &like) == 0;
+  return replace_with(
+      target,
+      [&](int fd) {
+        char buf[65536];
+        for (;;) {
+          ssize_t n = ::read(src.get(), buf, sizeof buf);
+          if (n < 0 && errno == EINTR) continue;
+          if (n < 0) return Failure::Source;
+          if (n == 0) return Failure::None;
+          if (!write_fd(fd, std::string_view(buf, static_cast<size_t>(n)))) return Failure::Write;
+        }
+      },
+      take_mode ? &like : nullptr);
 }
 
 }  // namespace dos

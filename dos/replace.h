@@ -67,7 +67,11 @@ ReplaceResult replace_text_file(std::string_view target,
 // Replaces the target with raw bytes.
 ReplaceResult replace_file_bytes(std::string_view target, std::string_view bytes);
 // Replaces the target with a copy of a file already written (a Linux path), which stays.
-ReplaceResult replace_from_file(std::string_view target, const std::string& source_linux);
+// With ForNewFile, a target that does not exist is made with the source's mode (and owner,
+// where the process may give files away), as restore puts back a kept copy.
+enum class SourceMode { Ignored, ForNewFile };
+ReplaceResult replace_from_file(std::string_view target, const std::string& source_linux,
+                                SourceMode source_mode = SourceMode::Ignored);
 
 // A replacement seen by a preview instead of being made.
 struct PendingChange {

@@ -145,7 +145,8 @@ int restore_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
     std::fputs(dos::cp437_to_utf8(unified_diff(target, before, then)).c_str(), out);
     return batch_status::Done;
   }
-  dos::ReplaceResult r = dos::replace_from_file(target, copy->copy);
+  // A file that is gone comes back with the copy's mode: USER.CTL kept 0600 stays private.
+  dos::ReplaceResult r = dos::replace_from_file(target, copy->copy, dos::SourceMode::ForNewFile);
   if (!r) {
     print_error(err, "restore: " + r.error());
     return batch_status::SomeFailed;

@@ -1,5 +1,6 @@
 // add_bull: the "[ New Bulletin Data ]" form, the bulletin text from the text editor, and
 // both bulletin lists rewritten with the new bulletin on top.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -68,6 +69,8 @@ class EditorFile {
   std::string keep() {
     std::string tmp = dos::temp_dir();
     if (tmp.empty() || tmp.back() != '/') tmp += '/';
+    // Private, as the working copies are: TMP may be shared, and the text is the sysop's.
+    ::chmod(file_.c_str(), 0600);
     for (int n = 1; n <= 9999; ++n) {
       std::string number = std::to_string(n);
       const std::string to = tmp + "BULL" + std::string(4 - number.size(), '0') + number + ".TXT";

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 
 #include "dos/clock.h"
 #include "dos/path.h"
@@ -253,6 +254,34 @@ TEST(BoardLockWait, SecondsFromTheEnvironmentText) {
                {"60", 60000},   {"61", 5000}, {"-1", 5000}, {"3s", 5000}, {"x", 5000}};
   for (const Case& c : cases)
     EXPECT_EQ(dos::board_lock_wait_ms(c.text), c.ms) << (c.text ? c.text : "(unset)");
+}
+
+}  // namespace
+
+namespace {
+
+// A link planted at the lock's path (to a file that is not there, or one that is) is
+// refused with its reason: the lock never makes or opens a file somewhere else.
+TEST_F(BoardLockTest, ALockPathThatIsALinkIsRefused) {
+  for (const bool dest_exists : {false, true}) {
+    SCOPED_TRACE(dest_exists ? "to a file" : "to nothing");
+    const std::string dest = t.path(dest_exists ? "etc/motd" : "etc/nologin");
+    if (dest_exists) t.file("etc/motd", "hello\n");
+    std::filesystem::create_directories(t.path("etc"));
+    std::filesystem::remove(lock_file());
+    ASSERT_EQ(::symlink(dest.c_str(), lock_file().c_str()), 0);
+    {
+      dos::BoardChange change;
+      EXPECT_FALSE(change);
+      EXPECT_NE(change.error().find("symbolic link"), std::string::npos) << change.error();
+    }
+    EXPECT_EQ(std::filesystem::exists(dest), dest_exists);
+    if (dest_exists) {
+      EXPECT_EQ(t.read("etc/motd"), "hello\n");
+    }
+    EXPECT_FALSE(dos::replace_file_bytes("C:\\GT\\FILES.BBS", "new\r\n"));
+    EXPECT_EQ(t.read("c/GT/FILES.BBS"), "old\r\n");
+  }
 }
 
 }  // namespace

@@ -286,3 +286,32 @@ TEST_F(ReplaceTest, EndingSignalDuringTheWriteLeavesNoTemporaryFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy put back where the file is gone takes the copy's mode when asked (restore), the
+// usual mode of a new file otherwise; a file that is there keeps its own either way.
+TEST_F(ReplaceTest, ACopyPutBackWhereTheFileIsGoneTakesTheCopysMode) {
+  t.file("kept.copy", "records\r\n", 0600);
+  struct Case {
+    const char* name;
+    const char* target;
+    dos::SourceMode source_mode;
+    mode_t mode;
+  } cases[] = {
+      {"gone, restored", "c/Gt/USER.CTL", dos::SourceMode::ForNewFile, 0600},
+      {"gone, a plain copy", "c/Gt/OTHER.CTL", dos::SourceMode::Ignored, 0644},
+      {"there, restored", "c/Gt/Files.Bbs", dos::SourceMode::ForNewFile, 0640},
+  };
+  const mode_t mask = ::umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = std::string("C:\\") + (c.target + 2);
+    ASSERT_TRUE(dos::replace_from_file(target, t.path("kept.copy"), c.source_mode));
+    EXPECT_EQ(t.read(c.target), "records\r\n");
+    EXPECT_EQ(mode_of(c.target), c.mode);
+  }
+  ::umask(mask);
+}
+
+}  // namespace
