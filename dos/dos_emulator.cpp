@@ -269,7 +269,7 @@ DosRun plan_dos_run(const std::string& program, const std::vector<std::string>& 
     run.error = "no drive letter is left for the emulator's own files";
     return run;
   }
-  auto fail = [&run](std::string why) {
+  auto fail = [](std::string why) {
     DosRun failed;
     failed.error = std::move(why);
     return failed;

@@ -6,7 +6,9 @@
 #include "app/exec_menu.h"
 #include "app/main_menu.h"
 #include "bull/bull_menu.h"
+#include "dos/ascii.h"
 #include "dos/path.h"
+#include "dosprog.h"
 #include "files/files_menu.h"
 #include "genrl/configure.h"
 #include "genrl/general_commands.h"
@@ -452,6 +454,50 @@ TEST_F(MenuTest, ExecuteBatchFilesReachTheInterpreterWhole) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists(drive_c / "PWNED"));
+}
+
+// A DOS Execute entry: a batch file that calls the recorder runs in the emulator, without a
+// window when the entry is marked so; unmarked it needs a display and says so without one,
+// as a DOS SYSOP.EXE does.
+TEST_F(MenuTest, DosExecuteEntriesRunInTheEmulatorOrNeedADisplay) {
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::unsetenv("ORVDOSEMU");
+  ::unsetenv("ORVPAUSE");
+  orvtest::write_file(drive_c / "UTIL" / "NIGHT.BAT", "@echo off\r\nC:\\UTIL\\REC.COM %1 /N\r\n");
+  orvtest::write_file(drive_c / "GT" / "SYSOP.EXE", std::string("MZ\x90\0\3\0\0\0", 8));
+  orv::host_paths().GTPath = "C:\\GT";
+  struct Case {
+    std::function<void()> run;
+    const char* box;
+  } cases[] = {
+      {[] { orv::execUserExec(4); },
+       "NIGHT.BAT is a DOS program that needs a display for the DOS emulator: DISPLAY is not"},
+      {[] { orv::call_sysop(); },
+       "SYSOP.EXE is a DOS program that needs a display for the DOS emulator: DISPLAY is not"},
+  };
+  orv::settings().UserExec[4] = {"Nightly", "N", "C:\\UTIL\\NIGHT.BAT first"};
+  for (const Case& c : cases) {
+    std::string box;  // the error box's lines, each without its blanks, joined by one
+    term.action([&] {
+      for (int r = 7; r <= 11; ++r) {
+        std::string line(dos::trim(term.row_text(r, 23, 76)));
+        if (!line.empty()) box += (box.empty() ? "" : " ") + line;
+      }
+    });
+    term.key(keys::Enter);
+    c.run();
+    EXPECT_EQ(box.substr(0, std::string_view(c.box).size()), c.box);
+  }
+
+  DOSPROG_REQUIRE_TOOLS();
+  ASSERT_EQ(
+      dosprog::assemble_recorder((drive_c / "UTIL" / "REC.COM").string(), "C:\\UTIL\\REC.TXT", 9),
+      "");
+  orv::settings().ExecHeadless = "34";
+  orv::execUserExec(4);
+  EXPECT_TRUE(term.script_done());
+  EXPECT_EQ(orvtest::read_file(drive_c / "UTIL" / "REC.TXT"), "tail: first /N\r\ndir:C:\\\r\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "dosprog.h"
 #include "hosttree.h"
 #include "kit/keys.h"
 #include "main/orv_fixture.h"
@@ -152,6 +153,55 @@ TEST_F(MsgScreen, RenumberTakesDelrenFromTheHostDirectoryElsePathTest) {
   orv::ren_msgs();
   EXPECT_EQ(calls("PATH DELREN"), (std::vector<Args>{{"/R", dirs[0], "00001"}}));
   EXPECT_EQ(orv::settings().MsgStart, orv::Settings{}.MsgStart);
+}
+
+// A DOS DELREN (the recorder, an MZ executable) runs in the emulator without a window, also
+// without a display: its record holds its command tail and the directory it ran in, C:\.
+class DosDelren : public MsgScreen {
+ protected:
+  void SetUp() override {
+    MsgScreen::SetUp();
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("ORVDOSEMU");
+    for (const auto& e : fs::directory_iterator(board.drive_c))
+      if (e.is_regular_file()) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+  }
+  std::string assembled() {
+    return dosprog::assemble_recorder((board.gt / "DELREN.EXE").string(), "C:\\GT\\REC.TXT", 0,
+                                      dosprog::Format::Exe);
+  }
+  // What one run records: its tail, C:\ and the files there.
+  std::string run_record(const std::string& tail) const {
+    std::string r = "tail: " + tail + "\r\ndir:C:\\\r\n";
+    for (const std::string& n : names) r += "file:" + n + "\r\n";
+    return r;
+  }
+  std::string record() const {
+    return fs::exists(board.gt / "REC.TXT") ? orvtest::read_file(board.gt / "REC.TXT") : "";
+  }
+  std::vector<std::string> names;  // the files of C:\, as DOS lists them
+};
+
+TEST_F(DosDelren, DeleteOnOneAreaTest) {
+  DOSPROG_REQUIRE_TOOLS();
+  ASSERT_EQ(assembled(), "");
+  accept_and_pick(3, 2);
+  orv::del_msgs();
+  EXPECT_TRUE(term.script_done());
+  EXPECT_EQ(record(), run_record("/D " + dirs[1] + " 1000 /D0028"));
+}
+
+TEST_F(DosDelren, RenumberOnAllMessageAreasTest) {
+  DOSPROG_REQUIRE_TOOLS();
+  ASSERT_EQ(assembled(), "");
+  accept_and_pick(1, 0);
+  orv::ren_msgs();
+  EXPECT_TRUE(term.script_done());
+  std::string expected;
+  for (const std::string& d : dirs) expected += run_record("/R " + d + " 00001");
+  EXPECT_EQ(record(), expected);
 }
 
 TEST_F(MsgScreen, EscOrNoStartsNothingTest) {
