@@ -11,26 +11,54 @@
 namespace orv {
 namespace {
 
-// Rows 3 to 21 and columns 1 to 78: up to 17 areas at a time, lines of 76 characters.
+// Rows 3 to 21 and columns 1 to 78: up to 17 lines at a time, of 74 characters (the picker
+// keeps a blank column on either side of its items).
 constexpr int kTop = 3, kBottom = 21, kLeft = 1, kRight = 78;
-constexpr size_t kLine = kRight - kLeft - 1;
+constexpr size_t kLine = kRight - kLeft - 3;
 
 }  // namespace
 
-std::string summary_line(const ItemResult& result, size_t name_width) {
+namespace {
+
+// What became of an area, in words.
+std::string outcome(const ItemResult& result) {
+  if (result.failed()) return "left as it was: " + result.error.substr(0, result.error.find('\n'));
+  std::string what = result.summary.empty() ? std::string("done") : result.summary;
+  if (!result.changed) what += " (unchanged)";
+  return what;
+}
+
+// Breaks `text` into pieces of at most `room` characters: after a ", " where it can (a count
+// stays whole), else at a blank, else anywhere.
+std::vector<std::string> pieces(const std::string& text, size_t room) {
+  std::vector<std::string> out;
+  std::string rest = text;
+  while (rest.size() > room) {
+    size_t cut = rest.rfind(", ", room - 1);
+    if (cut != std::string::npos && cut > 0) {
+      cut += 1;  // the comma stays with the count before it
+    } else {
+      cut = rest.rfind(' ', room);
+      if (cut == std::string::npos || cut == 0) cut = room;
+    }
+    out.push_back(rest.substr(0, cut));
+    const size_t next = rest.find_first_not_of(' ', cut);
+    rest = next == std::string::npos ? std::string() : rest.substr(next);
+  }
+  out.push_back(rest);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> summary_area_lines(const ItemResult& result, size_t name_width) {
   std::string name(dos::trim(result.name));
   name.resize(name_width, ' ');
-  std::string what;
-  if (result.failed()) {
-    std::string why = result.error.substr(0, result.error.find('\n'));
-    what = "left as it was: " + why;
-  } else {
-    what = result.summary.empty() ? std::string("done") : result.summary;
-    if (!result.changed) what += " (unchanged)";
-  }
-  std::string line = " " + name + " " + what;
-  if (line.size() > kLine) line.resize(kLine);
-  return line;
+  const size_t room = kLine - name_width - 2;
+  std::vector<std::string> lines;
+  for (const std::string& piece : pieces(outcome(result), room))
+    lines.push_back((lines.empty() ? " " + name : std::string(name_width + 1, ' ')) + " " + piece);
+  return lines;
 }
 
 std::vector<std::string> summary_lines(const std::vector<ItemResult>& results) {
@@ -39,13 +67,17 @@ std::vector<std::string> summary_lines(const std::vector<ItemResult>& results) {
   width = std::min<size_t>(width, 40);
   std::vector<std::string> lines;
   lines.reserve(results.size());
-  for (const ItemResult& r : results) lines.push_back(summary_line(r, width));
+  for (const ItemResult& r : results)
+    for (std::string& line : summary_area_lines(r, width)) lines.push_back(std::move(line));
   return lines;
 }
 
 void show_summary(std::string_view title, const std::vector<ItemResult>& results) {
   if (results.empty()) return;
   std::vector<std::string> lines = summary_lines(results);
+  // Every line as wide as the window, so that the picker shows them in one column at one
+  // place (short lines stood two to a row, at different places).
+  for (std::string& line : lines) line.resize(kLine, ' ');
   const int bottom = std::min(kBottom, kTop + static_cast<int>(lines.size()) + 1);
   std::string heading(title);
   TextPicker picker;

@@ -10,9 +10,11 @@
 
 namespace orv {
 
-// The line of the summary for one area: its name padded or cut to `name_width`, then what
-// changed, what did not change, or why its file was left as it was.
-std::string summary_line(const ItemResult& result, size_t name_width);
+// The lines of the summary for one area: its name padded or cut to `name_width`, then what
+// changed, what did not change, or why its file was left as it was. An outcome longer than
+// the room after the name goes on in further lines, in the same column, broken after a
+// count's comma, so that every count is shown.
+std::vector<std::string> summary_area_lines(const ItemResult& result, size_t name_width);
 
 // The summary's lines: the outcomes in one column, after the longest name (up to 40).
 std::vector<std::string> summary_lines(const std::vector<ItemResult>& results);
