@@ -2,7 +2,7 @@
 #include "files/validate_area.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
 
 #include "dos/ascii.h"
 #include "dos/fileops.h"
@@ -32,39 +32,141 @@ std::string run_date(const std::tm& t) {
 // The rows not yet taken, found by name: for each name the rows that carry it in scan
 // order, and how many of them are used up. A row is taken only through its own name, so
 // the first row not used up of a name is the first of that name still in the table.
+// The names live in one open-addressed table of hashes, their rows in one array, so that a
+// lookup costs a few memory reads however large the area. An entry's candidates are the
+// names that begin it: the longest is found first (a name longer than the entry's text
+// without its trailing blanks can begin it only if it ends in a blank itself), and each
+// name knows the longest other name that begins it, which gives the rest.
 class RowIndex {
  public:
-  explicit RowIndex(const std::vector<DirRow>& rows) {
-    by_name_.reserve(rows.size());
+  explicit RowIndex(const std::vector<DirRow>& rows) : group_of_(rows.size()) {
+    size_t cap = 16;
+    while (cap < rows.size() * 2) cap <<= 1;
+    slots_.assign(cap, 0);
+    mask_ = cap - 1;
+    filter_.assign(cap / 16, 0);  // eight bits for each name
+    for (filter_shift_ = 64; (size_t{1} << (64 - filter_shift_)) < cap * 4;) --filter_shift_;
+    for (const DirRow& r : rows) longest_ = std::max(longest_, r.name.size());
+    lengths_.assign(longest_ + 1, 0);
     for (size_t i = 0; i < rows.size(); ++i) {
-      by_name_[rows[i].name].rows.push_back(i);
-      longest_ = std::max(longest_, rows[i].name.size());
+      const std::string_view name = rows[i].name;
+      const uint64_t h = hash_of(name);
+      int32_t g = probe(name, h);
+      if (g < 0) {
+        g = static_cast<int32_t>(groups_.size());
+        groups_.push_back({name, 0, 0, 0, -1});
+        insert(h, g);
+        const uint64_t bit = filter_bit(h);
+        filter_[bit / 64] |= uint64_t{1} << (bit % 64);
+        lengths_[name.size()] |= kPresent;
+        if (!name.empty() && name.back() == ' ') lengths_[name.size()] |= kBlankEnded;
+      }
+      group_of_[i] = static_cast<uint32_t>(g);
+      ++groups_[static_cast<size_t>(g)].count;
+    }
+    uint32_t at = 0;
+    for (Group& g : groups_) {
+      g.first = at;
+      at += g.count;
+    }
+    rows_.resize(rows.size());
+    std::vector<uint32_t> filled(groups_.size(), 0);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const uint32_t g = group_of_[i];
+      rows_[groups_[g].first + filled[g]++] = static_cast<uint32_t>(i);
+    }
+    for (Group& g : groups_) {
+      prefix_hashes(g.name, g.name.size());
+      for (size_t len = g.name.size(); len-- > 1;)
+        if (lengths_[len] & kPresent)
+          if (int32_t p = probe(g.name.substr(0, len), hashes_[len]); p >= 0) {
+            g.parent = p;
+            break;
+          }
     }
   }
   // The first row in scan order whose name is the beginning of `name`; npos when none.
   size_t find(std::string_view name) {
-    size_t best = npos;
-    size_t top = std::min(name.size(), longest_);
-    for (size_t len = 1; len <= top; ++len) {
-      key_.assign(name.substr(0, len));
-      auto it = by_name_.find(key_);
-      if (it == by_name_.end()) continue;
-      bucket& b = it->second;
-      if (b.used < b.rows.size()) best = std::min(best, b.rows[b.used]);
+    const size_t top = std::min(name.size(), longest_);
+    size_t text = name.size();
+    while (text > 0 && name[text - 1] == ' ') --text;
+    prefix_hashes(name, top);
+    for (size_t len = top; len >= 1; --len) {
+      const uint8_t f = lengths_[len];
+      if (!(f & kPresent) || (len > text && !(f & kBlankEnded))) continue;
+      int32_t g = probe(name.substr(0, len), hashes_[len]);
+      if (g < 0) continue;
+      size_t best = npos;
+      for (; g >= 0; g = groups_[static_cast<size_t>(g)].parent) {
+        const Group& k = groups_[static_cast<size_t>(g)];
+        if (k.used < k.count) best = std::min<size_t>(best, rows_[k.first + k.used]);
+      }
+      return best;
     }
-    return best;
+    return npos;
   }
-  void take(const std::string& name) { ++by_name_[name].used; }
+  void take_row(size_t row) { ++groups_[group_of_[row]].used; }
   static constexpr size_t npos = static_cast<size_t>(-1);
 
  private:
-  struct bucket {
-    std::vector<size_t> rows;
-    size_t used = 0;
+  struct Group {
+    std::string_view name;
+    uint32_t first, count, used;  // its rows: rows_[first .. first + count), `used` taken
+    int32_t parent;               // the longest other name that begins it, or -1
   };
-  std::unordered_map<std::string, bucket> by_name_;
+  static constexpr uint8_t kPresent = 1, kBlankEnded = 2;
+  static constexpr uint64_t kSeed = 0xcbf29ce484222325ULL;
+  static uint64_t step(uint64_t h, char c) {
+    return (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+  }
+  static uint64_t hash_of(std::string_view s) {
+    uint64_t h = kSeed;
+    for (char c : s) h = step(h, c);
+    return h;
+  }
+  // hashes_[len]: the hash of the first `len` characters, for len 1 .. n.
+  void prefix_hashes(std::string_view s, size_t n) {
+    hashes_.resize(n + 1);
+    uint64_t h = kSeed;
+    for (size_t i = 0; i < n; ++i) hashes_[i + 1] = h = step(h, s[i]);
+  }
+  static size_t home(uint64_t h, size_t mask) {
+    return ((h ^ (h >> 29)) * 0xbf58476d1ce4e5b9ULL >> 20) & mask;
+  }
+  // A bit of a small table that every name sets: most names that are not there are told
+  // by it without a read of the large one.
+  size_t filter_bit(uint64_t h) const {
+    return static_cast<size_t>((h * 0x9e3779b97f4a7c15ULL) >> filter_shift_);
+  }
+  int32_t probe(std::string_view key, uint64_t h) const {
+    const size_t bit = filter_bit(h);
+    if (!(filter_[bit / 64] >> (bit % 64) & 1)) return -1;
+    const uint32_t tag = static_cast<uint32_t>(h >> 32);
+    for (size_t i = home(h, mask_);; i = (i + 1) & mask_) {
+      const uint64_t slot = slots_[i];
+      if (slot == 0) return -1;
+      if (static_cast<uint32_t>(slot >> 32) == tag) {
+        const int32_t g = static_cast<int32_t>(static_cast<uint32_t>(slot) - 1);
+        if (groups_[static_cast<size_t>(g)].name == key) return g;
+      }
+    }
+  }
+  void insert(uint64_t h, int32_t g) {
+    size_t i = home(h, mask_);
+    while (slots_[i] != 0) i = (i + 1) & mask_;
+    slots_[i] = (h >> 32 << 32) | (static_cast<uint64_t>(g) + 1);
+  }
+
+  std::vector<Group> groups_;
+  std::vector<uint32_t> rows_;      // row numbers, name by name, each name's in scan order
+  std::vector<uint32_t> group_of_;  // the name of each row
+  std::vector<uint64_t> slots_;     // hash's upper half << 32 | name + 1; 0 is empty
+  size_t mask_ = 0;
+  std::vector<uint64_t> filter_;
+  int filter_shift_ = 64;
+  std::vector<uint8_t> lengths_;  // per name length: kPresent, kBlankEnded
   size_t longest_ = 0;
-  std::string key_;
+  std::vector<uint64_t> hashes_;
 };
 
 // The rows not yet taken, scanned in order for every entry.
@@ -187,7 +289,7 @@ ValidateCounts validate_listing(FbbsListing& listing, std::vector<DirRow> rows,
                                 const ValidateOptions& opt, const DescribeNew& describe) {
   RowIndex index(rows);
   return run_validation(
-      listing, rows, opt, index, [&](size_t i) { index.take(rows[i].name); }, describe);
+      listing, rows, opt, index, [&](size_t i) { index.take_row(i); }, describe);
 }
 
 ValidateCounts validate_listing_plain(FbbsListing& listing, std::vector<DirRow> rows,

@@ -177,15 +177,18 @@ TEST(ValidateMatch, SortsEverySectionTest) {
 // The indexed matching gives exactly what scanning the table for every entry gives.
 TEST(ValidateMatch, SameAsPlainScanTest) {
   std::mt19937 rng(7);
-  const char* stems[] = {"A", "AB", "ABC", "A.Z", "A.ZI", "A.ZIP", "B.ZIP", "ab.zip", "C"};
-  for (int round = 0; round < 200; ++round) {
+  // Names ending in blanks too, which an entry padded with blanks begins with.
+  const char* stems[] = {"A",     "AB",     "ABC", "A.Z", "A.ZI",   "A.ZIP",
+                         "B.ZIP", "ab.zip", "C",   "AB ", "A.ZIP  "};
+  const int n_stems = sizeof stems / sizeof stems[0];
+  for (int round = 0; round < 400; ++round) {
     std::vector<DirRow> rows;
     for (int i = 0, n = rng() % 8; i < n; ++i)
-      rows.push_back({stems[rng() % 9], static_cast<uint32_t>(rng() % 5000), "01-01-95"});
+      rows.push_back({stems[rng() % n_stems], static_cast<uint32_t>(rng() % 5000), "01-01-95"});
     std::vector<std::vector<fbbs_entry>> sections(1 + rng() % 3);
     for (auto& s : sections)
       for (int i = 0, n = rng() % 5; i < n; ++i) {
-        std::string name = stems[rng() % 9];
+        std::string name = stems[rng() % n_stems];
         if (rng() % 2) name.resize(12, ' ');
         s.push_back(entry(name, rng() % 3 ? ' ' : '*'));
       }
