@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dos/ascii.h"
+#include "dos/backup.h"
 #include "dos/change_set.h"
 #include "dos/fileops.h"
 #include "dos/path.h"
@@ -114,7 +115,10 @@ bool do_delete(std::string_view echoref, const KeptByUpdate* update) {
     return true;
   }
   // The question holds at most 75 characters: a long directory shows its end.
-  const std::string question = "\n Delete associated directory\n ";
+  // Its files are kept in the backup directory first (when backups are on).
+  const std::string question = dos::backup_policy().enabled
+                                   ? "\n Delete associated directory (ORV restore undoes it)\n "
+                                   : "\n Delete associated directory\n ";
   if (ask(question + path_for_question(dir, 75 - question.size())) == 'Y') {
     std::string error;
     w.puts("\n Removing Directory ...");

@@ -6,6 +6,7 @@
 
 #include "areas/area_list.h"
 #include "dos/ascii.h"
+#include "dos/backup.h"
 #include "dos/change_set.h"
 #include "dos/fileops.h"
 #include "dos/find.h"
@@ -79,10 +80,22 @@ bool is_at_or_above(const std::filesystem::path& a, const std::filesystem::path&
 
 // Deletes the ordinary files directly in the DOS directory `dir`, and its symbolic links
 // (to a directory too) as links; subdirectories stay.
-void remove_files_in(const std::string& dir) {
+// Removes the files directly in `dir`, each kept in the backup directory first (so that
+// restore can put it back); a file whose copy cannot be made stays. The first such failure.
+std::string remove_files_in(const std::string& dir) {
+  std::string error;
   for (const dos::FindEntry& e :
-       dos::find_files(dos::join(dir, "*.*"), dos::attr::Directory).entries)
-    dos::remove_file(dos::join(dir, e.name));
+       dos::find_files(dos::join(dir, "*.*"), dos::attr::Directory).entries) {
+    const std::string path = dos::join(dir, e.name);
+    if (!dos::is_link(path)) {
+      if (dos::BackupResult b = dos::back_up_dos(path); !b.ok()) {
+        if (error.empty()) error = path + " was kept: " + b.error;
+        continue;
+      }
+    }
+    dos::remove_file(path);
+  }
+  return error;
 }
 
 }  // namespace
@@ -442,13 +455,19 @@ bool remove_echo_dir(std::string_view dir, std::string& error) {
     return false;
   }
   const std::string msgs = dos::join(d, "gtmsgs");
-  if (!dos::remove_file(msgs) && dos::is_directory(msgs)) {  // a link or file goes at once
-    remove_files_in(msgs);
+  std::string kept;
+  if (dos::is_link(msgs) || !dos::is_directory(msgs)) {  // a link or file goes at once
+    if (dos::exists(msgs) && !dos::is_link(msgs))
+      if (dos::BackupResult b = dos::back_up_dos(msgs); !b.ok())
+        kept = msgs + " was kept: " + b.error;
+    if (kept.empty()) dos::remove_file(msgs);
+  } else {
+    kept = remove_files_in(msgs);
     dos::remove_dir(msgs);
   }
-  remove_files_in(d);
+  if (std::string more = remove_files_in(d); kept.empty()) kept = more;
   if (dos::remove_dir(d) || !dos::exists(d)) return true;
-  error = d + " still holds files or directories";
+  error = kept.empty() ? d + " still holds files or directories" : kept;
   return false;
 }
 

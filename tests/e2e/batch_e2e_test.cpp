@@ -256,3 +256,36 @@ TEST_F(BatchE2E, WaitsForTheBoardLockThenRefusesAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The GM/GQ batch's send killed at each step: the next start of ORV, before anything else,
+// completes or takes back what was begun and says so in one line; the batch goes once.
+TEST_F(BatchE2E, AKilledSendIsCompletedOrTakenBackByTheNextStart) {
+  hosttree::Options with_batch;
+  with_batch.gmgq_requests = {".GM E01/001,4593"};
+  int step = 1;
+  for (;; ++step) {
+    SCOPED_TRACE("killed at step " + std::to_string(step));
+    fs::remove_all(dir_ / "board");
+    board_ = hosttree::make_board(dir_ / "board", with_batch);
+    const std::string ctl = e2e::read_bytes(board_.netmail / "MESSAGE.CTL");
+    Ran killed =
+        orv({"send-requests"}, {{"ORV_TEST_CHANGE_FAULT", "kill:" + std::to_string(step)}});
+    if (killed.status == 0) break;  // the send had fewer steps
+    const bool journal = fs::exists(board_.gt / "ORV.JNL");
+    Ran next = orv({"send-requests"});
+    EXPECT_EQ(next.status, 0) << next.err;
+    if (journal) {
+      EXPECT_THAT(next.err, HasSubstr("An unfinished change was "));
+    }
+    EXPECT_FALSE(fs::exists(board_.gt / "ORV.JNL"));
+    EXPECT_FALSE(fs::exists(board_.gt / "GMGQ.ORV"));
+    // One message more than before, whichever run sent it.
+    EXPECT_EQ(e2e::read_bytes(board_.netmail / "MESSAGE.CTL").size(), ctl.size() + 128);
+    ASSERT_LT(step, 30);
+  }
+  EXPECT_GT(step, 5);  // the staging, keeping, journal and renames were each killed
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 
+#include "dos/backup.h"
 #include "dos/board_lock.h"
 #include "dos/change_set.h"
 #include "dos/path.h"
@@ -510,7 +511,6 @@ TEST_F(EchoTables, AddAndDeleteAreWholeOrNothingAtEveryStep) {
        [this] { return add_echo_entries(at, weather(), HubPlace::New, true, progress).ok(); }},
       {"delete that drops its hub",
        [this] { return remove_echo_entries(at, "E02/005", progress).ok(); }},
-      {"delete", [this] { return remove_echo_entries(at, "E01/001", progress).ok(); }},
   };
   auto fresh_board = [this] {
     fs::remove_all(scratch.path() / "board");
@@ -560,6 +560,42 @@ TEST_F(EchoTables, AddAndDeleteAreWholeOrNothingAtEveryStep) {
     }
   }
   dos::board_lock_config().file.clear();
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// The files of a deleted echo directory are kept in the backup directory first, so that
+// restore lists them and can put them back; a file whose copy cannot be made stays.
+TEST_F(EchoTables, AnEchoDirectorysFilesAreKeptBeforeItGoes) {
+  const fs::path e = board.drive_c / "ECHO" / "E01001";
+  write_file(e / "A.TXT", "a text");
+  write_file(e / "GTMSGS" / "00001.MSG", "a message");
+  dos::BackupPolicy policy;
+  policy.enabled = true;
+  policy.dir = (scratch.path() / "backups").string();
+  dos::set_backup_policy(policy);
+  std::string error;
+  ASSERT_TRUE(remove_echo_dir("C:\\ECHO\\E01001", error)) << error;
+  EXPECT_FALSE(fs::exists(e));
+  for (const auto& [file, bytes] :
+       {std::pair{e / "A.TXT", "a text"}, std::pair{e / "GTMSGS" / "00001.MSG", "a message"}}) {
+    std::vector<dos::BackupCopy> copies = dos::list_backups(policy, file.string());
+    ASSERT_EQ(copies.size(), 1u) << file;
+    EXPECT_EQ(read_file(copies[0].copy), bytes);
+  }
+  // Without a copy, the file stays and the directory with it.
+  const fs::path f = board.drive_c / "ECHO" / "E02005";
+  write_file(f / "B.TXT", "b");
+  policy.error = "the backup directory cannot be used";
+  dos::set_backup_policy(policy);
+  EXPECT_FALSE(remove_echo_dir("C:\\ECHO\\E02005", error));
+  EXPECT_THAT(error, HasSubstr("cannot be used"));
+  EXPECT_EQ(read_file(f / "B.TXT"), "b");
+  dos::set_backup_policy({});
 }
 
 }  // namespace
