@@ -9,7 +9,7 @@
 #include "bull/bull_files.h"
 #include "bull/bull_menu.h"
 #include "bull/editor_text.h"
-#include "child/shell.h"
+#include "child/edit.h"
 #include "dispfile/notices.h"
 #include "dos/ascii.h"
 #include "dos/clock.h"

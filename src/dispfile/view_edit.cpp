@@ -1,7 +1,8 @@
 // view_file and edit_chosen.
 #include "dispfile/view_edit.h"
 
-#include "child/shell.h"
+#include "child/edit.h"
+#include "child/view.h"
 #include "dispfile/get_select.h"
 #include "dispfile/notices.h"
 #include "dispfile/select_path.h"

@@ -2,7 +2,7 @@
 #include "files/files_bbs_edit.h"
 
 #include "areas/sel_file_area.h"
-#include "child/shell.h"
+#include "child/edit.h"
 #include "dos/ascii.h"
 #include "dos/path.h"
 #include "files/colourise.h"

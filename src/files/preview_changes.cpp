@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "child/shell.h"
+#include "child/view.h"
 #include "dos/handles.h"
 #include "dos/replace.h"
 #include "dos/tempfile.h"

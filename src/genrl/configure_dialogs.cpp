@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "child/shell.h"
+#include "child/edit.h"
 #include "genrl/config.h"
 #include "genrl/configure.h"
 #include "help/categories.h"

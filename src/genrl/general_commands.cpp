@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "child/edit.h"
 #include "child/shell.h"
 #include "dos/ascii.h"
 #include "help/categories.h"

@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include "child/shell.h"
+#include "child/edit.h"
 #include "dos/fileops.h"
 #include "dos/replace.h"
 #include "dos/tempfile.h"

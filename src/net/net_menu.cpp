@@ -1,7 +1,7 @@
 // The Netmail pull-down's entries, and Edit GTMDIR.
 #include "net/net_menu.h"
 
-#include "child/shell.h"
+#include "child/edit.h"
 #include "help/categories.h"
 #include "main/board_lock.h"
 

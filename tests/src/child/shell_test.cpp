@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "child/child_fixture.h"
+#include "child/edit.h"
 #include "dos/path.h"
 #include "kit/keys.h"
 #include "main/orv_fixture.h"

@@ -1,6 +1,8 @@
 // do_view: the pager gets the file as UTF-8 text, "-- EOF --" waits on row 23 without the
 // clock, and a missing file only gets its notice. A colour screen keeps its colour
 // sequences, and less is told to pass them.
+#include "child/view.h"
+
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>

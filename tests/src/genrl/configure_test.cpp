@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "child/shell.h"
+#include "child/edit.h"
 #include "dos/path.h"
 #include "genrl/config.h"
 #include "help/categories.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "child/child_fixture.h"
-#include "child/shell.h"
+#include "child/edit.h"
 #include "kit/clock.h"
 #include "kit/keys.h"
 #include "main/orv_fixture.h"
