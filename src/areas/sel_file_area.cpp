@@ -1,6 +1,8 @@
 // The area picker over the host's area lists.
 #include "areas/sel_file_area.h"
 
+#include <algorithm>
+
 #include "areas/area_list.h"
 #include "help/categories.h"
 #include "kit/session.h"
@@ -16,11 +18,18 @@ namespace {
 // The picker's window starts in column 4 and must end by column 79, the last of the
 // screen: a name is shown in at most the 74 columns between its borders.
 constexpr size_t kWidestShown = 74;
+// ... and in at least 23, so that the window holds "[Select]" in its top border and
+// " [Esc]=Quit " in its bottom one, however short the names.
+constexpr size_t kNarrowestShown = 23;
 
 std::vector<std::string> shown_names(const std::vector<std::string>& names) {
   std::vector<std::string> shown = names;
   for (std::string& n : shown)
     if (n.size() > kWidestShown) n.resize(kWidestShown);
+  // Every name padded to one width: the picker keeps them in one column.
+  size_t width = kNarrowestShown;
+  for (const std::string& n : shown) width = std::max(width, n.size());
+  for (std::string& n : shown) n.resize(width, ' ');
   return shown;
 }
 

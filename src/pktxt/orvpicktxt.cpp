@@ -28,9 +28,10 @@ kit::Border border_for(int btype) {
 void decorate(int srow, int scol, int erow, int ecol, uint8_t battr) {
   kit::print_screen(srow + 1, ecol, battr, std::string(1, '\x18'));
   kit::print_screen(erow - 1, ecol, battr, std::string(1, '\x19'));
+  // Each only where it fits inside the border, the second only right of the first's place.
   const uint8_t bright = static_cast<uint8_t>(battr | 0x0F);
-  if (ecol - scol + 2 > 9) kit::print_screen(srow, scol + 2, bright, "[Select]");
-  if (ecol - scol + 2 > 14) kit::print_screen(erow, ecol - 14, bright, " [Esc]=Quit ");
+  if (scol + 2 + 8 <= ecol) kit::print_screen(srow, scol + 2, bright, "[Select]");
+  if (ecol - 14 >= scol + 10) kit::print_screen(erow, ecol - 14, bright, " [Esc]=Quit ");
 }
 
 }  // namespace

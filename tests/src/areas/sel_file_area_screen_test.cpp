@@ -58,6 +58,21 @@ TEST_F(AreaPicker, PickerGeometryTest) {
   }
 }
 
+TEST_F(AreaPicker, ShortNamesStillGetTheWholeBorderTextsTest) {
+  // Areas named "Area A1": the window is made wide enough for "[Select]" and " [Esc]=Quit ",
+  // each inside its border, and the right border stays whole.
+  areas({"A1", "A2"});
+  capture();
+  term.key(keys::Esc);
+  orv::sel_file_area([](const std::string&, const std::string&) { return 0; }, 0);
+  // Two areas: rows 11 to 14; 23 columns inside the border, from column 4 to 28.
+  EXPECT_EQ(seen.get(11, 28).ch, 0xBB);
+  EXPECT_EQ(seen.get(14, 28).ch, 0xBC);
+  EXPECT_EQ(seen_text(11, 6, 13), "[Select]");
+  EXPECT_EQ(seen_text(14, 14, 25), " [Esc]=Quit ");
+  EXPECT_EQ(seen_text(11, 29, 40), std::string(12, ' '));  // nothing of a title beyond it
+}
+
 TEST_F(AreaPicker, PickerLongNameTest) {
   // A name wider than the screen leaves: the window ends in the last column, the name is
   // shown cut there, and the action gets it whole.
