@@ -236,6 +236,19 @@ struct PrivateDir {
   }
 };
 
+// The emulator's program: along PATH, or, with no PATH at all (a run from "env -i"), in the
+// system's own directories, as the C library's exec does.
+std::optional<std::string> find_emulator(const std::string& word) {
+  if (std::optional<std::string> found = find_program(word)) return found;
+  const char* path = std::getenv("PATH");
+  if ((path && *path) || word.find('/') != std::string::npos ||
+      word.find('\\') != std::string::npos)
+    return std::nullopt;
+  for (const char* dir : {"/usr/local/bin/", "/usr/bin/", "/bin/"})
+    if (::access((dir + word).c_str(), X_OK) == 0) return dir + word;
+  return std::nullopt;
+}
+
 SpawnResult refused(SpawnResult::Status status, const std::string& program, std::string detail) {
   SpawnResult r;
   r.status = status;
@@ -356,7 +369,7 @@ SpawnResult run_dos_program(const std::string& program, const std::vector<std::s
                        " is a DOS program, which runs only through a DOS emulator, and the "
                        "DOS emulator is set to none (File Paths, DOS Emulator, or ORVDOSEMU)");
   std::vector<std::string> emulator = split_words(command);
-  std::optional<std::string> found = find_program(emulator[0]);
+  std::optional<std::string> found = find_emulator(emulator[0]);
   if (!found || ::access(found->c_str(), X_OK) != 0 || is_dos_program(*found))
     return refused(Status::NeedsEmulator, program,
                    name + " is a DOS program and needs the DOS emulator " + emulator[0] +
@@ -408,6 +421,7 @@ SpawnResult run_dos_program(const std::string& program, const std::vector<std::s
     if (options.after) options.after();
   };
   std::vector<std::string> eargv = emulator;
+  eargv[0] = *found;
   eargv.insert(eargv.end(), {"-conf", conf});
   SpawnResult er = spawn(eargv, eo);
   SpawnResult r;

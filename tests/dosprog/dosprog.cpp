@@ -168,16 +168,7 @@ bool under_ci() {
   return !v.empty() && v != "0" && v != "false";
 }
 
-std::string assemble_recorder(const std::string& out, const std::string& record, int errorlevel,
-                              Format format) {
-  const std::string source = out + ".asm";
-  {
-    std::ofstream f(source, std::ios::binary);
-    f << "%define LEVEL " << errorlevel << "\n%define RECORD '" << record << "'\n"
-      << (format == Format::Exe ? kExeHeader : "org 100h\n") << kRecorder;
-    if (format == Format::Exe) f << "  times 2048-($-$$) db 0\n";
-    if (!f) return "cannot write " + source;
-  }
+std::string assemble_file(const std::string& source, const std::string& out) {
   std::vector<std::string> args = {"nasm", "-f", "bin", "-o", out, source};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -188,6 +179,21 @@ std::string assemble_recorder(const std::string& out, const std::string& record,
   int status = 0;
   if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return "nasm failed on " + source;
+  return {};
+}
+
+std::string assemble_recorder(const std::string& out, const std::string& record, int errorlevel,
+                              Format format) {
+  const std::string source = out + ".asm";
+  {
+    std::ofstream f(source, std::ios::binary);
+    f << "%define LEVEL " << errorlevel << "\n%define RECORD '" << record << "'\n"
+      << (format == Format::Exe ? kExeHeader : "org 100h\n") << kRecorder;
+    if (format == Format::Exe) f << "  times 2048-($-$$) db 0\n";
+    if (!f) return "cannot write " + source;
+  }
+  std::string error = assemble_file(source, out);
+  if (!error.empty()) return error;
   std::remove(source.c_str());
   return {};
 }

@@ -21,6 +21,9 @@ bool under_ci();
 // `errorlevel`. Assembles it into the Linux file `out`, as a .COM image or an MZ
 // executable; returns what went wrong, or empty.
 enum class Format { Com, Exe };
+// Assembles the nasm source file `source` into the flat binary `out`; returns what went
+// wrong, or empty.
+std::string assemble_file(const std::string& source, const std::string& out);
 std::string assemble_recorder(const std::string& out, const std::string& record, int errorlevel,
                               Format format = Format::Com);
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "dosprog.h"
 #include "hosttree.h"
 
 namespace fs = std::filesystem;
@@ -416,3 +417,18 @@ TEST(BoardOptions, ChangeWhatTheBoardHolds) {
 }
 
 }  // namespace
+
+// The DOS DELREN stand-in the builder writes is what its source assembles to.
+TEST(BoardOptions, TheDosDelrenIsItsSourceAssembled) {
+  DOSPROG_REQUIRE_TOOLS();
+  fs::path dir = fs::path(::testing::TempDir()) / ("hosttree_dos_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  hosttree::Options o;
+  o.dos_delren = true;
+  auto b = hosttree::make_board(dir, o);
+  ASSERT_EQ(dosprog::assemble_file(ORV_DOS_DELREN_SOURCE, (dir / "assembled.exe").string()), "");
+  const std::string written = slurp(b.gt / "DELREN.EXE");
+  EXPECT_EQ(written.substr(0, 2), "MZ");
+  EXPECT_EQ(written, slurp(dir / "assembled.exe"));
+  fs::remove_all(dir);
+}

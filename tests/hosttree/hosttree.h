@@ -30,6 +30,8 @@ struct Options {
   bool orv_cnf = true;        // write ORV.CNF; false gives the first run without settings
   bool sysop_exe = true;      // put the SYSOP.EXE stand-in in the host directory
   bool delren_exe = true;     // put the DELREN.EXE stand-in in the host directory
+  bool dos_delren = false;    // that stand-in a DOS program (run by the DOS emulator), which
+                              // logs each call in C:\GT\DELREN.LOG
   bool mmr_copy = false;      // also write the MMR tool's copy C:\GT\MM\GTMDIR.BBS
   bool gtpath_linux = false;  // GTPATH as the Linux path of the host directory, not C:\GT
   bool diz = false;           // ODZ=Y: new files are described from their FILE_ID.DIZ

@@ -1,7 +1,8 @@
 // orv-mkboard: makes a fresh demo board in a directory and prints the environment that
 // points ORV at it, as shell export lines (GTPATH, ORVDRIVES, TMP, ORVBACKUP, and PATH with the
 // board's host directory in front).
-//   orv-mkboard [--editor CMD] [--ansi-editor CMD] [--mmr CMD] [--first-run] <dir>
+//   orv-mkboard [--editor CMD] [--ansi-editor CMD] [--mmr CMD] [--first-run] [--dos-delren] <dir>
+// --dos-delren: the board's DELREN.EXE is a DOS program, run through the DOS emulator.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -19,7 +20,7 @@ std::string quote(const std::string& s) {
 int usage() {
   std::fprintf(stderr,
                "usage: orv-mkboard [--editor CMD] [--ansi-editor CMD] [--mmr CMD] "
-               "[--first-run] <dir>\n");
+               "[--first-run] [--dos-delren] <dir>\n");
   return 2;
 }
 
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
       if (!value(options.mmr)) return usage();
     } else if (a == "--first-run") {
       options.orv_cnf = false;
+    } else if (a == "--dos-delren") {
+      options.dos_delren = true;
     } else if (!a.empty() && a[0] == '-') {
       return usage();
     } else if (dir.empty()) {

@@ -166,4 +166,21 @@ TEST_F(BatchMessages, ADosDelrenRunsInTheEmulatorWithoutAWindow) {
             "tail: /D " + areas[1] + " 20 /D0028\r\ndir:C:\\\r\n" + listing);
 }
 
+// The demo board's DOS DELREN: run by the emulator, it logs each call on the board.
+TEST_F(BatchMessages, TheDemoBoardsDosDelrenLeavesItsWorkOnTheBoard) {
+  DOSPROG_REQUIRE_TOOLS();
+  hosttree::Options o;
+  o.dos_delren = true;
+  board = hosttree::make_board(scratch.path() / "dos", o);
+  dos::init_drives(board.orvdrives, board.root.string());
+  ASSERT_TRUE(orv::read_settings(orv::config_file()));
+  orv::getPaths();
+  Printed p = batch({"purge-messages", "1"});
+  EXPECT_EQ(p.status, 0) << p.err;
+  Printed r = batch({"renumber-messages", "--start=10", "3"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(orvtest::read_file(board.gt / "DELREN.LOG"),
+            "DELREN /D " + areas[0] + " 1000 /D0028\r\nDELREN /R " + areas[2] + " 10\r\n");
+}
+
 }  // namespace
