@@ -454,7 +454,7 @@ bool remove_echo_dir(std::string_view dir, std::string& error) {
     error = d + " is a link that cannot be removed";
     return false;
   }
-  const std::string msgs = dos::join(d, "gtmsgs");
+  const std::string msgs = dos::join(d, "GTMSGS");
   std::string kept;
   if (dos::is_link(msgs) || !dos::is_directory(msgs)) {  // a link or file goes at once
     if (dos::exists(msgs) && !dos::is_link(msgs))

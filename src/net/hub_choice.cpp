@@ -19,8 +19,8 @@ HubChoice choose_hub(std::string_view echoref, std::string& hub) {
   OfferScan scan = find_offers(offers_dir(), echoref);
   choice.offers = scan.offers;
   if (scan.passed_over > 0) {
-    kit::Window msg =
-        orvMessage("\n %d .ECO files passed over: no node in the name", scan.passed_over);
+    kit::Window msg = orvMessage("\n %d .ECO file%s passed over: no node in the name",
+                                 scan.passed_over, scan.passed_over == 1 ? "" : "s");
     message_and_wait("");
   }
   if (choice.offers.empty()) return choice;

@@ -25,7 +25,8 @@ int pick_echolist(std::string_view path, std::string& echoref, std::string& mdir
     if (dist) mark_echoes(list, section_lines(*dist, kDistributionSection));
     if (list.passed_over > 0)
       message_and_wait("\n " + std::to_string(list.passed_over) +
-                       " echo lines passed over: not E##/###");
+                       (list.passed_over == 1 ? " echo line" : " echo lines") +
+                       " passed over: not E##/###");
   }
 
   // Every entry fits, the fixed first one too.

@@ -68,7 +68,7 @@ SendResult prepare(const NetmailHost& host, const MsgSource& source, Prepared& p
   std::string dir;
   if (SendResult r = find_area(host, dir); !r.ok()) return r;
 
-  p.ctl_path = dos::join(dir, "message.ctl");
+  p.ctl_path = dos::join(dir, "MESSAGE.CTL");
   const std::string& ctl_path = p.ctl_path;
   dos::RecordFile& ctl = p.ctl.emplace(ctl_path);
   if (!ctl.is_open()) return send_failure(os_error("Cannot open\n", ctl_path, ctl.error_code()));
@@ -85,7 +85,7 @@ SendResult prepare(const NetmailHost& host, const MsgSource& source, Prepared& p
     return send_failure("MESSAGE.CTL has no message number left after 65535:\n " + ctl_path);
   p.number = record_number(p.last) + 1u;
 
-  const std::string msgs = dos::join(dir, "gtmsgs");
+  const std::string msgs = dos::join(dir, "GTMSGS");
   if (!dos::is_directory(msgs)) return send_failure("Message directory not found:\n " + msgs);
   p.single = !dos::find_files(dos::join(msgs, "*.msg")).entries.empty();
   p.place = p.single ? single_place(p.number) : bundle_place(p.number);

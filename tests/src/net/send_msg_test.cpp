@@ -79,7 +79,7 @@ TEST_F(SendMsg, NumbersTheMessageAndPlacesItsTextInTheAreasStyle) {
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_TRUE(r.sent);
     EXPECT_EQ(r.number, k.last + 1);
-    EXPECT_EQ(r.text_file, std::string("C:\\GT\\NET\\gtmsgs\\") + k.file);
+    EXPECT_EQ(r.text_file, std::string("C:\\GT\\NET\\GTMSGS\\") + k.file);
     EXPECT_EQ(read_file(msgs / k.file), k.after);
     ASSERT_EQ(ctl().size(), old_ctl.size() + 128);
     EXPECT_EQ(ctl().substr(0, old_ctl.size()), old_ctl);
@@ -163,22 +163,22 @@ TEST_F(SendMsg, MissingPieceIsNamedAndNothingChanges) {
       {"no netmail directory", [&] { fs::remove_all(net); },
        "Netmail directory not found:\n C:\\GT\\NET"},
       {"no MESSAGE.CTL", [&] { fs::remove(net / "MESSAGE.CTL"); },
-       "Cannot open\n C:\\GT\\NET\\message.ctl: No such file"},
+       "Cannot open\n C:\\GT\\NET\\MESSAGE.CTL: No such file"},
       {"empty MESSAGE.CTL", [&] { write_file(net / "MESSAGE.CTL", ""); },
-       "MESSAGE.CTL holds no whole message record:\n C:\\GT\\NET\\message.ctl"},
+       "MESSAGE.CTL holds no whole message record:\n C:\\GT\\NET\\MESSAGE.CTL"},
       {"MESSAGE.CTL of a record and a half",
        [&] { write_file(net / "MESSAGE.CTL", ctl_records(1, 2).substr(0, 192)); },
        "not a whole number of 128-byte records"},
       {"no number left", [&] { write_file(net / "MESSAGE.CTL", ctl_records(65535, 65535)); },
        "no message number left"},
       {"no gtmsgs", [&] { fs::remove_all(msgs); },
-       "Message directory not found:\n C:\\GT\\NET\\gtmsgs"},
+       "Message directory not found:\n C:\\GT\\NET\\GTMSGS"},
       {"single-style file already there",
        [&] {
          write_file(msgs / "00041.MSG", "old\r\n");
          write_file(msgs / "00042.MSG", "another message\r\n");
        },
-       "already exists:\n C:\\GT\\NET\\gtmsgs\\00042.MSG"},
+       "already exists:\n C:\\GT\\NET\\GTMSGS\\00042.MSG"},
       {"source of two lines", [] {}, "fewer than three lines:\n C:\\SRC.TXT",
        "** Netmail System\r\n** 250/401\r\n"},
       {"source missing", [&] { fs::remove(c / "SRC.TXT"); }, "cannot be read:\n C:\\SRC.TXT"},
@@ -225,7 +225,7 @@ TEST_F(SendMsg, TextTakenBackWhenTheRecordCannotBeAppended) {
       nm::SendResult r = nm::write_netmail(host, source());
       dos::inject_write_failure_after(-1);
       EXPECT_FALSE(r.sent);
-      EXPECT_NE(r.error.find("Cannot add the message record to\n C:\\GT\\NET\\message.ctl"),
+      EXPECT_NE(r.error.find("Cannot add the message record to\n C:\\GT\\NET\\MESSAGE.CTL"),
                 std::string::npos)
           << r.error;
       EXPECT_NE(r.error.find("The message text was taken back."), std::string::npos) << r.error;
@@ -240,7 +240,7 @@ TEST_F(SendMsg, FailedTextWriteLeavesNoPartOfIt) {
   dos::inject_write_failure_after(4);
   nm::SendResult r = nm::write_netmail(host, source());
   dos::inject_write_failure_after(-1);
-  EXPECT_NE(r.error.find("Cannot write C:\\GT\\NET\\gtmsgs\\00005.MES"), std::string::npos)
+  EXPECT_NE(r.error.find("Cannot write C:\\GT\\NET\\GTMSGS\\00005.MES"), std::string::npos)
       << r.error;
   EXPECT_EQ(snapshot(), before);
 }

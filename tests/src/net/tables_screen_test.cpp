@@ -85,7 +85,7 @@ TEST_F(TablesScreen, EchoListWindowMarksAndChoice) {
 
   // The message window says how many lines were passed over.
   EXPECT_TRUE(shows(message, "Reading EchoList - Please Wait ...")) << text(message, 3, 10, 60);
-  EXPECT_TRUE(shows(message, "1 echo lines passed over: not E##/###"));
+  EXPECT_TRUE(shows(message, "1 echo line passed over: not E##/###"));
   // Three entries, the widest 28 wide: rows 4 to 8, columns 26 to 56, double line in 0x7E.
   EXPECT_EQ(list.get(4, 26).ch, 0xC9);
   EXPECT_EQ(list.get(8, 56).ch, 0xBC);
@@ -180,7 +180,7 @@ TEST_F(TablesScreen, HubOffersInOrderAndChoice) {
   EXPECT_TRUE(c.picked);
   EXPECT_EQ(c.offer, 1);
   ASSERT_EQ(c.offers.size(), 3u);
-  EXPECT_TRUE(shows(message, "1 .ECO files passed over: no node in the name"));
+  EXPECT_TRUE(shows(message, "1 .ECO file passed over: no node in the name"));
   // Days 3, -1 and 12: the sponsor first. Rows 4 to 8, columns 40 to 60.
   EXPECT_EQ(list.get(4, 40).ch, 0xC9);
   EXPECT_EQ(list.get(8, 60).ch, 0xBC);
