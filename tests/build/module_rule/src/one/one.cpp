@@ -1,0 +1,3 @@
+#include "base/base.h"
+
+int one_value() { return base_value(); }

@@ -1,0 +1,1 @@
+int extra_value() { return 2; }

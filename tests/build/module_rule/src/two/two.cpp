@@ -1,0 +1,3 @@
+#include "two/two.h"
+
+int two_value() { return base_value() + 1; }
