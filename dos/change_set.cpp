@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "dos/fileops.h"
 #include "dos/handles.h"
 #include "dos/path.h"
+#include "dos/signals.h"
 #include "dos/tempfile.h"
 
 namespace dos {
@@ -64,18 +66,48 @@ OpenSet* open_set = nullptr;
 // ---- Fault injection for tests --------------------------------------------------------
 
 int fault_step = 0;
-bool fault_kill = false;
+int fault_signal = 0;  // 0: the step fails
 int step_count = 0;
 bool fault_reached = false;
 
-// Counts a step; true when it is to fail (errno EIO). A kill does not come back.
+// Counts a step; true when it is to fail (errno EIO). A signal that ends the process does
+// not come back.
 bool fault_here() {
   ++step_count;
   if (fault_step == 0 || step_count != fault_step) return false;
   fault_reached = true;
-  if (fault_kill) ::raise(SIGKILL);
+  if (fault_signal != 0) ::raise(fault_signal);
   errno = EIO;
   return true;
+}
+
+// ---- What an ending signal removes ----------------------------------------------------
+
+// The journal of a change not yet complete and the kept bytes made for it: an ending signal
+// removes them (the staged files are temporary files, which their own step removes). Once
+// the journal is complete they stay, and the next start finishes the change with them.
+constexpr int kSignalPaths = 32;
+char signal_path[kSignalPaths][PATH_MAX];
+volatile sig_atomic_t signal_used[kSignalPaths];
+
+void remove_on_signal(int) {
+  for (int i = 0; i < kSignalPaths; ++i)
+    if (signal_used[i]) ::unlink(signal_path[i]);
+}
+
+void remove_on_ending_signal(const std::string& path) {
+  if (path.size() >= PATH_MAX) return;
+  add_ending_signal_step(EndingPhase::Files, remove_on_signal);
+  for (int i = 0; i < kSignalPaths; ++i) {
+    if (signal_used[i]) continue;
+    std::memcpy(signal_path[i], path.c_str(), path.size() + 1);
+    signal_used[i] = 1;
+    return;
+  }
+}
+
+void keep_on_ending_signal() {
+  for (int i = 0; i < kSignalPaths; ++i) signal_used[i] = 0;
 }
 
 // ---- Paths and small file operations ---------------------------------------------------
@@ -343,6 +375,7 @@ ReplaceResult begin_staging(std::string_view given, const std::string& name) {
       return refuse(Failure::Write, given,
                     "cannot make " + set.journal_file + ": " + errno_text(e));
     }
+    remove_on_ending_signal(set.journal_file);
     if (!write_all(set.journal.get(), std::string(kHeader) + "\n"))
       return refuse(Failure::Write, given, set.journal_file + ": " + errno_text(errno));
   }
@@ -355,6 +388,7 @@ ReplaceResult begin_staging(std::string_view given, const std::string& name) {
 
 // Ends an open set that is not committed: everything staged goes.
 void drop(std::unique_ptr<OpenSet> set) {
+  keep_on_ending_signal();
   for (Staged& s : set->staged) s.temp.reset();
   for (const std::string& name : set->journal_names)
     if (present(name)) ::unlink(name.c_str());
@@ -521,7 +555,12 @@ ChangeOutcome ChangeSet::commit() {
   detail::set_resolve_overlay(nullptr);
   std::unique_ptr<OpenSet> set = std::move(owned_set());
   for (const Staged& s : set->staged) out.targets.push_back(full_path(s.given));
+  std::vector<std::string> linked_backups;
+  auto drop_linked_backups = [&] {
+    for (const std::string& copy : linked_backups) ::unlink(copy.c_str());
+  };
   auto fail_old = [&](const std::string& why) {
+    drop_linked_backups();
     for (Staged& s : set->staged)
       if (!s.step.kept.empty()) set->journal_names.push_back(s.step.kept);
     drop(std::move(set));
@@ -546,13 +585,19 @@ ChangeOutcome ChangeSet::commit() {
       s.step.kind = Step::Kind::New;
       continue;
     }
-    if (s.step.kind == Step::Kind::Remove || !same_file_content(s.step.target, s.step.staged))
-      if (BackupResult b = back_up(s.step.target); !b.ok())
-        return fail_old("cannot write " + full_path(s.given) + ": " + b.error);
+    // The backup copy may be a second name of the present file (it is renamed over or
+    // removed, never written in place); taken back, the file is the live one again, so
+    // such a copy goes with it.
+    if (s.step.kind == Step::Kind::Remove || !same_file_content(s.step.target, s.step.staged)) {
+      BackupResult b = back_up(s.step.target, BackupKind::BeforeRename);
+      if (!b.ok()) return fail_old("cannot write " + full_path(s.given) + ": " + b.error);
+      if (b.linked) linked_backups.push_back(b.copy);
+    }
     std::string why;
     std::optional<std::string> kept = keep_present(s.step.target, why);
     if (!kept) return fail_old(why);
     s.step.kept = *kept;
+    remove_on_ending_signal(*kept);
     if (set->journal && !write_all(set->journal.get(), "K " + encode(*kept) + "\n"))
       return fail_old(set->journal_file + ": " + errno_text(errno));
   }
@@ -570,6 +615,7 @@ ChangeOutcome ChangeSet::commit() {
       return fail_old(set->journal_file + ": " + errno_text(errno));
     for (Staged& s : set->staged)
       if (s.temp) s.temp->keep();
+    keep_on_ending_signal();
     if (!write_all(set->journal.get(), std::string(kEnd) + "\n") ||
         ::fsync(set->journal.get()) != 0 || !set->journal.close()) {
       const std::string why = set->journal_file + ": " + errno_text(errno);
@@ -581,6 +627,7 @@ ChangeOutcome ChangeSet::commit() {
   } else {
     for (Staged& s : set->staged)
       if (s.temp) s.temp->keep();
+    keep_on_ending_signal();
   }
   // 3. The renames and removals, in order; a failure puts back what was done.
   for (const Step& s : steps) {
@@ -588,6 +635,7 @@ ChangeOutcome ChangeSet::commit() {
     std::string why = "cannot put " + s.target + " in place: " + errno_text(errno);
     std::string more;
     Settled settled = settle(steps, set->journal_file, true, more);
+    if (settled == Settled::Old) drop_linked_backups();
     out.error = why;
     out.state = settled == Settled::Old   ? ChangeOutcome::State::Old
                 : settled == Settled::New ? ChangeOutcome::State::New
@@ -703,9 +751,13 @@ std::string recover_journal() {
   return cannot + error;
 }
 
-void detail::set_change_fault(int step, bool kill) {
+void detail::set_change_fault(int step, bool kill) { set_change_signal(step, kill ? SIGKILL : 0); }
+
+bool detail::replacement_fault() { return !open_set && fault_here(); }
+
+void detail::set_change_signal(int step, int sig) {
   fault_step = step;
-  fault_kill = kill;
+  fault_signal = sig;
   step_count = 0;
   fault_reached = false;
 }
@@ -716,10 +768,10 @@ void detail::change_fault_from_env() {
   const char* v = std::getenv("ORV_TEST_CHANGE_FAULT");
   if (!v) return;
   std::string_view s = v;
-  const bool kill = s.starts_with("kill:");
-  if (!kill && !s.starts_with("fail:")) return;
+  const int sig = s.starts_with("kill:") ? SIGKILL : s.starts_with("term:") ? SIGTERM : 0;
+  if (sig == 0 && !s.starts_with("fail:")) return;
   const int step = std::atoi(v + 5);
-  if (step > 0) set_change_fault(step, kill);
+  if (step > 0) set_change_signal(step, sig);
 }
 
 }  // namespace dos

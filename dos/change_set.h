@@ -132,10 +132,16 @@ bool stage_replacement(const std::string& given, const std::string& target, Temp
                        ReplaceResult& result);
 
 // Fault injection for tests: the commit's steps (staging of each file, keeping, the
-// journal, each rename, the end) are counted from 1 after each call; at step `step` the
-// step fails (as a failed system call would), or the process is killed (SIGKILL) when
-// `kill`. 0 switches it off. ORV_TEST_CHANGE_FAULT ("fail:N" or "kill:N") sets it at start.
+// journal, each rename, the end), and each replacement made outside a change set just
+// before its rename, are counted from 1 after each call; at step `step` the step fails (as
+// a failed system call would), or the process is killed (SIGKILL) when `kill`. 0 switches
+// it off. ORV_TEST_CHANGE_FAULT ("fail:N", "kill:N" or "term:N") sets it at start.
 void set_change_fault(int step, bool kill);
+// The same with the signal `sig` raised at the step (0: the step fails).
+void set_change_signal(int step, int sig);
+// Called by replace.h before the rename of a replacement outside a change set: whether the
+// step is to fail.
+bool replacement_fault();
 // Whether the fault set was reached since it was set.
 bool change_fault_reached();
 void change_fault_from_env();

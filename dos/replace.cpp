@@ -201,7 +201,7 @@ ReplaceResult finish(std::string_view target, Plan& p) {
   const BackupResult b = same ? BackupResult{} : back_up(p.target, BackupKind::BeforeRename);
   if (!b.ok())
     return ReplaceResult(Failure::Backup, "cannot write " + full_path(target) + ": " + b.error);
-  if (::rename(temp.c_str(), p.target.c_str()) != 0) {
+  if (detail::replacement_fault() || ::rename(temp.c_str(), p.target.c_str()) != 0) {
     const int e = errno;
     // A copy that is the file itself would change with a later write of the file in place.
     if (b.linked) ::unlink(b.copy.c_str());

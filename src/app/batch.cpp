@@ -16,6 +16,7 @@
 #include "dos/number.h"
 #include "dos/path.h"
 #include "dos/replace.h"
+#include "dos/signals.h"
 #include "dos/textfile.h"
 #include "files/colourise.h"
 #include "files/validate.h"
@@ -258,6 +259,9 @@ int run_batch(const std::vector<std::string>& args) {
   }
   // Start-up failures (4, 5) are told on standard error; there is no screen to give back.
   set_exit_printer([](const std::string& text) { print_error_lines(stderr, text); });
+  // An ending signal (SIGTERM from cron or a shutdown) removes the temporary files being
+  // written, as it does under the screen, instead of leaving them beside the host's files.
+  dos::catch_ending_signals();
   if (const std::string recovered = init_host_locations(); !recovered.empty())
     print_error(stderr, recovered);
   if (!read_settings(config_file())) {

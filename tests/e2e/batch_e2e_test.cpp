@@ -289,3 +289,23 @@ TEST_F(BatchE2E, AKilledSendIsCompletedOrTakenBackByTheNextStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// SIGTERM while a listing's new version is written (validate) or its colour twin (colourise):
+// the run ends, and nothing of it is left beside the listing.
+TEST_F(BatchE2E, SigtermLeavesNoTemporaryFileBesideTheListing) {
+  for (const char* command : {"validate", "colourise"}) {
+    SCOPED_TRACE(command);
+    fs::remove_all(dir_ / "board");
+    board_ = hosttree::make_board(dir_ / "board");
+    const std::string before = e2e::read_bytes(listing("UTILS"));
+    Ran r = orv({command, "ALL"}, {{"ORV_TEST_CHANGE_FAULT", "term:1"}});
+    EXPECT_NE(r.status, 0);
+    for (const auto& e : fs::recursive_directory_iterator(board_.gt / "FILES"))
+      EXPECT_EQ(e.path().filename().string().find(".orv"), std::string::npos) << e.path();
+    EXPECT_EQ(e2e::read_bytes(listing("UTILS")), before);
+  }
+}
+
+}  // namespace
