@@ -123,6 +123,13 @@ std::string word_problem(const std::string& word) {
   return {};
 }
 
+// Whether a Linux directory can stand quoted on a mount line of the configuration.
+bool mountable(const std::string& linux_dir) {
+  for (char c : linux_dir)
+    if (c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
 // A Linux path given as a word (it begins with "/" and holds another "/", which a DOS
 // switch does not) of something that exists.
 bool linux_path_word(const std::string& word) {
@@ -321,8 +328,10 @@ DosRun plan_dos_run(const std::string& program, const std::vector<std::string>& 
   if (tail.size() > kMaxTail)
     return fail("the command line is longer than DOS takes (126 characters after the program)");
   for (const DosRun::Mount& m : run.mounts)
-    if (m.linux_dir.find('"') != std::string::npos)
-      return fail(m.linux_dir + ": a directory whose name holds a quote cannot be mounted");
+    if (!mountable(m.linux_dir))
+      return fail(m.linux_dir +
+                  ": a directory whose name holds a quote or a control character cannot be "
+                  "mounted");
   run.command_line = *prog + tail;
   return run;
 }
@@ -389,7 +398,7 @@ SpawnResult run_dos_program(const std::string& program, const std::vector<std::s
 
   PrivateDir priv;
   if (std::optional<std::string> d = make_temp_dir()) priv.path = *d;
-  if (priv.path.empty() || priv.path.find('"') != std::string::npos)
+  if (priv.path.empty() || !mountable(priv.path))
     return refused(Status::Failed, program,
                    "no directory for the emulator's own files in " + temp_dir());
   const bool discard = options.null_stdout;

@@ -132,6 +132,13 @@ TEST_F(DosPlan, WordsDosWouldReadOtherwiseAreRefused) {
     EXPECT_EQ(r.command_line, "");
   }
   EXPECT_EQ(plan({"DELREN", std::string(125, 'a')}, "C:\\GT").error, "");  // 126 with its blank
+  // A directory that would need a mount of its own, named so that the mount line would
+  // read otherwise.
+  for (const char* name : {"say \"x\"", "two\nlines"}) {
+    t.dir(name);
+    dos::DosRun r = plan({"DELREN"}, t.path(name));
+    EXPECT_NE(r.error.find("cannot be mounted"), std::string::npos) << name << ": " << r.error;
+  }
 }
 
 TEST_F(DosPlan, TheBatchFileRunsThereWithItsRedirectionAndKeepsTheErrorlevel) {
