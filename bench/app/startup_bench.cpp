@@ -1,10 +1,12 @@
-// Start-up benchmarks, each program run in a pseudo-terminal of 80x25:
-//   BM_BaselineCurses  a trivial ncurses program that draws one screen and exits
+// Start-up benchmarks, each program run in a pseudo-terminal of 80x25 and timed the same
+// way, from its spawn to its first screen on the pty (its end and reaping are not timed):
+//   BM_BaselineCurses  a trivial ncurses program until its one screen is drawn
 //   BM_OrvToTitle      ORV on a fresh demo board until its title window is drawn
 //   BM_OrvToMenu       ORV on a fresh demo board until the main menu bar is drawn (the title
 //                      window is dismissed with a key as soon as it shows), then Alt-X, Y
-// Reported: wall time per start, and peak resident memory (counter peak_rss_kb), of the
-// whole run, which for ORV is its peak at the menu.
+// Reported: wall time per start, and peak resident memory (counter peak_rss_kb) of the whole
+// run: the baseline's, ORV's at its title (it is ended there) or at the menu.
+// The board lives in a temporary directory made for the benchmark and removed after it.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -83,21 +85,42 @@ long finish(Child& c) {
   return ru.ru_maxrss;
 }
 
+// A demo board in a directory of its own, removed when it goes.
+struct BenchBoard {
+  std::filesystem::path dir;
+  hosttree::Board board;
+  BenchBoard() : dir(make_dir()), board(hosttree::make_board(dir / "board")) {}
+  ~BenchBoard() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  static std::filesystem::path make_dir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "orvbenchXXXXXX").string();
+    if (!mkdtemp(tmpl.data())) std::abort();
+    return tmpl;
+  }
+};
+
 void BM_BaselineCurses(benchmark::State& state) {
   long rss = 0;
   for (auto _ : state) {
     Child c = start(BASELINE_EXE, {});
     std::string seen;
-    if (!read_until(c.fd, seen, "Exit")) state.SkipWithError("baseline drew nothing");
+    bool ok = read_until(c.fd, seen, "Exit");
+    state.PauseTiming();
     rss = finish(c);
+    state.ResumeTiming();
+    if (!ok) {
+      state.SkipWithError("baseline drew nothing");
+      break;
+    }
   }
   state.counters["peak_rss_kb"] = static_cast<double>(rss);
 }
 
 void BM_OrvToMenu(benchmark::State& state) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "orv-bench-board";
-  std::filesystem::remove_all(dir);
-  hosttree::Board board = hosttree::make_board(dir);
+  BenchBoard b;
+  const hosttree::Board& board = b.board;
   long rss = 0;
   for (auto _ : state) {
     Child c = start(ORV_EXE, board.env());
@@ -125,15 +148,13 @@ void BM_OrvToMenu(benchmark::State& state) {
     }
   }
   state.counters["peak_rss_kb"] = static_cast<double>(rss);
-  std::filesystem::remove_all(dir);
 }
 
 // ORV until its title window is drawn (everything of the start-up but the sysop's key), then
-// killed: the start-up's own cost without the title's wait for a key.
+// ended: the start-up's own cost without the title's wait for a key.
 void BM_OrvToTitle(benchmark::State& state) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "orv-bench-board";
-  std::filesystem::remove_all(dir);
-  hosttree::Board board = hosttree::make_board(dir);
+  BenchBoard b;
+  const hosttree::Board& board = b.board;
   long rss = 0;
   for (auto _ : state) {
     Child c = start(ORV_EXE, board.env());
@@ -149,7 +170,6 @@ void BM_OrvToTitle(benchmark::State& state) {
     }
   }
   state.counters["peak_rss_kb"] = static_cast<double>(rss);
-  std::filesystem::remove_all(dir);
 }
 
 BENCHMARK(BM_BaselineCurses)->Unit(benchmark::kMillisecond)->Iterations(20);

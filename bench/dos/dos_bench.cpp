@@ -28,7 +28,7 @@ struct Area {
   std::string root;
   std::vector<std::string> exact, upper;
   Area() {
-    std::string templ = "/tmp/dosbenchXXXXXX";
+    std::string templ = (std::filesystem::temp_directory_path() / "dosbenchXXXXXX").string();
     root = ::mkdtemp(templ.data());
     std::filesystem::create_directories(root + "/area");
     for (int i = 0; i < kFiles; ++i) {

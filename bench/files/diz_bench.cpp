@@ -1,6 +1,7 @@
 // Validation of an area of 2,000 new ZIP uploads, each with a FILE_ID.DIZ, with the
 // descriptions taken from the DIZ files (ValidateWithDiz) against the same run with the
-// option off (ValidateWithoutDiz). The area has no listing, so every file is new each time.
+// option off (ValidateWithoutDiz). The listing the validation writes is removed between
+// runs (untimed), so every file is new each time; the area goes when the run ends.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "dos/ascii.h"
 #include "files/validate_area.h"
 #include "upload_archive.h"
 
@@ -35,7 +37,17 @@ struct Uploads {
           << zip;
     }
   }
-  ~Uploads() { std::filesystem::remove_all(dir); }
+  ~Uploads() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  // The listing a validation wrote, under whatever case it has.
+  void remove_listing() const {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+      if (dos::iequal(e.path().filename().string(), "FILES.BBS"))
+        std::filesystem::remove(e.path(), ec);
+  }
 };
 
 const Uploads& uploads() {
@@ -50,7 +62,7 @@ void validate(benchmark::State& state, bool diz) {
   opt.diz = diz;
   for (auto _ : state) {
     state.PauseTiming();
-    std::filesystem::remove(u.dir + "/files.bbs");
+    u.remove_listing();
     state.ResumeTiming();
     orv::AreaResult r = orv::validate_area(u.dir, opt, orv::FbbsWriteOptions{24, "V", {}});
     if (!r || r->counts.added != kUploads || r->counts.described != (diz ? kUploads : 0))

@@ -1,10 +1,12 @@
 // User-file benchmarks, each beside its baseline in the same run:
-//   FindUserLastRecord    the name search from record 1 for the name in the last of 50,000
-//                         records, against ReadFileOnce (the same file read once, in the
-//                         search's block size);
+//   FindUserLastRecord    the name search from record 1 up to the last record the file
+//                         holds (as the user scan counts them), for the name in the last of
+//                         50,000 records, against ReadFileOnce (the same file read once, in
+//                         the search's block size);
 //   FindUserRecordByRecord the same search with one open, seek, read and close per record,
 //                         for comparison.
-// The file lives in a temporary directory made once for the run (warm in the page cache).
+// The file lives in a temporary directory made once for the run (warm in the page cache) and
+// removed at its end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,11 +28,12 @@ constexpr int kRecords = 50000;
 constexpr int kLast = kRecords - 1;
 
 struct UserFile {
-  std::string linux_path;
+  std::string dir, linux_path;
   std::string dos_path = "C:\\USER.CTL";
   UserFile() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "orvbenchXXXXXX").string();
     if (!mkdtemp(tmpl.data())) std::abort();
+    dir = tmpl;
     dos::init_drives("C=" + tmpl, tmpl);
     linux_path = tmpl + "/USER.CTL";
     std::string bytes(static_cast<size_t>(kRecords) * orv::kUserRecordSize, '\0');
@@ -41,6 +44,10 @@ struct UserFile {
     }
     std::ofstream(linux_path, std::ios::binary) << bytes;
   }
+  ~UserFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
 };
 
 const UserFile& user_file() {
@@ -50,9 +57,12 @@ const UserFile& user_file() {
 
 void FindUserLastRecord(benchmark::State& state) {
   const UserFile& f = user_file();
+  int max_user = 0;
+  if (!orv::count_users(f.dos_path, max_user).ok() || max_user != kLast)
+    state.SkipWithError("the last record is not counted");
   for (auto _ : state) {
     int found = -1;
-    orv::UserIo io = orv::find_user_record(f.dos_path, 1, kLast, "last caller", found);
+    orv::UserIo io = orv::find_user_record(f.dos_path, 1, max_user, "last caller", found);
     if (!io.ok() || found != kLast) state.SkipWithError("not found");
     benchmark::DoNotOptimize(found);
   }
