@@ -76,11 +76,12 @@ std::string keep_edit(dos::WorkingCopy& copy, const dos::DosText& text, const st
 
 // The editor on a UTF-8 working copy of the DOS text file `file`; what it changed goes back
 // as DOS text. An edit that cannot be put in place stays in its copy for the sysop.
-EditResult edit_working_copy(const std::vector<std::string>& words, const std::string& file) {
+EditResult edit_working_copy(const std::vector<std::string>& words, const std::string& file,
+                             const std::string& named) {
   std::string error;
   std::optional<dos::WorkingCopy> copy = dos::WorkingCopy::make(file, error);
   if (!copy) {
-    error_msg("\n File <%.60s>\n cannot be edited: %.120s", file.c_str(), error.c_str());
+    error_msg("\n %s\n cannot be edited: %.120s", named.c_str(), error.c_str());
     return EditResult::NotWritten;
   }
   using State = dos::WorkingCopy::Edit::State;
@@ -89,8 +90,8 @@ EditResult edit_working_copy(const std::vector<std::string>& words, const std::s
     const dos::WorkingCopy::Edit e = copy->read_back();
     if (e.state == State::Unchanged) return EditResult::Unchanged;
     if (e.state == State::Unreadable) {
-      error_msg("\n The edited copy of <%.60s>\n cannot be read back: the file is as it was",
-                file.c_str());
+      error_msg("\n The edited copy of %s\n cannot be read back: the file is as it was",
+                named.c_str());
       return EditResult::NotWritten;
     }
     if (e.text.unmappable > 0) {
@@ -121,19 +122,21 @@ bool editors_use_utf8() {
   return dos::utf8_locale();
 }
 
-EditResult do_edit(const std::string& editor, std::string_view file, EditAs as) {
+EditResult do_edit(const std::string& editor, std::string_view file, EditAs as,
+                   std::string_view shown) {
   std::string cmd(dos::trim(editor));
   if (cmd.empty()) {
     editor_not_set(editor);
     return EditResult::NotWritten;
   }
   std::string f(dos::trim(file));
+  const std::string named = shown.empty() ? "<" + f + ">" : std::string(shown);
   // The editor is a Linux program: it is given the file by its Linux path, as one word
   // whatever blanks the directories above the drive's root hold.
   std::optional<std::string> linux_file = dos::resolve(f);
   if (!linux_file) {
     // A Linux editor would make a file of that DOS name in its own directory.
-    error_msg("\n File <%s>\n is on a drive that is not mapped (ORVDRIVES)", f.c_str());
+    error_msg("\n %s\n is on a drive that is not mapped (ORVDRIVES)", named.c_str());
     return EditResult::NotWritten;
   }
   // A file that cannot be written is refused before the sysop types an edit for it.
@@ -147,7 +150,7 @@ EditResult do_edit(const std::string& editor, std::string_view file, EditAs as) 
   }
   const std::vector<std::string> words = dos::split_words(cmd);
   if (as == EditAs::EditorText || !editors_use_utf8()) return run_editor(words, *linux_file, f);
-  return edit_working_copy(words, f);
+  return edit_working_copy(words, f, named);
 }
 
 EditResult edit_and_say(const std::string& editor, std::string_view file) {

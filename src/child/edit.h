@@ -26,8 +26,10 @@ enum class EditResult {
 // Runs the editor command on `file`, in the file's directory, the file (by its Linux path,
 // or its working copy's) as last argument.
 // An empty editor command (it is set in Configure) or a file on a drive without a Linux
-// directory is reported; nothing is started then.
-EditResult do_edit(const std::string& editor, std::string_view file, EditAs as = EditAs::DosText);
+// directory is reported; nothing is started then. The messages name the file "<file>", or
+// `shown` when given (the text of GCONSOL.CTL, edited in a temporary file).
+EditResult do_edit(const std::string& editor, std::string_view file, EditAs as = EditAs::DosText,
+                   std::string_view shown = {});
 // The error box for an editor command that is not set: `editor` is settings().AnsiiEdit
 // (the ANSI editor) or another (the text editor); it says where to set it.
 void editor_not_set(const std::string& editor);

@@ -67,7 +67,8 @@ void edit_gconsol() {
   }
   for (bool first = true;; first = false) {
     // Nothing to read back after a first edit that changed nothing, or one not written.
-    const EditResult edited = do_edit(settings().EditPath, edit.path);
+    const EditResult edited =
+        do_edit(settings().EditPath, edit.path, EditAs::DosText, "the text of GCONSOL.CTL");
     if (edited == EditResult::NotWritten) return;
     if (first && edited == EditResult::Unchanged) return say_done("GCONSOL.CTL: nothing changed");
     std::string text;
@@ -130,10 +131,9 @@ class TidyScreenReport : public CommandReport {
         error_msg("\n %s", r.error.c_str());
       return;
     }
-    if (r.summary.empty()) return;  // a table without entries: nothing was checked
     // The dropped records stay on the screen until the sysop has read them.
     w_.clear_eol();
-    w_.printf(" %s\n Any key to continue ...", r.summary.c_str());
+    w_.puts(wrap_words(" " + r.summary, 47) + "\n Any key to continue ...");
     // Keys typed before the count shows are dropped; one pressed once it shows goes on.
     kit::clear_typeahead();
     kit::Session::current().refresh();
@@ -176,8 +176,16 @@ ItemResult tidy_gconsol_with(CommandReport& report) {
   }
   const std::vector<std::string_view> dist = section_lines(dist_bytes, kDistributionSection);
   if (consol->empty() || dist.empty()) {
-    // Without entries in either section nothing can be told apart: the file stays.
+    // Without entries in either section nothing can be told apart: the file stays, and the
+    // sysop is told why.
     item.notes.push_back("no entries in the consolidation or distribution section");
+    const char* empty = !consol->empty() ? "MESSAGE DISTRIBUTION section has"
+                        : !dist.empty()
+                            ? "BAG CONSOLIDATION section has"
+                            : "BAG CONSOLIDATION and MESSAGE DISTRIBUTION sections have";
+    const size_t n = parse_gconsol(bytes).size();
+    item.summary = "All " + std::to_string(n) + " record" + (n == 1 ? "" : "s") + " kept: the " +
+                   empty + " no entries to check them against";
     report.end(item);
     return item;
   }

@@ -238,10 +238,15 @@ TEST_F(TablesScreen, TidyLeavesTheFileWhenItCannot) {
   struct Case {
     const char* name;
     std::function<void()> arrange;
-    const char* shown;  // in the error box, or "" for none
+    const char* shown;  // in the error box or the window, or "" for none
   } cases[] = {
+      // An empty section keeps every record, and the window says so and why.
       {"empty consolidation section",
-       [&] { write_file(gt() / "CONSOL.BBS", "BAG CONSOLIDATION\r\nEND\r\n"); }, ""},
+       [&] { write_file(gt() / "CONSOL.BBS", "BAG CONSOLIDATION\r\nEND\r\n"); },
+       "All 20 records kept: the BAG CONSOLIDATION"},
+      {"empty distribution section",
+       [&] { write_file(gt() / "DISTRIB.BBS", "MESSAGE DISTRIBUTION\r\nEND\r\n"); },
+       "All 20 records kept: the MESSAGE DISTRIBUTION"},
       {"no distribution file", [&] { fs::remove(gt() / "DISTRIB.BBS"); },
        "Cannot locate file for MESSAGE DISTRIBUTION"},
       {"failed write", [&] { dos::inject_write_failure_after(30); }, "GCONSOL.CTL left as it was"},
@@ -368,6 +373,20 @@ TEST_F(EditGconsol, GoneEditFileLeavesTheRecords) {
   orv::edit_gconsol();
   EXPECT_EQ(read_file(gconsol()), two);
   EXPECT_TRUE(shows(box, "GCONSOL.CTL left as it was"));
+}
+
+TEST_F(EditGconsol, ItsBoxesNameGconsolNotTheTemporaryFile) {
+  // Through a working copy that the editor removes: the box says whose text it was.
+  write_file(gconsol(), two);
+  editor("rm \"$1\"\n");
+  orv::settings().EditUtf8 = "Y";
+  kit::Screen box;
+  capture(box);
+  term.key(keys::Enter);
+  orv::edit_gconsol();
+  EXPECT_EQ(read_file(gconsol()), two);
+  EXPECT_TRUE(shows(box, "The edited copy of the text of GCONSOL.CTL")) << box.row_text(8);
+  EXPECT_FALSE(shows(box, "<")) << box.row_text(8);
 }
 
 // A GCONSOL.CTL that the host changed (or removed) while its text was edited is not
