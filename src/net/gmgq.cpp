@@ -27,6 +27,19 @@ std::optional<std::string> batch_hub(std::string_view path) {
   return source->address;
 }
 
+std::optional<WaitingBatch> read_batch(std::string_view path) {
+  if (!dos::exists(path)) return std::nullopt;
+  auto text = read_dos_text(path);
+  if (!text) return std::nullopt;
+  WaitingBatch b;
+  if (auto source = make_msg_source(*text)) {
+    b.hub = source->address;
+    for (const std::string& line : source->text)
+      if (!line.empty()) b.requests.push_back(line);
+  }
+  return b;
+}
+
 std::string gm_request(std::string_view echoref, std::string_view start_day) {
   return "\n.GM " + std::string(echoref) + "," + std::string(start_day);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "net/append.h"
 #include "net/send_msg.h"
@@ -22,6 +23,14 @@ std::string gq_request(std::string_view echoref);                              /
 // The hub a batch file is addressed to (its second line, after "** "); empty when the file
 // holds fewer than three lines, nullopt when it cannot be read.
 std::optional<std::string> batch_hub(std::string_view path);
+
+// A waiting batch as the sysop sees it: its hub and its request lines (".GM E01/001,14600").
+struct WaitingBatch {
+  std::string hub;
+  std::vector<std::string> requests;
+};
+// Nullopt when there is no batch file or it cannot be read.
+std::optional<WaitingBatch> read_batch(std::string_view path);
 
 // What sending a batch needs.
 struct BatchEnv {

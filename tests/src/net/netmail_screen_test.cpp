@@ -8,12 +8,14 @@
 #include "main/exit.h"
 #include "main/paths.h"
 #include "main/settings.h"
+#include "net/gmgq_screen.h"
 #include "net/netmail.h"
 #include "netmail_fixture.h"
 
 namespace {
 
 using namespace nettest;
+using orvtest::ch;
 
 const std::string kBatch =
     "** Netmail System\r\n** 250/401\r\n** GM and GQ Requests\r\n\r\n.GM E01/001,4593";
@@ -69,6 +71,42 @@ TEST_F(NetmailScreen, SendingWindowStandsWhileTheMessageIsWritten) {
   EXPECT_EQ(attrs, want + "0707");
   EXPECT_EQ(term.region_text(6, 3, 11, 79), below);  // the window is gone again
   EXPECT_EQ(read_file(message(42)), "Hi\r\n");
+}
+
+TEST_F(NetmailScreen, WaitingBatchIsShownAndSentOrCancelledOnRequest) {
+  struct Case {
+    const char* name;
+    bool waiting;                   // GMGQ.ORV is there
+    std::vector<kit::Key> answers;  // at the batch window, then the question or notice
+    bool stays;                     // GMGQ.ORV afterwards
+    size_t sent;                    // messages written
+    const char* said;               // in the last window
+  } cases[] = {
+      {"nothing waiting", false, {kit::keys::Enter}, false, 0, "No GM/GQ requests are waiting"},
+      {"left with Esc", true, {kit::keys::Esc}, true, 0, "Waiting for hub 250/401"},
+      {"send now", true, {ch('s'), kit::keys::Enter}, false, 1, "requests went to 250/401"},
+      {"cancel, declined", true, {ch('c'), ch('n')}, true, 0, "its 1 request for 250/401"},
+      {"cancelled", true, {ch('c'), ch('y'), kit::keys::Enter}, false, 0, "was cancelled"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    if (c.waiting) write_file(gt() / "GMGQ.ORV", kBatch);
+    std::string shown, last;
+    term.action([&] { shown = term.region_text(4, 10, 12, 70); });
+    for (size_t i = 0; i < c.answers.size(); ++i) {
+      if (i + 1 == c.answers.size()) term.action([&] { last = term.region_text(0, 0, 24, 79); });
+      term.key(c.answers[i]);
+    }
+    orv::gmgq_requests();
+    EXPECT_TRUE(term.script_done());
+    EXPECT_EQ(fs::exists(gt() / "GMGQ.ORV"), c.stays);
+    EXPECT_EQ(records(), 41u + c.sent);
+    EXPECT_NE(last.find(c.said), std::string::npos) << last;
+    if (c.waiting) {
+      EXPECT_NE(shown.find(".GM E01/001,4593"), std::string::npos) << shown;
+    }
+  }
 }
 
 TEST_F(NetmailScreen, FailureIsShownInAnErrorBoxAndNothingIsWritten) {
