@@ -157,6 +157,12 @@ bool write_fd(int fd, std::string_view bytes) {
   return true;
 }
 
+// Whether the Linux path is a file directly in the temporary directory.
+bool in_temp_dir(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash != std::string::npos && path.substr(0, slash == 0 ? 1 : slash) == temp_dir();
+}
+
 // Hands the finished temporary file to the preview instead of putting it in place.
 ReplaceResult preview(std::string_view target, const Plan& p) {
   PendingChange c;
@@ -197,7 +203,9 @@ ReplaceResult finish(std::string_view target, Plan& p) {
     return ReplaceResult(Failure::Busy, "cannot write " + full_path(target) +
                                             ": an unfinished change is recorded in " +
                                             journal_path() + "; start ORV again to complete it");
-  const bool same = same_file_content(p.target, temp);
+  // Only host files are kept: a work file of the program's own in TMP (an edit being put
+  // back into it) is none.
+  const bool same = same_file_content(p.target, temp) || in_temp_dir(p.target);
   const BackupResult b = same ? BackupResult{} : back_up(p.target, BackupKind::BeforeRename);
   if (!b.ok())
     return ReplaceResult(Failure::Backup, "cannot write " + full_path(target) + ": " + b.error);

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <optional>
+
 #include "child/edit.h"
 #include "dos/fileops.h"
 #include "dos/replace.h"
@@ -23,12 +25,23 @@ namespace {
 
 void gconsol_not_found() { error_msg(" GCONSOL not found\n Check MailDrive in Configuration"); }
 
-// A temporary file that is removed when it goes.
-struct EditFile {
-  std::string path;
-  ~EditFile() {
-    if (!path.empty()) ::unlink(path.c_str());
+// A temporary file that is removed when it goes, and by an ending signal; path() is empty
+// when none could be made. keep() leaves it for the sysop.
+class EditFile {
+ public:
+  EditFile() : temp_(dos::TempFile::create()) {
+    if (temp_) temp_->close();
   }
+  std::string path() const { return temp_ ? temp_->path() : std::string(); }
+  std::string keep() {
+    const std::string kept = path();
+    if (temp_) temp_->keep();
+    temp_.reset();
+    return kept;
+  }
+
+ private:
+  std::optional<dos::TempFile> temp_;
 };
 
 // Asks, for edited text with lines that do not fit, whether to edit again: 'Y', 'N', or 0
@@ -59,20 +72,19 @@ void edit_gconsol() {
   }
 
   EditFile edit;
-  if (auto temp = dos::make_temp_file()) edit.path = *temp;
-  dos::TextWriter out(edit.path);
-  if (edit.path.empty() || !out.write(gconsol_edit_text(parse_gconsol(bytes))) || !out.close()) {
+  dos::TextWriter out(edit.path());
+  if (edit.path().empty() || !out.write(gconsol_edit_text(parse_gconsol(bytes))) || !out.close()) {
     error_msg("\n Cannot write the edit file in %s", dos::temp_dir().c_str());
     return;
   }
   for (bool first = true;; first = false) {
     // Nothing to read back after a first edit that changed nothing, or one not written.
     const EditResult edited =
-        do_edit(settings().EditPath, edit.path, EditAs::DosText, "the text of GCONSOL.CTL");
+        do_edit(settings().EditPath, edit.path(), EditAs::DosText, "the text of GCONSOL.CTL");
     if (edited == EditResult::NotWritten) return;
     if (first && edited == EditResult::Unchanged) return say_done("GCONSOL.CTL: nothing changed");
     std::string text;
-    if (!dos::read_all(edit.path, text)) {
+    if (!dos::read_all(edit.path(), text)) {
       error_msg("\n The edited text cannot be read back:\n GCONSOL.CTL left as it was");
       return;
     }
@@ -87,15 +99,13 @@ void edit_gconsol() {
       error_msg(
           "\n GCONSOL.CTL changed while it was edited: left as it\n was. The edit is kept in "
           "%.100s",
-          edit.path.c_str());
-      edit.path.clear();
+          edit.keep().c_str());
       return;
     }
     // A write that fails (a full disk) keeps the edit for another try.
     if (dos::ReplaceResult r = dos::replace_file_bytes(path, gconsol_bytes(read.records)); !r) {
       error_msg("\n GCONSOL.CTL left as it was:\n %s\n The edit is kept in %.100s",
-                r.error().c_str(), edit.path.c_str());
-      edit.path.clear();
+                r.error().c_str(), edit.keep().c_str());
     } else {
       const size_t n = read.records.size();
       say_done("GCONSOL.CTL written: " + std::to_string(n) + " record" + (n == 1 ? "" : "s"));
@@ -216,6 +226,12 @@ ItemResult tidy_gconsol_with(CommandReport& report) {
   item.changed = r.ok() && r.changed();
   item.summary = std::to_string(records.size() - kept.size()) + " of " +
                  std::to_string(records.size()) + " records dropped";
+  // A tail too short for a record (a write cut short) goes with the rewrite: said so.
+  if (const size_t tail = bytes.size() % kGconsolRecordSize; tail != 0 && r.ok()) {
+    const std::string stray = std::to_string(tail) + " stray byte" + (tail == 1 ? "" : "s");
+    item.notes.push_back(stray + " after the last whole record dropped");
+    item.summary += ", " + stray + " dropped";
+  }
   report.end(item);
   return item;
 }

@@ -20,6 +20,12 @@ inline constexpr std::string_view kNoHub = "   /   ";
 std::string gm_request(std::string_view echoref, std::string_view start_day);  // "\n.GM %s,%s"
 std::string gq_request(std::string_view echoref);                              // "\n.GQ %s"
 
+// Why the text of a batch file is not one this program would send, or an empty text: its
+// three opening lines ("** Netmail System", "** " and the hub's NNN/NNN, "** GM and GQ
+// Requests"), then only blank lines, ".GL" and requests (".GM E##/###,<digits>", ".GQ
+// E##/###"). The reason names the line (control characters shown as "?").
+std::string batch_refusal(std::string_view text);
+
 // The hub a batch file is addressed to (its second line, after "** "); empty when the file
 // holds fewer than three lines, nullopt when it cannot be read.
 std::optional<std::string> batch_hub(std::string_view path);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <regex>
 
+#include "dos/backup.h"
 #include "dos/find.h"
 #include "dos/path.h"
 #include "dos/signals.h"
@@ -312,6 +313,36 @@ TEST_F(ReplaceTest, ACopyPutBackWhereTheFileIsGoneTakesTheCopysMode) {
     EXPECT_EQ(mode_of(c.target), c.mode);
   }
   ::umask(mask);
+}
+
+}  // namespace
+
+namespace {
+
+// Only host files get a backup copy: a work file of the program's own in TMP (an edit put
+// back into it) does not.
+TEST_F(ReplaceTest, AWorkFileInTmpGetsNoBackupCopy) {
+  t.file("tmp/orvAbc123", "edit\n", 0600);
+  dostest::EnvVar tmp("TMP", t.path("tmp"));
+  dos::BackupPolicy policy;
+  policy.enabled = true;
+  policy.dir = t.path("backups");
+  dos::set_backup_policy(policy);
+  struct Case {
+    const char* name;
+    std::string target, rel;
+    size_t copies;
+  } cases[] = {
+      {"work file", t.path("tmp/orvAbc123"), "tmp/orvAbc123", 0},
+      {"host file", "C:\\Gt\\Files.Bbs", "c/Gt/Files.Bbs", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(dos::replace_file_bytes(c.target, "changed\r\n"));
+    EXPECT_EQ(t.read(c.rel), "changed\r\n");
+    EXPECT_EQ(dos::list_backups(policy, t.path(c.rel)).size(), c.copies);
+  }
+  dos::set_backup_policy({});
 }
 
 }  // namespace

@@ -230,6 +230,8 @@ TEST_F(TablesScreen, TidyDropsAndShowsTheDropped) {
   EXPECT_TRUE(shows(end, "E02/005 from 250/402 ...  Dropped"));
   EXPECT_TRUE(shows(end, "E01/002 from 250/402 ...  Dropped"));
   EXPECT_TRUE(shows(end, "3 of 20 records dropped"));
+  // The three bytes after the last whole record go too, and the result says so.
+  EXPECT_TRUE(shows(end, "3 stray bytes dropped"));
   EXPECT_FALSE(shows(end, "E01/001 from"));
 }
 
@@ -492,6 +494,47 @@ TEST_F(EditGconsol, AFileThatCannotBeReplacedIsRefusedBeforeTheEditor) {
     }
     EXPECT_TRUE(term.script_done());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever way an edit of GCONSOL.CTL ends without writing it (the edit file gone, nothing
+// changed, the file refused), TMP keeps nothing of it: no work file, and no backup of one.
+TEST_F(EditGconsol, AnEditThatEndsWithoutWritingLeavesNothingInTmp) {
+  const fs::path tmp = drive_c / "TMPDIR";
+  fs::create_directories(tmp);
+  const char* old_tmp = std::getenv("TMP");
+  const std::string kept_tmp = old_tmp ? old_tmp : "";
+  ::setenv("TMP", tmp.c_str(), 1);
+  struct Case {
+    const char* name;
+    std::string script;
+    bool read_only;
+  } cases[] = {
+      {"edit file removed", "rm \"$1\"\n", false},
+      {"nothing changed", "true\n", false},
+      {"read-only", "echo '1/1 E1/1 1' >> \"$1\"\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(gconsol());
+    write_file(gconsol(), two);
+    if (c.read_only) fs::permissions(gconsol(), fs::perms::owner_read);
+    editor(c.script);
+    kit::Screen box;
+    capture(box);
+    term.key(keys::Enter);
+    orv::edit_gconsol();
+    EXPECT_EQ(read_file(gconsol()), two);
+    EXPECT_TRUE(fs::is_empty(tmp)) << fs::directory_iterator(tmp)->path();
+    fs::permissions(gconsol(), fs::perms::owner_read | fs::perms::owner_write);
+  }
+  if (old_tmp)
+    ::setenv("TMP", kept_tmp.c_str(), 1);
+  else
+    ::unsetenv("TMP");
 }
 
 }  // namespace
