@@ -336,7 +336,7 @@ DosRun plan_dos_run(const std::string& program, const std::vector<std::string>& 
   return run;
 }
 
-std::string dos_batch_text(const DosRun& run, bool discard_output, bool capture) {
+std::string dos_batch_text(const DosRun& run, const DosBatch& how) {
   const std::string priv = std::string(1, run.private_letter) + ":\\";
   const std::string& dir = run.drive_and_dir;
   const std::string program = run.command_line.substr(0, run.command_line.find(' '));
@@ -345,9 +345,9 @@ std::string dos_batch_text(const DosRun& run, bool discard_output, bool capture)
   std::string command = doubled_percent(run.command_line);
   // A batch file returns to this one only when called.
   if (iequal(split_path(program).ext, ".BAT")) command = "call " + command;
-  if (discard_output)
+  if (how.discard_output)
     command += " > NUL";
-  else if (capture)
+  else if (how.capture)
     command += " > " + priv + "OUTPUT.TXT";
   lines.push_back(command);
   // "if errorlevel n" holds for n and above: the first that holds from the top is the level.
@@ -363,6 +363,7 @@ std::string dos_batch_text(const DosRun& run, bool discard_output, bool capture)
   lines.push_back(":missing");
   lines.push_back("echo missing >" + priv + "LEVEL.TXT");
   lines.push_back(":end");
+  if (how.pause) lines.push_back("pause");
   lines.push_back("exit");
   return crlf(lines);
 }
@@ -405,12 +406,14 @@ SpawnResult run_dos_program(const std::string& program, const std::vector<std::s
   // Without a window the program's output has nowhere to show: it is captured inside DOS
   // and printed once the emulator has ended.
   const bool capture = options.headless && !discard;
+  // A window closes when the program ends: with ORVPAUSE its last screen waits for a key.
+  const bool pause_in_window = !options.headless && std::getenv("ORVPAUSE") != nullptr;
   const std::string conf = priv.path + "/dosbox.conf";
   const std::string log = priv.path + "/emulator.log";
   const std::string level = priv.path + "/LEVEL.TXT";
   const std::string output = priv.path + "/OUTPUT.TXT";
   if (!write_file(conf, config_text(run, priv.path)) ||
-      !write_file(priv.path + "/RUN.BAT", dos_batch_text(run, discard, capture)))
+      !write_file(priv.path + "/RUN.BAT", dos_batch_text(run, {discard, capture, pause_in_window})))
     return refused(Status::Failed, program,
                    "the emulator's own files cannot be written in " + priv.path);
 

@@ -49,10 +49,17 @@ struct DosRun {
 DosRun plan_dos_run(const std::string& program, const std::vector<std::string>& argv,
                     const SpawnOptions& options);
 
+// How the batch file runs the command: its output discarded ("> NUL") or captured in
+// OUTPUT.TXT on the private drive, and whether DOS's "pause" keeps the emulator's window
+// after it (ORVPAUSE for a run with a window, whose screen would close at once).
+struct DosBatch {
+  bool discard_output = false;
+  bool capture = false;
+  bool pause = false;
+};
 // The batch file of a planned run, CR LF lines: drive and directory, the command with its
-// redirection ("> NUL" when the output is discarded, the capture file when `capture`), and
-// the errorlevel written to LEVEL.TXT on the private drive.
-std::string dos_batch_text(const DosRun& run, bool discard_output, bool capture);
+// redirection, and the errorlevel written to LEVEL.TXT on the private drive.
+std::string dos_batch_text(const DosRun& run, const DosBatch& how);
 
 // Runs the DOS program through the emulator: the status is the program's errorlevel; a
 // program the emulator cannot run here (no emulator set, the emulator not installed, no

@@ -143,16 +143,17 @@ TEST_F(DosPlan, WordsDosWouldReadOtherwiseAreRefused) {
 
 TEST_F(DosPlan, TheBatchFileRunsThereWithItsRedirectionAndKeepsTheErrorlevel) {
   dos::DosRun r = plan({"DELREN", "/R", "5%"}, "C:\\GT");
-  const std::string text = dos::dos_batch_text(r, true, false);
+  const std::string text = dos::dos_batch_text(r, {.discard_output = true});
   const std::string head =
       "@echo off\r\nC:\r\ncd \\GT\r\nif not exist C:\\GT\\DELREN.EXE goto missing\r\n"
       "C:\\GT\\DELREN.EXE /R 5%% > NUL\r\nif errorlevel 255 goto l255\r\n";
   EXPECT_EQ(text.substr(0, head.size()), head);
   EXPECT_NE(text.find("\r\n:l1\r\necho 1 >Y:\\LEVEL.TXT\r\ngoto end\r\n"), std::string::npos);
   EXPECT_TRUE(text.ends_with(":missing\r\necho missing >Y:\\LEVEL.TXT\r\n:end\r\nexit\r\n"));
-  EXPECT_NE(dos::dos_batch_text(r, false, true).find("/R 5%% > Y:\\OUTPUT.TXT\r\n"),
+  EXPECT_NE(dos::dos_batch_text(r, {.capture = true}).find("/R 5%% > Y:\\OUTPUT.TXT\r\n"),
             std::string::npos);
-  EXPECT_NE(dos::dos_batch_text(r, false, false).find("/R 5%%\r\n"), std::string::npos);
+  EXPECT_NE(dos::dos_batch_text(r, {}).find("/R 5%%\r\n"), std::string::npos);
+  EXPECT_TRUE(dos::dos_batch_text(r, {.pause = true}).ends_with(":end\r\npause\r\nexit\r\n"));
 }
 
 TEST_F(DosPlan, ProgramsThatCannotRunHereAreToldBeforeAnythingStarts) {
