@@ -347,11 +347,7 @@ void write_echo(const EchoTablePaths& at, bool sponsored, const EchoFormValues& 
   // The lag messages go with the tables: a message that cannot be written takes the whole
   // add back, and none goes out for an add that did not happen.
   for (const LagNotice& l : lags) {
-    if (!sendLagMsg(e.ref, l.node, l.days)) {
-      error_msg("\n Nothing was changed: the lag message to %s\n could not be written",
-                l.node.c_str());
-      return;
-    }
+    if (!sendLagMsg(e.ref, l.node, l.days)) return;  // its box names the node and the cause
   }
   if (show_failed_change(change.commit())) return;
   if (e.dir != "SKIP") {

@@ -93,7 +93,9 @@ bool queue_gq(std::string_view hub, std::string_view echoref) {
 }
 
 bool sendLagMsg(std::string_view echoref, std::string_view node, int days) {
-  const std::string what = "Lag message to " + std::string(node) + " NOT sent";
+  // Add echo, which sends it, takes its whole change back when it fails: one box says both.
+  const std::string what =
+      "Lag message to " + std::string(node) + " NOT sent, so nothing was changed";
   return shown(netmail::sendLagMsg(windowed_sender(true), host_paths().GTPath, echoref, node, days),
                what.c_str());
 }

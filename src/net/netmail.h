@@ -28,7 +28,8 @@ bool queue_gm(std::string_view hub, std::string_view echoref, std::string_view s
 bool queue_gq(std::string_view hub, std::string_view echoref);
 
 // Sends a lag message about `echoref` to `node` with the day figure `days` (nothing without
-// LAGMSG.ORV); false after an error box when it could not be written.
+// LAGMSG.ORV); false after an error box when it could not be written, which names the node
+// and says that nothing was changed (Add echo takes its change back).
 bool sendLagMsg(std::string_view echoref, std::string_view node, int days);
 
 // "<GTPath>\GMGQ.ORV": a new batch gets the upper-case name of the DOS view.

@@ -175,13 +175,15 @@ TEST_F(EchoCommands, LagMessageOnlyOnceTheTablesAreWrittenAndAsked) {
   // E02/001 from the echo list; 250/404 (2 days) chosen over 250/403 (6 days), which is in
   // CALL WINDOWS: a lag message to 250/403 saving 3 days is listed and sent only when the
   // tables were written and the sysop says yes.
-  kit::Screen listed;
+  kit::Screen listed, failed;
   struct Case {
     const char* name;
     std::function<void()> keys;  // after the hub offer was chosen
     bool read_only;              // DISTRIB.BBS cannot be written: the add is refused
     bool written;                // the tables were written
     bool sent;                   // the lag message went
+    bool ctl_read_only = false;  // MESSAGE.CTL cannot be written: the lag message fails
+    int bells = -1;              // error boxes shown (each rings once), when counted
   } cases[] = {
       {"form left with Esc", [&] { term.key(keys::Esc); }, false, false, false},
       {"add refused",
@@ -206,6 +208,15 @@ TEST_F(EchoCommands, LagMessageOnlyOnceTheTablesAreWrittenAndAsked) {
          term.key(ch('y'));  // the lag list
        },
        false, true, true},
+      {"lag message that cannot be written",
+       [&] {
+         term.key(keys::CtrlEnter).key(ch('y'));
+         term.key(keys::Enter);  // new hub: OUTBOUND
+         term.key(ch('y'));      // the lag list
+         capture(failed);
+         term.key(keys::Enter);  // one box: the node, the reason, the add taken back
+       },
+       false, false, false, true, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,17 +229,25 @@ TEST_F(EchoCommands, LagMessageOnlyOnceTheTablesAreWrittenAndAsked) {
     const std::string routing = gt("ROUTING.BBS");
     const fs::path distrib = board.gt / "DISTRIB.BBS";
     if (c.read_only) fs::permissions(distrib, fs::perms::owner_read);
+    if (c.ctl_read_only) fs::permissions(ctl, fs::perms::owner_read);
+    const int bells = term.bells();
     term.keys({keys::Down, keys::Down, keys::Down, keys::Down, keys::Enter});  // the echo list
     term.key(keys::Enter);                                                     // 250/404
     c.keys();
     orv::add_echo();
     fs::permissions(distrib, fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(ctl, fs::perms::owner_read | fs::perms::owner_write);
+    if (c.bells >= 0) {
+      EXPECT_EQ(term.bells() - bells, c.bells);
+    }
     EXPECT_TRUE(term.script_done());
     EXPECT_EQ(read_file(ctl).size() / 128, records + (c.sent ? 1 : 0));
     EXPECT_EQ(gt("ROUTING.BBS") != routing, c.written);
     EXPECT_EQ(orv::echo_form().EchoSrc, "250/404");
   }
   EXPECT_TRUE(shows(listed, "250/403 E02/001 saving 3 day(s)")) << listed.row_text(4);
+  EXPECT_TRUE(shows(failed, "Lag message to 250/403 NOT sent, so nothing was"))
+      << failed.row_text(8);
 }
 
 TEST_F(EchoCommands, SponsorshipRulesOfTheForm) {

@@ -126,7 +126,8 @@ TEST_F(NetmailScreen, FailureIsShownInAnErrorBoxAndNothingIsWritten) {
        {"Request .GM E01/001,4593 NOT queued:", "\"250/4O1\" is not of the form"}},
       {"a lag message",
        [] { return orv::sendLagMsg("E01/001", "250/402", 5); },
-       {"Lag message to 250/402 NOT sent:", "GTMDIR.BBS cannot be found:"}},
+       {"Lag message to 250/402 NOT sent, so nothing was",
+        "changed:", "GTMDIR.BBS cannot be found:"}},
   };
   write_file(gt() / "LAGMSG.ORV", "Please stop.\r\n");
   for (const Case& k : cases) {
