@@ -188,8 +188,9 @@ const std::string k32Any(32, '*');
 
 ConfDialog options_dialog() {
   Settings& s = settings();
-  // Rows 0 to 4 hold the echo options; the rows below them the options added since.
-  ConfDialog d{{13, 8, 21, 70, "[ Options ]"}};
+  // Rows 0 to 4 hold the echo options; the rows below them the options added since (the
+  // window grew by a row for the eighth).
+  ConfDialog d{{13, 8, 22, 70, "[ Options ]"}};
   d.texts = {
       label(0, 1, "Default Access:"),         label(1, 1, "Issue GL Requests:"),
       label(2, 1, "Directory Name Style:"),   label(3, 1, "Echo Root Directory:"),

@@ -50,6 +50,8 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
   orv::settings().EchoRootDir = "C:\\ECHOES";
   orv::settings().defEchoBag = "7";
   orv::settings().EditUtf8 = "N";
+  orv::settings().DosEmu = "dosbox-x -fastlaunch -nolog";
+  orv::settings().ExecHeadless = "37";
 
   struct Dialog {
     const char* name;
@@ -92,7 +94,10 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
         {12, 15, "D:", F},
         {13, 3, "Default Echo Source (HUB):", L},
         {13, 30, "100/200", F},
-        {13, 37, " ", 0x1B}}},
+        {13, 37, " ", 0x1B},
+        {14, 3, "DOS Emulator:", L},
+        {14, 17, "dosbox-x -fastlaunch -", F},  // shown in its 22 columns
+        {14, 39, " ", 0x1B}}},
       {"colours",
        orv::conf_colour,
        4,
@@ -190,7 +195,7 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
        orv::conf_options,
        13,
        8,
-       21,
+       22,
        70,
        "[ Options ]",
        37,
@@ -209,7 +214,9 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
         {5, 1, "Desc. from FILE_ID.DIZ:", L},
         {5, 25, " ", F},  // off: empty
         {6, 1, "Edit DOS Text as UTF-8:", L},
-        {6, 25, "N", F}}},
+        {6, 25, "N", F},
+        {7, 1, "Execute w/o Window:", L},
+        {7, 25, "37" + std::string(8, ' '), F}}},
   };
   for (const Dialog& d : dialogs) {
     SCOPED_TRACE(d.name);
@@ -354,6 +361,8 @@ TEST_F(ConfDialogsTest, TypingThroughTemplatesAndConversions) {
       {"mail drive takes a letter only", orv::conf_fpath, 9, "1e", &orv::settings().MailDrive, "E",
        1},
       {"hub keeps lower case", orv::conf_fpath, 10, "ab/c", &orv::settings().Hub, "ab/c   ", 0},
+      {"DOS emulator as typed", orv::conf_fpath, 11, "DOSBox -x", &orv::settings().DosEmu,
+       "DOSBox -x" + std::string(13, ' '), 0},
       {"colour refuses letters", orv::conf_colour, 0, "a7", &orv::settings().CNF, "73", 1},
       {"continuation column", orv::conf_colour, 14, " 9", &orv::settings().CSC, " 9", 0},
       {"bulletin heading", orv::conf_colour, 22, "x2", &orv::settings().CBH, "23", 1},
@@ -369,6 +378,8 @@ TEST_F(ConfDialogsTest, TypingThroughTemplatesAndConversions) {
       {"FILE_ID.DIZ Y or N", orv::conf_options, 5, "xy", &orv::settings().DizDesc, "Y", 1},
       {"editors' UTF-8 copies Y or N", orv::conf_options, 6, "xn", &orv::settings().EditUtf8, "N",
        1},
+      {"headless Execute entries by digit", orv::conf_options, 7, "0x9",
+       &orv::settings().ExecHeadless, "09" + std::string(8, ' '), 1},
       // The first character typed into a free entry's name clears "EMPTYITEM".
       {"a free Execute entry's name", orv::conf_exec, 0, "Shell", &orv::settings().UserExec[0].name,
        "Shell    ", 0},
