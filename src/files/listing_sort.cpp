@@ -3,30 +3,11 @@
 
 #include <algorithm>
 
-#include "dos/number.h"
+#include "dos/host_date.h"
 
 namespace orv {
 
 namespace {
-
-// A decimal number of 1 to 4 digits after optional blanks, without a sign; false when there
-// is none or it has more digits.
-bool read_number(std::string_view s, size_t& pos, int32_t& value) {
-  constexpr dos::NumberRule kDatePart{0, 9999, dos::Beyond::Clamp, false};
-  const dos::NumberRead n = dos::read_number(s.substr(pos), kDatePart);
-  if (n.digits == 0 || n.digits > 4) return false;
-  pos += n.end;
-  value = static_cast<int32_t>(n.value);
-  return true;
-}
-
-bool read_separator(std::string_view s, size_t& pos) {
-  if (pos < s.size() && (s[pos] == '-' || s[pos] == '/')) {
-    ++pos;
-    return true;
-  }
-  return false;
-}
 
 int fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
@@ -35,16 +16,6 @@ int sign(int64_t d) { return d < 0 ? -1 : d > 0 ? 1 : 0; }
 int directed(int result, int vSort) { return (vSort & kSortDescending) ? -result : result; }
 
 }  // namespace
-
-int32_t julian(std::string_view date) {
-  size_t pos = 0;
-  int32_t month = 0, day = 0, year = 0;
-  if (!read_number(date, pos, month) || !read_separator(date, pos) ||
-      !read_number(date, pos, day) || !read_separator(date, pos) || !read_number(date, pos, year))
-    return 0;
-  if (year < 100) year += year < 80 ? 2000 : 1900;
-  return year * 10000 + month * 100 + day;
-}
 
 int a_sort(const fbbs_entry& a, const fbbs_entry& b, int vSort) {
   size_t n = std::min(a.name.size(), b.name.size());

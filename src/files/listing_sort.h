@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "dos/host_date.h"
 #include "files/listing.h"
 
 namespace orv {
@@ -12,12 +13,8 @@ namespace orv {
 constexpr int kSortNone = 0, kSortAlpha = 1, kSortUlDate = 2, kSortFileDate = 3;
 constexpr int kSortDescending = 0x80;
 
-// year * 10000 + month * 100 + day of a date text "MM-DD-YY" (three decimal numbers
-// separated by "-" or "/", blanks before each allowed). A two-digit year is windowed, 00-79
-// as 20xx and 80-99 as 19xx, so that an upload of 12-24-26 is newer than one of 01-16-95.
-// A text that does not hold three such numbers has day number 0 and so orders before
-// every real date.
-int32_t julian(std::string_view date);
+// A listing's dates are read by the host's one date rule (dos/host_date.h).
+using dos::julian;
 
 // Comparators: negative, zero or positive. Names compare as they stand with A-Z folded to
 // a-z; dates by their day numbers, oldest first. Bit 0x80 of vSort reverses each.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -67,20 +68,8 @@ bool read_at(int fd, unsigned char* buf, std::size_t size, off_t offset) {
 
 constexpr std::size_t kNameMax = 30;
 
-// Whether the name at `p` (up to its NUL, at most 30 characters) holds `text` (upper case,
-// not empty). A plain inline loop: names are short, and library calls per name cost more
-// than the work. A NUL inside the window never equals a character of `text`.
 bool name_holds(const unsigned char* p, std::string_view text) {
-  const std::size_t m = text.size();
-  if (m > kNameMax) return false;
-  const char first = text[0];
-  for (std::size_t i = 0; i + m <= kNameMax && p[i] != 0; ++i) {
-    if (dos::ascii_upper(static_cast<char>(p[i])) != first) continue;
-    std::size_t j = 1;
-    while (j < m && dos::ascii_upper(static_cast<char>(p[i + j])) == text[j]) ++j;
-    if (j == m) return true;
-  }
-  return false;
+  return field_holds(p, kNameMax, text);
 }
 
 // A quick test that rules out most names at once: the 32 bytes from the name's start are
@@ -158,8 +147,17 @@ UserIo read_record(UserRecord& record, int n, std::string_view path) {
   return io;
 }
 
-UserIo write_record(const UserRecord& record, int n, std::string_view path) {
+namespace {
+
+// Writes `bytes` at `at` within record n, after the checks of every record write: record 0
+// is never written, the record must be wholly in the file, and `ready(present)` (the record
+// as the file holds it) may refuse with a reason. The file is backed up once for `backup`
+// when a byte changes; nothing is written when none would.
+UserIo write_in_record(int n, std::size_t at, const unsigned char* bytes, std::size_t size,
+                       std::string_view path, UserBackup& backup,
+                       const std::function<std::string(const UserRecord&)>& ready, bool& changed) {
   UserIo io;
+  changed = false;
   if (n < 1) {
     io.error = std::string(path) + "\n record " + std::to_string(n) + " is never written";
     return io;
@@ -167,29 +165,37 @@ UserIo write_record(const UserRecord& record, int n, std::string_view path) {
   dos::UniqueFd f(open_user_file(path, O_RDWR, io));
   if (f.get() < 0) return io;
   off_t offset = record_offset(n);
-  off_t size = file_size(f.get());
-  if (size < 0) {
+  off_t size_now = file_size(f.get());
+  if (size_now < 0) {
     io.error = reason(path, "cannot be read");
     return io;
   }
-  if (size < offset + static_cast<off_t>(kUserRecordSize)) {
+  if (size_now < offset + static_cast<off_t>(kUserRecordSize)) {
     io.error = std::string(path) + "\n no longer holds record " + std::to_string(n) +
                " (the file shrank): nothing was written";
     return io;
   }
+  UserRecord present{};
+  const bool read = read_at(f.get(), present.data(), present.size(), offset);
+  if (read && ready) {
+    if (std::string why = ready(present); !why.empty()) {
+      io.error = std::string(path) + "\n " + why + ": nothing was written";
+      return io;
+    }
+  }
+  if (read && std::memcmp(present.data() + at, bytes, size) == 0) return io;
   // The whole file is kept as a backup copy before a record of it changes.
-  std::vector<unsigned char> present(record.size());
-  if (!read_at(f.get(), present.data(), present.size(), offset) ||
-      std::memcmp(present.data(), record.data(), record.size()) != 0) {
+  if (!backup.made) {
     if (dos::BackupResult b = dos::back_up_dos(path); !b.ok()) {
       io.error = std::string(path) + "\n was not written: " + b.error;
       return io;
     }
+    backup.made = true;
   }
   std::size_t done = 0;
-  while (done < record.size()) {
-    ssize_t put = ::pwrite(f.get(), record.data() + done, record.size() - done,
-                           offset + static_cast<off_t>(done));
+  while (done < size) {
+    ssize_t put =
+        ::pwrite(f.get(), bytes + done, size - done, offset + static_cast<off_t>(at + done));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       io.error = reason(path, "cannot be written");
@@ -197,8 +203,68 @@ UserIo write_record(const UserRecord& record, int n, std::string_view path) {
     }
     done += static_cast<std::size_t>(put);
   }
+  changed = true;
   if (!f.close()) io.error = reason(path, "cannot be written");
   return io;
+}
+
+}  // namespace
+
+UserIo write_record(const UserRecord& record, int n, std::string_view path, UserBackup& backup) {
+  bool changed = false;
+  return write_in_record(n, 0, record.data(), record.size(), path, backup, {}, changed);
+}
+
+UserIo write_record(const UserRecord& record, int n, std::string_view path) {
+  UserBackup backup;
+  return write_record(record, n, path, backup);
+}
+
+UserIo write_deleted_flag(int n, bool deleted, std::string_view name, std::string_view path,
+                          UserBackup& backup, bool& changed) {
+  const std::string wanted(name);
+  auto same_caller = [&wanted, n](const UserRecord& present) -> std::string {
+    if (record_name(present) == wanted) return {};
+    return "record " + std::to_string(n) + " now holds " + std::string(record_name(present));
+  };
+  auto same_flag = [deleted](const UserRecord& present) { return (present[0] != 0) == deleted; };
+  // A flag that reads as wanted (any nonzero byte is set) stays as the host wrote it.
+  UserRecord present{};
+  if (UserIo io = read_record(present, n, path);
+      io.ok() && same_caller(present).empty() && same_flag(present)) {
+    changed = false;
+    return io;
+  }
+  const unsigned char flag = deleted ? 1 : 0;
+  return write_in_record(n, 0, &flag, 1, path, backup, same_caller, changed);
+}
+
+dos::Result<std::vector<UserRecord>, std::string> read_user_records(std::string_view path) {
+  UserIo io;
+  int max_user = 0;
+  if (io = count_users(path, max_user); !io.ok()) return dos::Failed{io.error};
+  dos::UniqueFd f(open_user_file(path, O_RDONLY, io));
+  if (f.get() < 0) return dos::Failed{io.error};
+  static_assert(sizeof(UserRecord) == kUserRecordSize, "records lie side by side in a block");
+  std::vector<UserRecord> records(static_cast<std::size_t>(std::max(max_user, 0)));
+  for (int n = 1; n <= max_user; n += kBlockRecords) {
+    const int count = std::min(kBlockRecords, max_user - n + 1);
+    unsigned char* into = records[static_cast<std::size_t>(n - 1)].data();
+    errno = 0;
+    if (!read_at(f.get(), into, static_cast<std::size_t>(count) * kUserRecordSize,
+                 record_offset(n))) {
+      if (errno != 0) return dos::Failed{reason(path, "cannot be read")};
+      // The host shrank the file meanwhile: what is there is the list.
+      std::size_t whole = static_cast<std::size_t>(n - 1);
+      while (whole < static_cast<std::size_t>(n - 1) + static_cast<std::size_t>(count) &&
+             read_at(f.get(), records[whole].data(), kUserRecordSize,
+                     record_offset(static_cast<int>(whole) + 1)))
+        ++whole;
+      records.resize(whole);
+      break;
+    }
+  }
+  return records;
 }
 
 UserIo find_user_record(std::string_view path, int start, int max_user, std::string_view text,

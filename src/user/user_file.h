@@ -5,7 +5,9 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "dos/result.h"
 #include "user/user_record.h"
 
 namespace orv {
@@ -22,9 +24,28 @@ UserIo count_users(std::string_view path, int& max_user);
 
 // Reads record n into `record`; fails when the file does not hold the whole record.
 UserIo read_record(UserRecord& record, int n, std::string_view path);
+// The backup copy of USER.CTL a run of writes makes: once, before the first write that
+// changes a byte, so that marking a thousand records keeps one copy of the file as it was.
+struct UserBackup {
+  bool made = false;
+};
+
 // Writes `record` over record n; fails, writing nothing, when the record is not (or no
-// longer) wholly in the file.
+// longer) wholly in the file. The file is backed up first when the record changes (once for
+// `backup`, when given).
 UserIo write_record(const UserRecord& record, int n, std::string_view path);
+UserIo write_record(const UserRecord& record, int n, std::string_view path, UserBackup& backup);
+
+// Sets (`deleted` true, as 1) or clears (as 0) the deleted flag of record n, writing that one
+// byte and no other: the record must still be in the file and still hold the caller `name`
+// (the host may have given the number to someone else). A flag already so is left as it is
+// (`changed` false). The file is backed up once for `backup` before its first change.
+UserIo write_deleted_flag(int n, bool deleted, std::string_view name, std::string_view path,
+                          UserBackup& backup, bool& changed);
+
+// Every user record (1 to the last whole one) in order, read in the search's blocks: record
+// n is element n - 1.
+dos::Result<std::vector<UserRecord>, std::string> read_user_records(std::string_view path);
 
 // The name search: from the record after `start` up to `max_user`, then from 1, the first
 // record whose name holds `text` (A to Z compared without regard to case; blanks around

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "dos/ascii.h"
 #include "dos/le.h"
 #include "dos/number.h"
 
@@ -138,6 +139,21 @@ uint32_t form_number(std::string_view text) {
   // As 32-bit unsigned arithmetic gives it: "-1" is 0xFFFFFFFF, 2^32 + 1 is 1.
   constexpr dos::NumberRule kField{0, 0xFFFFFFFF, dos::Beyond::Wrap};
   return static_cast<uint32_t>(dos::read_number(text, kField).value);
+}
+
+bool field_holds(const unsigned char* p, std::size_t max, std::string_view text) {
+  // A plain inline loop: fields are short, and library calls per field cost more than the
+  // work. A NUL inside the window never equals a character of `text`.
+  const std::size_t m = text.size();
+  if (m == 0 || m > max) return false;
+  const char first = text[0];
+  for (std::size_t i = 0; i + m <= max && p[i] != 0; ++i) {
+    if (dos::ascii_upper(static_cast<char>(p[i])) != first) continue;
+    std::size_t j = 1;
+    while (j < m && dos::ascii_upper(static_cast<char>(p[i + j])) == text[j]) ++j;
+    if (j == m) return true;
+  }
+  return false;
 }
 
 std::string_view record_name(const UserRecord& record) {

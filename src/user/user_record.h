@@ -64,6 +64,11 @@ void unmap(const UserForm& form, UserRecord& record);
 // the digits up to the first other character (none give 0), kept modulo 2^32.
 uint32_t form_number(std::string_view text);
 
+// Whether the text field at `p` (up to its NUL, at most `max` characters) holds `upper`
+// (upper case, not empty), A to Z compared without regard to case: the name search's test,
+// also of the from and phone fields.
+bool field_holds(const unsigned char* p, std::size_t max, std::string_view upper);
+
 // The user's name as stored: up to its first NUL, at most 30 characters.
 std::string_view record_name(const UserRecord& record);
 

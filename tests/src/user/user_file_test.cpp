@@ -254,3 +254,73 @@ TEST_F(UserFile, EveryRecordPast32767IsCountedAndSearchedTest) {
 }
 
 }  // namespace
+
+TEST_F(UserFile, TheDeletedFlagIsItsOneByteWithOneBackupForTheRunTest) {
+  write_users({"Zero", "One", "Two", "Three"});
+  // Byte 0 of record 3 holds 7: set, and left as the host wrote it when asked to set it.
+  std::string bytes = file_bytes();
+  bytes[3 * 176] = 7;
+  write_bytes(bytes);
+  const std::string before = file_bytes();
+  dos::set_backup_policy({true, (root / "backup").string(), 10, ""});
+  struct Case {
+    int n;
+    bool deleted;
+    const char* name;
+    bool changed;
+    const char* error;  // part of the refusal, or empty
+    unsigned char byte;
+  };
+  const Case cases[] = {
+      {1, true, "One", true, "", 1},
+      {2, true, "Two", true, "", 1},
+      {3, true, "Three", false, "", 7},  // already set
+      {1, true, "One", false, "", 1},    // again: nothing to do
+      {2, false, "Two", true, "", 0},    // cleared
+      {3, true, "Someone", false, "now holds Three", 7},
+      {9, true, "Nine", false, "no longer holds record 9", 0},
+      {0, true, "Zero", false, "is never written", 0},
+  };
+  orv::UserBackup backup;
+  for (const Case& c : cases) {
+    bool changed = !c.changed;
+    orv::UserIo io = orv::write_deleted_flag(c.n, c.deleted, c.name, kPath, backup, changed);
+    EXPECT_EQ(changed, c.changed) << c.n << " " << c.name;
+    if (*c.error) {
+      EXPECT_NE(io.error.find(c.error), std::string::npos) << io.error;
+    } else {
+      EXPECT_TRUE(io.ok()) << io.error;
+    }
+    if (c.n >= 1 && c.n <= 3) {
+      EXPECT_EQ(static_cast<unsigned char>(file_bytes()[c.n * 176]), c.byte) << c.n;
+    }
+  }
+  // Every byte but the flags of records 1 and 2 as it was; one copy, of the file before.
+  std::string expected = before;
+  expected[176] = 1;
+  expected[2 * 176] = 0;
+  EXPECT_EQ(file_bytes(), expected);
+  std::vector<dos::BackupCopy> copies = dos::list_backups(dos::backup_policy());
+  dos::set_backup_policy({});
+  ASSERT_EQ(copies.size(), 1u);
+  std::ifstream in(copies[0].copy, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+}
+
+TEST_F(UserFile, EveryRecordIsReadForTheListTest) {
+  // Past record 32,767 and across blocks, a partial record at the end left out.
+  std::vector<std::string> names(40001);
+  for (size_t i = 0; i < names.size(); ++i) names[i] = "Caller " + std::to_string(i);
+  write_users(names, 50);
+  auto records = orv::read_user_records(kPath);
+  ASSERT_TRUE(records) << records.error();
+  ASSERT_EQ(records->size(), 40000u);
+  for (size_t n : {size_t{1}, size_t{1024}, size_t{1025}, size_t{32768}, size_t{40000}})
+    EXPECT_EQ(orv::record_name((*records)[n - 1]), "Caller " + std::to_string(n));
+  write_users({"Zero"});
+  records = orv::read_user_records(kPath);
+  ASSERT_TRUE(records) << records.error();
+  EXPECT_TRUE(records->empty());
+  fs::remove(root / "GT" / "USER.CTL");
+  EXPECT_FALSE(orv::read_user_records(kPath));
+}
