@@ -75,6 +75,8 @@ bool changes_board(const BatchCommand& cmd, const BatchArgs& args) {
       return false;
     case BatchChanges::BoardWithAllOperands:
       return static_cast<int>(args.operands.size()) >= cmd.max_operands;
+    case BatchChanges::BoardWithOption:
+      return args.option(cmd.changing_option) != nullptr;
   }
   return true;
 }
@@ -111,7 +113,8 @@ std::optional<BatchArgs> parse_batch_args(const std::vector<std::string>& args, 
                                           BatchTable table) {
   BatchArgs b;
   bool options_ended = false;
-  for (const std::string& a : args) {
+  for (std::size_t at = 0; at < args.size(); ++at) {
+    const std::string& a = args[at];
     if (!options_ended && a == "--") {
       options_ended = true;
       continue;
@@ -119,7 +122,7 @@ std::optional<BatchArgs> parse_batch_args(const std::vector<std::string>& args, 
     if (!options_ended && a.rfind("--", 0) == 0) {
       std::string name = a.substr(2), value;
       size_t eq = name.find('=');
-      const bool has_value = eq != std::string::npos;
+      bool has_value = eq != std::string::npos;
       if (has_value) {
         value = name.substr(eq + 1);
         name.resize(eq);
@@ -131,6 +134,12 @@ std::optional<BatchArgs> parse_batch_args(const std::vector<std::string>& args, 
       if (!flag && !owner) {
         error = "unknown option " + a;
         return std::nullopt;
+      }
+      // A free value may also be the next word ("--find TEXT"), as it is for most tools.
+      if (takes_value && !has_value && option_of(*owner, name)->choices.empty() &&
+          at + 1 < args.size()) {
+        value = args[++at];
+        has_value = true;
       }
       if (has_value != takes_value) {
         error = "option --" + name + (takes_value ? " needs a value" : " takes no value");

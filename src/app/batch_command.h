@@ -34,6 +34,7 @@ enum class BatchChanges {
   Board,                 // always
   Nothing,               // never: it only reads and prints
   BoardWithAllOperands,  // only when given its most operands (restore FILE N; alone it lists)
+  BoardWithOption,       // only when given its `changing_option` (users --mark-deleted)
 };
 
 struct BatchCommand {
@@ -45,7 +46,8 @@ struct BatchCommand {
   std::span<const BatchOption> options = {};
   std::string_view summary = {};  // its description in the usage, lines split by '\n'
   BatchChanges changes = BatchChanges::Board;
-  bool needs_settings = true;  // false: runs even when ORV.CNF cannot be read (restore)
+  std::string_view changing_option = {};  // for BoardWithOption
+  bool needs_settings = true;             // false: runs even when ORV.CNF cannot be read (restore)
   int (*run)(const BatchArgs& args, std::FILE* out, std::FILE* err) = nullptr;
   // After parsing: rules across its options and their typed values in BatchArgs; false
   // with the reason in `error` refuses the command line (status 2) before anything runs.

@@ -21,6 +21,7 @@
 #include "app/batch.h"
 #include "app/batch_command.h"
 #include "app/restore.h"
+#include "app/users_command.h"
 #include "files/listing_sort.h"
 
 namespace orv {
@@ -60,6 +61,13 @@ constexpr BatchOption kPurgeOptions[] = {
     {.name = "received", .choices = kYesNo},
 };
 constexpr BatchOption kRenumberOptions[] = {{.name = "start", .value_name = "N"}};
+constexpr BatchChoice kListFormats[] = {{"text", 0}, {"csv", 1}};
+constexpr BatchOption kUsersOptions[] = {
+    {.name = "inactive-days", .value_name = "N"},
+    {.name = "find", .value_name = "TEXT"},
+    {.name = "format", .choices = kListFormats},
+    {.name = "mark-deleted"},
+};
 
 constexpr std::string_view kNameTheAreas = "name the areas (ALL, a number or a directory)";
 constexpr int kAnyNumber = 1 << 20;
@@ -128,6 +136,17 @@ const std::array kCommands = {
         .changes = BatchChanges::BoardWithAllOperands,
         .needs_settings = false,
         .run = restore_command,
+    },
+    BatchCommand{
+        .word = "users",
+        .options = kUsersOptions,
+        .summary = "list the callers whose last call is older than N days\n"
+                   "(--mark-deleted sets their deleted flag), or those whose\n"
+                   "name, from or phone holds TEXT",
+        .changes = BatchChanges::BoardWithOption,
+        .changing_option = "mark-deleted",
+        .run = users_command,
+        .finish = finish_users,
     },
 };
 

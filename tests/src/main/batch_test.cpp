@@ -516,6 +516,11 @@ TEST(BatchArgs, EntriesDriveOptionsOperandsUsageAndLock) {
       {{"trim", "--all=1", "x"}, "option --all takes no value", "", 0, "", false},
       {{"look", "--all"}, "--pick, --all and --keep belong to trim", "", 0, "", false},
       {{"trim", "--keep=", "x"}, "--keep needs a number", "", 0, "", false},
+      // A free value may be the next word; a choice or a flag never takes one.
+      {{"trim", "--keep", "4", "x"}, "", "trim", 0, "4", false},
+      {{"trim", "x", "--keep"}, "option --keep needs a value", "", 0, "", false},
+      {{"trim", "--pick", "left", "x"}, "option --pick needs a value", "", 0, "", false},
+      {{"trim", "--all", "x", "1"}, "", "trim", 0, "-", true},
       {{"trim", "--sort=name", "x"}, "unknown option --sort=name", "", 0, "", false},
   };
   for (const auto& k : cases) {
@@ -548,6 +553,34 @@ TEST(BatchArgs, EntriesDriveOptionsOperandsUsageAndLock) {
                         "                      what it is given\n"
                         "  look                looks\n"
                         "\n"));
+}
+
+// A command that changes the board only with one of its options takes the lock only then.
+constexpr orv::BatchOption kPruneOptions[] = {{.name = "really"},
+                                              {.name = "older", .value_name = "N"}};
+const orv::BatchCommand kPruneTable[] = {{.word = "prune",
+                                          .options = kPruneOptions,
+                                          .changes = orv::BatchChanges::BoardWithOption,
+                                          .changing_option = "really",
+                                          .run = run_nothing}};
+
+TEST(BatchArgs, AnOptionThatChangesTheBoardTakesTheLock) {
+  const struct {
+    std::vector<std::string> args;
+    bool locks;
+  } cases[] = {
+      {{"prune"}, false},
+      {{"prune", "--older", "3"}, false},
+      {{"prune", "--really"}, true},
+      {{"--really", "prune", "--older=3"}, true},
+      {{"prune", "--really", "--dry-run"}, false},
+  };
+  for (const auto& k : cases) {
+    std::string error;
+    std::optional<orv::BatchArgs> a = orv::parse_batch_args(k.args, error, kPruneTable);
+    ASSERT_TRUE(a) << error;
+    EXPECT_EQ(orv::changes_board(kPruneTable[0], *a), k.locks) << ::testing::PrintToString(k.args);
+  }
 }
 
 }  // namespace
