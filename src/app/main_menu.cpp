@@ -62,7 +62,7 @@ kit::Menu build_main_menu() {
   bar.bar_width = 0;
 
   // Users keeps the row of Sysop when it is missing.
-  add_pulldown(bar, "Users", 1, 'U', help::BarUsers, 5, users_menu(), 2);
+  add_pulldown(bar, "Users", 1, 'U', help::BarUsers, 5, users_menu(), 3);
   if (messageMenu) add_pulldown(bar, "Messages", 7, 'M', help::BarMessages, 8, messages_menu());
   add_pulldown(bar, "Files", 16, 'F', help::BarFiles, 14, files_menu());
   add_pulldown(bar, "Netmail", 22, 'N', help::BarNetmail, 12, netmail_menu());

@@ -325,7 +325,7 @@ void list_users() {
   w.title("[ User List ]", kit::TitlePos::Left, user_attr::Title);
   w.message(" [Enter]=Edit [Del]=Deleted [F2]=Filter [F10]=Mark inactive [Esc]=Quit ", 3,
             user_attr::Title);
-  s.push_category(help::UsersScan);
+  s.push_category(help::UsersList);
   s.show_cursor(false);
 
   for (;;) {

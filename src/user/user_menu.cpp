@@ -10,7 +10,7 @@ namespace orv {
 std::vector<kit::MenuEntry> users_menu() {
   std::vector<kit::MenuEntry> entries = {{"Scan", 'c', help::UsersScan, scan_users}};
   if (sysopMenu) entries.push_back({"Sysop", 'y', help::UsersSysop, changing_board(call_sysop)});
-  entries.push_back({"List", 'l', help::UsersScan, list_users});
+  entries.push_back({"List", 'L', help::UsersList, list_users});
   return entries;
 }
 

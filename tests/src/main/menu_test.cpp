@@ -114,11 +114,13 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
        1,
        'U',
        2,
-       4,
+       5,
        1,
        9,
        5,
-       {{"Scan", 'c', 75, orv::scan_users}, {"Sysop", 'y', 76, orv::call_sysop}}},
+       {{"Scan", 'c', 75, orv::scan_users},
+        {"Sysop", 'y', 76, orv::call_sysop},
+        {"List", 'L', 210, orv::list_users}}},
       {"Messages",
        7,
        'M',
@@ -236,8 +238,9 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
       ASSERT_TRUE(it.command) << it.label;
       if (c.items[i].command) {
         // Commands that may rewrite host files run under the board lock; reading ones not,
-        // nor Scan, whose editor takes it for the write of an edit.
-        const bool reads = it.label == "View" || it.label == "Dos Shell" || it.label == "Scan";
+        // nor Scan and List, whose writes take it themselves.
+        const bool reads = it.label == "View" || it.label == "Dos Shell" || it.label == "Scan" ||
+                           it.label == "List";
         const Fn* fn = it.command.target<Fn>();
         const orv::BoardCommand* locked = it.command.target<orv::BoardCommand>();
         if (reads) {
@@ -288,7 +291,8 @@ TEST_F(MenuTest, EscOnTheBarRebuildsTheMenuOnExit) {
   EXPECT_NE(rebuilt.get(0, 40).attr, 0x71);
 }
 
-TEST_F(MenuTest, UsersPulldownKeepsFourRows) {
+// Without Sysop, List moves up and the window keeps Sysop's row.
+TEST_F(MenuTest, UsersPulldownKeepsTheRowOfSysop) {
   for (int sysop : {0, 1}) {
     orv::sysopMenu = sysop;
     kit::Screen users;
@@ -297,10 +301,11 @@ TEST_F(MenuTest, UsersPulldownKeepsFourRows) {
     term.keys({keys::Esc, keys::Esc});
     run();
     EXPECT_EQ(users.get(1, 1).ch, 0xC9);
-    EXPECT_EQ(users.get(4, 9).ch, 0xBC);
+    EXPECT_EQ(users.get(5, 9).ch, 0xBC);
     // Entries start in the window's column 1.
     EXPECT_EQ(users.row_text(2, 2, 7), " Scan ");
-    EXPECT_EQ(users.row_text(3, 2, 7), sysop ? " Sysop" : "      ");
+    EXPECT_EQ(users.row_text(3, 2, 7), sysop ? " Sysop" : " List ");
+    EXPECT_EQ(users.row_text(4, 2, 7), sysop ? " List " : "      ");
     EXPECT_EQ(orvtest::attr_hex(users, 2, 2, 8), "10717171717110");
   }
 }
