@@ -345,6 +345,9 @@ CursesTerminal::CursesTerminal(const CursesOptions& options) : opt_(options) {
     // Pair 0 is the terminal's own default colours (dark on light in some): used for
     // light grey on black only when there is no pair to spare.
     pair_base_ = COLOR_PAIRS > (bright16_ ? 128 : 64) ? 1 : 0;
+    // Pair 0 is then never drawn with: as the terminal's own colours, what ncurses sends to
+    // go back to it after every update is one short reset instead of three.
+    if (pair_base_ == 1) assume_default_colors(-1, -1);
     if (colour_) {
       for (int bg = 0; bg < 8; ++bg)
         for (int fg = 0; fg < (bright16_ ? 16 : 8); ++fg) {

@@ -1,21 +1,28 @@
 // The text-line picker over 20,000 lines, driven by a script of keys, its screens sent through
-// the real ncurses backend into an in-memory file that counts the bytes. Measured for the keys
-// only (opening and closing the picker left out): the picker as it is (the backend sends the
-// cells that changed), against, in the same run and with the same screens, a full page resent
-// after every key: every cell of the picker's window written plainly (a cursor move per row,
-// a colour change per attribute run, UTF-8 glyphs), and the window's rows resent whole by
-// ncurses (told they were lost before each screen is sent).
+// the real ncurses backend into a pseudo-terminal (a thread reads its other end), the bytes
+// counted as the backend writes them. Measured for the keys only (opening and closing the
+// picker left out): the picker as it is (the backend sends the cells that changed), against,
+// in the same run and with the same screens, a full page resent after every key: every cell
+// of the picker's window written plainly (a cursor move per row, a colour change per attribute
+// run, UTF-8 glyphs), and the window's rows resent whole by ncurses (told they were lost
+// before each screen is sent). Counters: bytes_per_key, and the cells of the screen that
+// changed with each key (changed_cells_per_key) with the bytes for each of them.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dos/cp437.h"
@@ -40,20 +47,74 @@ enum class Send {
   RowsAll,      // baseline: ncurses made to resend the window's rows whole
 };
 
+// A pseudo-terminal of 80x25 whose far end is read by a thread, so that the backend never
+// waits on a full buffer, and counted there. To tell how many bytes have come so far, a NUL
+// (which terminal output does not hold) is written after them and waited for.
+class CountingPty {
+ public:
+  CountingPty() {
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) std::abort();
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave_, TCSANOW, &t);
+    out = ::fdopen(::dup(slave_), "w");
+    reader_ = std::thread([this] {
+      char buf[4096];
+      for (ssize_t n; (n = ::read(master_, buf, sizeof buf)) > 0;) {
+        std::lock_guard<std::mutex> lock(m_);
+        for (ssize_t i = 0; i < n; ++i)
+          if (buf[i] == '\0')
+            ++marks_seen_;
+          else
+            ++bytes_;
+        seen_.notify_all();
+      }
+    });
+  }
+  ~CountingPty() {
+    std::fclose(out);
+    ::close(slave_);  // the reader sees the end
+    reader_.join();
+    ::close(master_);
+  }
+  // The bytes that came through so far (what was written to `out` flushed first).
+  int64_t bytes() {
+    std::fflush(out);
+    if (::write(slave_, "", 1) != 1) std::abort();
+    std::unique_lock<std::mutex> lock(m_);
+    ++marks_sent_;
+    seen_.wait(lock, [this] { return marks_seen_ == marks_sent_; });
+    return bytes_;
+  }
+  FILE* out = nullptr;
+
+ private:
+  int master_ = -1, slave_ = -1;
+  std::thread reader_;
+  std::mutex m_;
+  std::condition_variable seen_;
+  int64_t bytes_ = 0, marks_sent_ = 0, marks_seen_ = 0;
+};
+
 // The picker's terminal: plays a script of keys, hands each screen to the curses backend
-// (or writes the window itself), and counts the bytes written while the keys are played.
+// (or writes the window itself) through the pty, and counts the bytes sent and the cells
+// changed while the keys are played.
 class ScriptedTerminal final : public kit::Terminal {
  public:
   std::vector<kit::Key> script;
   size_t next = 0;
-  int64_t bytes = 0;  // bytes sent between the first key and the last
+  int64_t bytes = 0;    // bytes sent between the first key and the last
+  int64_t changed = 0;  // cells of the screen changed between the first key and the last
   int64_t presents = 0;
 
   explicit ScriptedTerminal(Send send) : send_(send) {
     setenv("LINES", "25", 1);
     setenv("COLUMNS", "80", 1);
-    fd_ = ::memfd_create("bench-pick", 0);
-    out_ = ::fdopen(fd_, "w");
+    out_ = pty_.out;
     term::CursesOptions o;
     o.out = out_;
     o.in_fd = ::open("/dev/null", O_RDONLY);
@@ -62,19 +123,19 @@ class ScriptedTerminal final : public kit::Terminal {
     o.signals = false;
     curses_ = std::make_unique<term::CursesTerminal>(o);
   }
-  ~ScriptedTerminal() override {
-    curses_.reset();
-    std::fclose(out_);
-  }
+  ~ScriptedTerminal() override { curses_.reset(); }
 
-  // Empties the in-memory file between runs so that it does not grow without end.
-  void rewind() {
-    std::fflush(out_);
-    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) std::abort();
-  }
+  // Nothing to empty between runs: the pty's far end is read as it comes.
+  void rewind() {}
 
   void present(const kit::Screen& screen) override {
     ++presents;
+    if (counting_) {
+      const auto& now = screen.cells();
+      const auto& before = shown_.cells();
+      for (size_t i = 0; i < now.size(); ++i) changed += !(now[i] == before[i]);
+    }
+    shown_.restore(screen.cells());
     if (send_ == Send::WindowPlain) {
       write_window(screen);
       return;
@@ -91,8 +152,14 @@ class ScriptedTerminal final : public kit::Terminal {
   std::optional<kit::InputEvent> poll(int) override {
     // The page is on the terminal when the first key is asked for; the last key's screen is
     // on it when the closing Enter is.
-    if (next == 0) start_ = offset();
-    if (next + 1 == script.size()) bytes += offset() - start_;
+    if (next == 0) {
+      start_ = offset();
+      counting_ = true;
+    }
+    if (next + 1 == script.size()) {
+      bytes += offset() - start_;
+      counting_ = false;
+    }
     kit::InputEvent ev;
     ev.key = next < script.size() ? script[next++] : kit::keys::Esc;
     return ev;
@@ -103,10 +170,7 @@ class ScriptedTerminal final : public kit::Terminal {
   void resume() override {}
 
  private:
-  int64_t offset() const {
-    std::fflush(out_);
-    return static_cast<int64_t>(::lseek(fd_, 0, SEEK_CUR));
-  }
+  int64_t offset() { return pty_.bytes(); }
 
   void write_window(const kit::Screen& s) {
     std::string text;
@@ -127,7 +191,8 @@ class ScriptedTerminal final : public kit::Terminal {
         text += glyphs_[cell.ch];
       }
     }
-    if (::write(fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
+    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) std::abort();
+    std::fflush(out_);
   }
 
   static std::vector<std::string> glyph_table() {
@@ -139,10 +204,12 @@ class ScriptedTerminal final : public kit::Terminal {
 
   Send send_;
   const std::vector<std::string> glyphs_ = glyph_table();
-  int fd_ = -1;
+  CountingPty pty_;
   FILE* out_ = nullptr;
   std::unique_ptr<term::CursesTerminal> curses_;
   int64_t start_ = 0;
+  bool counting_ = false;
+  kit::Screen shown_;
 };
 
 // 20,000 names of 4 to 12 letters, made up from a fixed seed, so that pages differ.
@@ -164,7 +231,8 @@ const std::vector<std::string>& items() {
 }
 
 // Scenario 0: the highlight moves inside the page; 1: Down scrolls a row at a time once the
-// bar is on the bottom row; 2: PgDn and PgUp in turn move a whole page.
+// bar is on the bottom row; 2: PgDn and PgUp in turn move a whole page; 3: from the end of
+// the list, PgUp and PgDn in turn, PgDn onto the partial last page.
 std::vector<kit::Key> keys_for(int scenario) {
   std::vector<kit::Key> ks;
   for (int i = 0; i < kKeys; ++i) {
@@ -172,8 +240,10 @@ std::vector<kit::Key> keys_for(int scenario) {
       ks.push_back(i % 2 ? kit::keys::Left : kit::keys::Right);
     else if (scenario == 1)
       ks.push_back(kit::keys::Down);
-    else
+    else if (scenario == 2)
       ks.push_back(i % 2 ? kit::keys::PgUp : kit::keys::PgDn);
+    else
+      ks.push_back(i == 0 ? kit::keys::End : i % 2 ? kit::keys::PgUp : kit::keys::PgDn);
   }
   ks.push_back(kit::keys::Enter);
   return ks;
@@ -200,6 +270,10 @@ void run_picker(benchmark::State& state, Send send) {
   state.SetItemsProcessed(keys);
   state.counters["bytes_per_key"] =
       benchmark::Counter(static_cast<double>(term.bytes) / static_cast<double>(keys));
+  state.counters["changed_cells_per_key"] =
+      benchmark::Counter(static_cast<double>(term.changed) / static_cast<double>(keys));
+  state.counters["bytes_per_changed_cell"] = benchmark::Counter(
+      static_cast<double>(term.bytes) / static_cast<double>(std::max<int64_t>(1, term.changed)));
 }
 
 // The picker as the program runs it.
@@ -209,9 +283,9 @@ void BM_FullPageResend(benchmark::State& state) { run_picker(state, Send::Window
 // Baseline: the same keys and screens, ncurses resending the window's rows after each key.
 void BM_FullRowsResend(benchmark::State& state) { run_picker(state, Send::RowsAll); }
 
-BENCHMARK(BM_Picker)->ArgName("keys")->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(BM_FullPageResend)->ArgName("keys")->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(BM_FullRowsResend)->ArgName("keys")->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_Picker)->ArgName("keys")->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_FullPageResend)->ArgName("keys")->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_FullRowsResend)->ArgName("keys")->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 }  // namespace
 
