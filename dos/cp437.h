@@ -12,6 +12,9 @@ std::string utf8_to_cp437(std::string_view utf8);
 // The same, counting in `replaced` the characters that became "?" (a "?" of the text itself
 // is not counted).
 std::string utf8_to_cp437(std::string_view utf8, size_t& replaced);
+// Whether `text` is well-formed UTF-8 (no stray continuation byte, no overlong form, no
+// surrogate, nothing past U+10FFFF). Plain ASCII is.
+bool is_utf8(std::string_view text);
 // Code page 437 in another character set that iconv knows (a terminal's 8-bit one:
 // "ISO-8859-1", "KOI8-R"); a character the set lacks becomes "?".
 std::string cp437_to_charset(std::string_view cp437, const std::string& charset);

@@ -4,11 +4,13 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "dos/ascii.h"
+#include "dos/cp437.h"
 #include "dos/textfile.h"
 
 namespace orv {
@@ -180,7 +182,21 @@ bool diz_is_binary(std::string_view diz) {
   return controls * 16 > diz.size();
 }
 
-std::optional<DizDescription> diz_description(std::string_view diz, int start_col) {
+std::string diz_as_cp437(std::string_view diz) {
+  // A byte-order mark says UTF-8 and is no part of the text; so is text that is well-formed
+  // UTF-8 with letters beyond ASCII (code page 437 text hardly ever is).
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  const bool bom = diz.starts_with(kBom);
+  if (bom) diz.remove_prefix(kBom.size());
+  const bool beyond_ascii = std::any_of(
+      diz.begin(), diz.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (beyond_ascii && (bom || dos::is_utf8(diz))) return dos::utf8_to_cp437(diz);
+  return std::string(diz);
+}
+
+std::optional<DizDescription> diz_description(std::string_view diz_bytes, int start_col) {
+  const std::string text = diz_as_cp437(diz_bytes);
+  std::string_view diz = text;
   if (std::size_t z = diz.find(static_cast<char>(dos::kCtrlZ)); z != std::string_view::npos)
     diz = diz.substr(0, z);
   std::vector<std::string> lines;

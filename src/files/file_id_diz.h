@@ -38,12 +38,17 @@ struct DizDescription {
   std::string more;  // continuation text: words each followed by one space
 };
 
+// DIZ bytes as code page 437: a UTF-8 byte-order mark dropped, and text that is well-formed
+// UTF-8 with characters beyond ASCII (or that starts with the mark) converted from UTF-8
+// ("?" for a character code page 437 lacks); other text is taken as code page 437 already.
+std::string diz_as_cp437(std::string_view diz);
+
 // The description a DIZ text gives an entry whose continuation lines start at `start_col`:
-// the text ends at a Ctrl-Z; each line loses ANSI sequences and control characters (a tab
-// counts as a blank) and blank lines are dropped; the first line is the description (the
-// words that do not fit the entry line start the continuation text), the others follow as
-// continuation text, cut so that the entry takes at most kDizMaxLines lines when written.
-// nullopt when no text is left.
+// the text is taken as code page 437 (diz_as_cp437) and ends at a Ctrl-Z; each line loses ANSI
+// sequences and control characters (a tab counts as a blank) and blank lines are dropped; the first
+// line is the description (the words that do not fit the entry line start the continuation text),
+// the others follow as continuation text, cut so that the entry takes at most kDizMaxLines lines
+// when written. nullopt when no text is left.
 std::optional<DizDescription> diz_description(std::string_view diz, int start_col);
 
 }  // namespace orv

@@ -80,6 +80,26 @@ TEST(Cp437, ToAnEightBitCharsetWithQuestionMarksForTheRest) {
   EXPECT_EQ(dos::charset_to_cp437("\x80\x81\x82", "KOI8-R"), "\xc4\xb3\xda");
 }
 
+TEST(Cp437, WellFormedUtf8IsToldFromCodePage437) {
+  struct Case {
+    std::string text;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"plain ASCII", true},
+      {"Caf\u00e9 \u2554\u2550\u2557 \U0001F600", true},
+      {"Caf\x82", false},           // code page 437 e acute
+      {"\xc9\xcd\xbb", false},      // code page 437 box corners
+      {"\xc3", false},              // cut short
+      {"\xc0\xaf", false},          // overlong
+      {"\xe0\x80\xaf", false},      // overlong, three bytes
+      {"\xed\xa0\x80", false},      // a surrogate
+      {"\xf4\x90\x80\x80", false},  // past U+10FFFF
+      {"\x80", false},              // a stray continuation byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(dos::is_utf8(c.text), c.utf8) << c.text;
+}
+
 TEST(Cp437, GlyphsForTheTerminal) {
   struct Case {
     unsigned char byte;

@@ -142,6 +142,32 @@ TEST(FileIdDiz, TextLaidOutAsDescription) {
 
 // However wide the DIZ, the entry written takes at most ten lines, none wider than 79
 // columns, and nothing is cut that would still have fitted.
+TEST(FileIdDiz, AByteOrderMarkGoesAndUtf8BecomesCodePage437) {
+  struct Case {
+    const char* what;
+    std::string diz;
+    std::string desc;
+  };
+  const Case cases[] = {
+      {"a mark before ASCII", "\xEF\xBB\xBFSuper Tool v1.0\r\n", "Super Tool v1.0"},
+      {"a mark before UTF-8",
+       "\xEF\xBB\xBF"
+       "Caf\u00e9 \u2554\u2550\u2557\r\n",
+       "Caf\x82 \xC9\xCD\xBB"},
+      {"UTF-8 without a mark", "Men\u00fc f\u00fcr DOS\n",
+       "Men\x81 f\x81"
+       "r DOS"},
+      {"code page 437 stays", "Caf\x82 \xC9\xCD\xBB\r\n", "Caf\x82 \xC9\xCD\xBB"},
+      {"no DOS form: a question mark", "Price 5 \u20ac\n", "Price 5 ?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<orv::DizDescription> d = orv::diz_description(c.diz, 31);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->desc, c.desc);
+  }
+}
+
 TEST(FileIdDiz, EntryTakesAtMostTenLines) {
   std::string diz;
   for (int i = 0; i < 10; ++i) {  // DIZ lines as wide as a screen
