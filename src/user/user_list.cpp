@@ -27,24 +27,13 @@ std::string_view text_at(const UserRecord& r, std::size_t at, std::size_t max) {
   return {p, n};
 }
 
-// The first eight characters of a text, A to Z folded to upper case, as one number that
-// orders as the texts do (a shorter text before a longer one it begins).
-uint64_t text_key(std::string_view t) {
+// Eight characters of a text from `at`, A to Z folded to upper case, as one number that
+// orders as the texts do (a text that ends sooner orders first).
+uint64_t text_key(std::string_view t, std::size_t at = 0) {
   uint64_t k = 0;
-  for (std::size_t i = 0; i < 8; ++i)
+  for (std::size_t i = at; i < at + 8; ++i)
     k = k << 8 | (i < t.size() ? static_cast<unsigned char>(dos::ascii_upper(t[i])) : 0u);
   return k;
-}
-
-// The rest of two texts whose first eight characters are equal: negative, zero, positive.
-int compare_tails(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 8; i < n; ++i) {
-    const int ca = static_cast<unsigned char>(dos::ascii_upper(a[i]));
-    const int cb = static_cast<unsigned char>(dos::ascii_upper(b[i]));
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 std::string_view column_string(const UserEntry& e, UserColumn c) {
@@ -156,19 +145,39 @@ UserList UserList::of_records(const std::vector<UserRecord>& records) {
 void UserList::sort(UserColumn c, bool descending) {
   column_ = c;
   descending_ = descending;
-  // Each record's key is worked out once; only equal keys of a text column compare further.
+  // Each record's key is worked out once and the keys are sorted as numbers. A text column
+  // goes on eight characters at a time within the runs of equal keys only, so that names
+  // sharing long beginnings ("Caller 1...") cost no character-by-character comparisons.
   std::vector<std::pair<uint64_t, std::size_t>> keyed(entries_.size());
   for (std::size_t i = 0; i < entries_.size(); ++i) keyed[i] = {sort_key(entries_[i], c), i};
-  const bool text = c == UserColumn::Name || c == UserColumn::From;
-  std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+  auto before = [&](const std::pair<uint64_t, std::size_t>& a,
+                    const std::pair<uint64_t, std::size_t>& b) {
     if (a.first != b.first) return descending ? a.first > b.first : a.first < b.first;
-    if (text) {
-      const int t =
-          compare_tails(column_string(entries_[a.second], c), column_string(entries_[b.second], c));
-      if (t != 0) return descending ? t > 0 : t < 0;
-    }
     return entries_[a.second].number < entries_[b.second].number;
-  });
+  };
+  std::sort(keyed.begin(), keyed.end(), before);
+  const bool text = c == UserColumn::Name || c == UserColumn::From;
+  // Where each run of equal keys so far begins.
+  std::vector<bool> starts(keyed.size(), true);
+  for (std::size_t i = 1; text && i < keyed.size(); ++i)
+    starts[i] = keyed[i].first != keyed[i - 1].first;
+  for (std::size_t at = 8; text && at < kNameMax; at += 8) {
+    bool ties = false;
+    for (std::size_t i = 0; i < keyed.size();) {
+      std::size_t end = i + 1;
+      while (end < keyed.size() && !starts[end]) ++end;
+      if (end - i > 1) {
+        ties = true;
+        for (std::size_t k = i; k < end; ++k)
+          keyed[k].first = text_key(column_string(entries_[keyed[k].second], c), at);
+        std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(i),
+                  keyed.begin() + static_cast<std::ptrdiff_t>(end), before);
+        for (std::size_t k = i + 1; k < end; ++k) starts[k] = keyed[k].first != keyed[k - 1].first;
+      }
+      i = end;
+    }
+    if (!ties) break;
+  }
   for (std::size_t i = 0; i < keyed.size(); ++i) order_[i] = keyed[i].second;
   refilter();
 }
