@@ -6,7 +6,9 @@
 #  2. a module links only modules listed before it in src/CMakeLists.txt, and a command
 #     module no other command module: what two of them share goes into a service (the
 #     modules declared with orv_service) or below;
-#  3. every .cpp of a layer folder belongs to a library or program of that folder.
+#  3. every .cpp of a layer folder belongs to a library or program of that folder;
+#  4. a board module (declared with orv_board_module, after the command modules) links the
+#     command modules' cores only, never their screens.
 # Folders are dos/, kit/, term/, help/ (headers named from the top, "dos/path.h") and each
 # module of src/ (named from src/, "areas/area_list.h").
 
@@ -83,7 +85,9 @@ endfunction()
 
 # The whole check. `folders` are "<dir>|<prefix>" pairs: the folder and how its headers are
 # named; `modules` the modules of src/ in their order, `commands` those that hold commands.
+# `board_modules` (optional, after them) the board modules.
 function(orv_check_module_rule folders modules commands)
+  set(board_modules ${ARGN})
   # Who builds what: each .cpp's header belongs to the library or program that compiles it.
   foreach(entry ${folders})
     string(REPLACE "|" ";" entry "${entry}")
@@ -174,6 +178,17 @@ function(orv_check_module_rule folders modules commands)
                   "src/CMakeLists.txt (${m} comes before ${other})")
         endforeach()
       endforeach()
+      if(m IN_LIST board_modules)
+        foreach(c ${commands})
+          foreach(o ${ORV_FOLDER_TARGETS_${c}})
+            if(o IN_LIST closure AND NOT o STREQUAL "orv_${c}_core")
+              message(FATAL_ERROR
+                      "${t} links ${o}: a board module reads the command modules' cores "
+                      "(orv_${c}_core), never their screens")
+            endif()
+          endforeach()
+        endforeach()
+      endif()
     endforeach()
   endforeach()
 endfunction()

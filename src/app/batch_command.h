@@ -34,7 +34,7 @@ enum class BatchChanges {
   Board,                 // always
   Nothing,               // never: it only reads and prints
   BoardWithAllOperands,  // only when given its most operands (restore FILE N; alone it lists)
-  BoardWithOption,       // only when given its `changing_option` (users --mark-deleted)
+  BoardWithOption,  // only when given its `changing_option` (check --fix, users --mark-deleted)
 };
 
 struct BatchCommand {

@@ -20,6 +20,7 @@
 
 #include "app/batch.h"
 #include "app/batch_command.h"
+#include "app/board_check_command.h"
 #include "app/restore.h"
 #include "app/users_command.h"
 #include "files/listing_sort.h"
@@ -67,6 +68,11 @@ constexpr BatchOption kUsersOptions[] = {
     {.name = "find", .value_name = "TEXT"},
     {.name = "format", .choices = kListFormats},
     {.name = "mark-deleted"},
+};
+constexpr BatchChoice kCheckFormats[] = {{"text", 0}, {"json", 1}};
+constexpr BatchOption kCheckOptions[] = {
+    {.name = "fix"},
+    {.name = "format", .choices = kCheckFormats},
 };
 
 constexpr std::string_view kNameTheAreas = "name the areas (ALL, a number or a directory)";
@@ -124,6 +130,16 @@ const std::array kCommands = {
                    "from the number N (MMS)",
         .run = renumber_messages_command,
         .finish = finish_renumber_messages,
+    },
+    BatchCommand{
+        .word = "check",
+        .options = kCheckOptions,
+        .summary = "report what makes the board's tables disagree, one finding a\n"
+                   "line (status 1 when there is one); --fix mends those with one\n"
+                   "safe answer as one change; --format=json for monitoring",
+        .changes = BatchChanges::BoardWithOption,
+        .changing_option = "fix",
+        .run = check_command,
     },
     BatchCommand{
         .word = "restore",

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/board_check_command.h"
 #include "app/exec_menu.h"
 #include "bull/bull_menu.h"
 #include "files/files_menu.h"
@@ -68,7 +69,10 @@ kit::Menu build_main_menu() {
   add_pulldown(bar, "Netmail", 22, 'N', help::BarNetmail, 12, netmail_menu());
   add_pulldown(bar, "Bulletins", 30, 'B', help::BarBulletins, 15, bulletins_menu());
   add_pulldown(bar, "Screens", 40, 'S', help::BarScreens, 10, screens_menu());
-  add_pulldown(bar, "General", 48, 'G', help::BarGeneral, 15, general_menu());
+  // The board check reads what every module keeps, so it joins the General pull-down here.
+  std::vector<kit::MenuEntry> general = general_menu();
+  general.push_back({"Check Board", 'B', help::GenCheckBoard, check_board_entry});
+  add_pulldown(bar, "General", 48, 'G', help::BarGeneral, 15, general);
 
   std::vector<kit::MenuEntry> exec = execute_menu();
   if (!exec.empty()) {

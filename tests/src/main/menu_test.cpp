@@ -3,6 +3,7 @@
 // the Execute entries.
 #include <gtest/gtest.h>
 
+#include "app/board_check_command.h"
 #include "app/exec_menu.h"
 #include "app/main_menu.h"
 #include "bull/bull_menu.h"
@@ -188,7 +189,7 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
        48,
        'G',
        38,
-       12,
+       13,
        48,
        66,
        15,
@@ -201,7 +202,8 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
         {"Edit INBOUND", 'I', 36, orv::ed_inbound},
         {"Edit OUTBOUND", 'O', 36, orv::ed_outbound},
         {"Edit WINDOWS", 'W', 36, orv::ed_windows},
-        {"Edit SCHEDULE", 'H', 36, orv::ed_schedule}}},
+        {"Edit SCHEDULE", 'H', 36, orv::ed_schedule},
+        {"Check Board", 'B', 118, orv::check_board_entry}}},
       {"Execute", 56, 'E', 9, 3, 56, 68, 9, {{"Zip", 'Z', 9, nullptr}}},
       {"Exit", 75, 'x', 1, 3, 67, 77, 7, {{"Confirm", 'C', 77, nullptr}}},
   };
@@ -238,9 +240,10 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
       ASSERT_TRUE(it.command) << it.label;
       if (c.items[i].command) {
         // Commands that may rewrite host files run under the board lock; reading ones not,
-        // nor Scan and List, whose writes take it themselves.
+        // nor Scan and List, whose writes take it themselves, nor Check Board, whose repair
+        // takes it for its one change.
         const bool reads = it.label == "View" || it.label == "Dos Shell" || it.label == "Scan" ||
-                           it.label == "List";
+                           it.label == "List" || it.label == "Check Board";
         const Fn* fn = it.command.target<Fn>();
         const orv::BoardCommand* locked = it.command.target<orv::BoardCommand>();
         if (reads) {

@@ -1,0 +1,128 @@
+// The board check's window, its repair's preview and question.
+#include "check/check_screen.h"
+
+#include <cstdio>
+
+#include "check/board_check.h"
+#include "check/board_fix.h"
+#include "child/view.h"
+#include "dos/handles.h"
+#include "dos/replace.h"
+#include "dos/tempfile.h"
+#include "kit/input.h"
+#include "kit/session.h"
+#include "main/dialogs.h"
+#include "main/text_diff.h"
+#include "pktxt/orvpicktxt.h"
+
+namespace orv::check {
+namespace {
+
+constexpr int kTop = 3, kBottom = 21, kLeft = 1, kRight = 78;
+constexpr size_t kWidth = kRight - kLeft - 1;
+
+// Each finding's line, broken at blanks to the window's width; its next lines indented.
+std::vector<std::string> window_lines(const std::vector<Finding>& findings) {
+  std::vector<std::string> out;
+  for (const Finding& f : findings) {
+    std::string text = finding_line(f), indent;
+    while (text.size() > kWidth - indent.size()) {
+      const size_t room = kWidth - indent.size();
+      size_t cut = text.rfind(' ', room);
+      if (cut == std::string::npos || cut == 0) cut = room;
+      out.push_back(indent + text.substr(0, cut));
+      text = text.substr(cut + (text[cut] == ' ' ? 1 : 0));
+      indent = "    ";
+    }
+    out.push_back(indent + text);
+  }
+  return out;
+}
+
+void show_findings(const std::vector<Finding>& findings) {
+  const std::vector<std::string> lines = window_lines(findings);
+  const int bottom = std::min(kBottom, kTop + static_cast<int>(lines.size()) + 1);
+  const std::string title = " Board Check: " + std::to_string(findings.size()) + " finding" +
+                            (findings.size() == 1 ? " " : "s ");
+  TextPicker picker;
+  int flags = kPickCloseOnEnd;
+  picker.orvpicktxt(
+      kTop, kLeft, bottom, kRight, kPickDoubleLine, 0x1F, 0x1F, 0x71, lines,
+      [&](kit::Window& w) {
+        add_shadow(w);
+        w.title(title, kit::TitlePos::Centre, 0x1E);
+        w.message(" [Enter]=Continue ", 2, 0x1E);
+      },
+      flags);
+  kit::Session::current().refresh();
+}
+
+// Shows the diff through the pager; false when it cannot be shown.
+bool show_diff(const std::string& diff) {
+  std::optional<std::string> temp = dos::make_temp_file();
+  if (!temp) return false;
+  bool written = false;
+  if (dos::UniqueFile f{std::fopen(temp->c_str(), "wb")}) {
+    written = std::fwrite(diff.data(), 1, diff.size(), f.get()) == diff.size();
+    written = std::fclose(f.release()) == 0 && written;
+  }
+  if (written) do_view(*temp);
+  std::remove(temp->c_str());
+  return written;
+}
+
+void offer_fix(const BoardPlaces& at, const std::vector<Finding>& findings, int fixable) {
+  char question[80];
+  std::snprintf(question, sizeof question, "\n Mend the %d finding%s with one safe answer", fixable,
+                fixable == 1 ? "" : "s");
+  if (ask(question) != 'Y') return;
+  std::vector<dos::PendingChange> changes;
+  {
+    dos::ReplacePreview preview;
+    FixResult r = fix_board(at, findings);
+    if (!r) {
+      error_msg("\n Nothing was written:\n %.160s", r.error().text.c_str());
+      return;
+    }
+    changes = preview.differing();
+  }
+  if (!changes.empty() && !show_diff(diff_of_changes(changes))) {
+    error_msg("\n The changes cannot be shown: nothing was written");
+    return;
+  }
+  std::snprintf(question, sizeof question, "\n Write these changes (%zu file%s)", changes.size(),
+                changes.size() == 1 ? "" : "s");
+  if (ask(question) != 'Y') return;
+  FixResult r = fix_board(at, findings);
+  kit::Session::current().refresh();
+  if (!r) {
+    error_msg("\n The repair was not made:\n %.160s", r.error().text.c_str());
+    return;
+  }
+  const size_t left = check_board(at).size();
+  kit::Window w = orvMessage("\n %d finding%s mended, %zu file%s written;\n %zu finding%s left",
+                             r->mended, r->mended == 1 ? "" : "s", r->written.size(),
+                             r->written.size() == 1 ? "" : "s", left, left == 1 ? "" : "s");
+  kit::wait_key(91);
+}
+
+}  // namespace
+
+void check_board_screen(const BoardPlaces& at) {
+  std::vector<Finding> findings;
+  {
+    kit::Window w = orvMessage("\n Checking the board ...");
+    findings = check_board(at);
+  }
+  if (findings.empty()) {
+    kit::Window w = orvMessage("\n The board is clean: nothing to report.");
+    kit::wait_key(91);
+    return;
+  }
+  show_findings(findings);
+  int fixable = 0;
+  for (const Finding& f : findings) fixable += f.fixable ? 1 : 0;
+  if (fixable > 0) offer_fix(at, findings, fixable);
+}
+
+}  // namespace orv::check
