@@ -4,9 +4,12 @@
 // and finding callers by name, from and phone; and Users/List in tmux: sorted, searched by
 // typing, a record opened in the editor, its deleted flag set and cleared, and the inactive
 // callers filtered and marked.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -110,11 +113,13 @@ class UsersBatchE2E : public ::testing::Test {
   fs::path user_ctl() const { return board_.host_file("USER.CTL"); }
 
   // ORV with only the board's environment (no TERM, no HOME), in a session of its own.
-  Ran orv(const std::vector<std::string>& args) {
+  Ran orv(const std::vector<std::string>& args,
+          const std::vector<std::pair<std::string, std::string>>& extra = {}) {
     std::vector<std::string> argv = {ORV_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
     e2e::RunOptions o;
     o.env = board_.env();
+    o.env.insert(o.env.end(), extra.begin(), extra.end());
     o.err_file = (dir_ / "stderr").string();
     o.new_session = true;
     e2e::ProcessResult r = e2e::run_program(argv, o);
@@ -220,6 +225,26 @@ TEST_F(UsersBatchE2E, FindsByNameFromAndPhoneAndRefusesBadUsage) {
     EXPECT_THAT(r.err, HasSubstr(c.err));
   }
   EXPECT_EQ(e2e::read_bytes(user_ctl()), big_.bytes);
+}
+
+TEST_F(UsersBatchE2E, MarkingTakesTheBoardLockListingDoesNot) {
+  const int fd = ::open((board_.gt / "ORV.LCK").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // another ORV changing the board
+  Ran refused = orv({"users", "--inactive-days=365", "--mark-deleted"}, {{"ORVLOCKWAIT", "0"}});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_THAT(refused.err, HasSubstr("Another Orvane is changing this board"));
+  EXPECT_EQ(refused.out, "");
+  for (const std::vector<std::string>& reads :
+       {std::vector<std::string>{"users", "--inactive-days=365"},
+        {"users", "--inactive-days=365", "--mark-deleted", "-n"},
+        {"users", "--find=kowal"}}) {
+    Ran r = orv(reads, {{"ORVLOCKWAIT", "0"}});
+    EXPECT_EQ(r.status, 0) << ::testing::PrintToString(reads) << r.err;
+  }
+  ::close(fd);
+  EXPECT_EQ(e2e::read_bytes(user_ctl()), big_.bytes);
+  EXPECT_EQ(backup_copies(board_.backup), 0u);
 }
 
 class UserListE2E : public e2e::BoardE2E {
