@@ -1,4 +1,5 @@
-// The ncursesw backend. Screen rows and columns from 0, drawn at the terminal's top left.
+// The ncursesw backend. Screen rows and columns from 0, drawn in the middle of a larger
+// terminal (org_row_, org_col_ its top left there), as a DOS emulator's window shows it.
 #include "term/curses.h"
 
 #ifndef NCURSES_WIDECHAR
@@ -422,6 +423,10 @@ void CursesTerminal::draw_cell(int row, int col, const kit::Cell& cell) {
   mvadd_wch(row, col, &cc);
 }
 
+void CursesTerminal::draw_screen_cell(int row, int col, const kit::Cell& cell) {
+  draw_cell(org_row_ + row, org_col_ + col, cell);
+}
+
 void CursesTerminal::present(const kit::Screen& screen) {
   wanted_.restore(screen.cells());
   if (!active_) return;
@@ -431,11 +436,11 @@ void CursesTerminal::present(const kit::Screen& screen) {
   }
   const auto& want = screen.cells();
   const auto& have = drawn_.cells();
-  const int rows = std::min(LINES, kit::kRows);
+  const int rows = std::min(LINES - org_row_, kit::kRows);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < kit::kCols; ++c) {
       const kit::Cell& cell = want[r * kit::kCols + c];
-      if (!valid_ || !(have[r * kit::kCols + c] == cell)) draw_cell(r, c, cell);
+      if (!valid_ || !(have[r * kit::kCols + c] == cell)) draw_screen_cell(r, c, cell);
     }
   drawn_.restore(want);
   valid_ = true;
@@ -444,9 +449,9 @@ void CursesTerminal::present(const kit::Screen& screen) {
 
 void CursesTerminal::flush() {
   if (!too_small_) {
-    const bool shown = cur_visible_ && cur_row_ < LINES;
+    const bool shown = cur_visible_ && org_row_ + cur_row_ < LINES;
     leaveok(stdscr, shown ? FALSE : TRUE);
-    if (shown) move(cur_row_, cur_col_);
+    if (shown) move(org_row_ + cur_row_, org_col_ + cur_col_);
     curs_set(shown ? 1 : 0);
   }
   refresh();
@@ -498,12 +503,23 @@ bool CursesTerminal::passes_while_small(const kit::InputEvent& ev) const {
   return ev.key == kit::keys::AltX || cur_visible_;
 }
 
+kit::InputEvent CursesTerminal::on_screen(kit::InputEvent ev) const {
+  if (ev.kind == kit::InputEvent::Kind::Mouse) {
+    ev.mouse.row = std::clamp(ev.mouse.row - org_row_, 0, kit::kRows - 1);
+    ev.mouse.col = std::clamp(ev.mouse.col - org_col_, 0, kit::kCols - 1);
+  }
+  return ev;
+}
+
 void CursesTerminal::handle_resize() {
   struct winsize ws {};
   int fd = ::fileno(out_);
   if (fd >= 0 && ::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
     resizeterm(ws.ws_row, ws.ws_col);
   too_small_ = LINES < kNeededRows || COLS < kit::kCols;
+  // Centred in a larger terminal; at 80x24 the top row stays on the first line.
+  org_row_ = too_small_ ? 0 : std::max(0, (LINES - kit::kRows) / 2);
+  org_col_ = too_small_ ? 0 : std::max(0, (COLS - kit::kCols) / 2);
   if (too_small_) {
     draw_too_small();
     return;
@@ -541,7 +557,7 @@ std::optional<kit::InputEvent> CursesTerminal::poll(int timeout_ms) {
     if (auto ev = decoder_.next(false)) {
       // Keys typed on a screen the sysop cannot see are dropped.
       if (too_small_ && !passes_while_small(*ev)) continue;
-      return ev;
+      return on_screen(*ev);
     }
     const bool partial = decoder_.pending();
     int wait = remaining();
@@ -555,7 +571,7 @@ std::optional<kit::InputEvent> CursesTerminal::poll(int timeout_ms) {
     if (n == 0) {
       if (partial) {
         if (auto ev = decoder_.next(true)) {
-          if (!too_small_ || passes_while_small(*ev)) return ev;
+          if (!too_small_ || passes_while_small(*ev)) return on_screen(*ev);
         }
         if (remaining() == 0) return std::nullopt;
         continue;

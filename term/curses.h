@@ -2,8 +2,8 @@
 // blink, code page 437 as Unicode, or in the terminal's own 8-bit character set with line
 // drawing from its alternate set), pushes only the cells that changed, reads keys and
 // xterm mouse reports through the InputDecoder, follows resizes (80x24 is enough: the
-// program draws nothing on row 24; a larger terminal is drawn at the top left) and hands
-// the terminal to child programs.
+// program draws nothing on row 24; in a larger terminal the screen stands in the middle)
+// and hands the terminal to child programs.
 // The terminal is put back as it was when the backend ends, exits or dies from a signal.
 #pragma once
 #include <cstdio>
@@ -50,7 +50,10 @@ class CursesTerminal final : public kit::Terminal {
   void invalidate() { valid_ = false; }
 
  private:
-  void draw_cell(int row, int col, const kit::Cell& cell);
+  void draw_cell(int row, int col, const kit::Cell& cell);         // at a terminal position
+  void draw_screen_cell(int row, int col, const kit::Cell& cell);  // at a Screen position
+  // A mouse event's position made a Screen position (outside it: its nearest edge).
+  kit::InputEvent on_screen(kit::InputEvent ev) const;
   void draw_too_small();
   bool passes_while_small(const kit::InputEvent& ev) const;
   void flush();
@@ -72,6 +75,7 @@ class CursesTerminal final : public kit::Terminal {
   kit::Screen wanted_;  // the last screen presented
   kit::Screen drawn_;   // what the terminal shows
   int cur_row_ = 0, cur_col_ = 0;
+  int org_row_ = 0, org_col_ = 0;  // where the Screen's top left stands on the terminal
   bool cur_visible_ = false;
   InputDecoder decoder_;
   wchar_t glyphs_[256]{};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/cp437.h"
 #include "dos/path.h"
 #include "kit/clock.h"
 #include "kit/keys.h"
@@ -364,9 +365,9 @@ std::vector<std::u32string> code_points(const std::vector<std::string>& rows) {
   return out;
 }
 
-// On a terminal larger than 80x25 the screen stands at the top left, as on 80x25, and the
-// cells beyond column 79 and row 24 stay blank; also after the terminal grows further.
-TEST(SamplerEndToEnd, LargerTerminalDrawsAtTheTopLeft) {
+// On a terminal larger than 80x25 the screen stands in the middle, as a DOS emulator's
+// window shows it, and the cells around it stay blank; also after the terminal grows further.
+TEST(SamplerEndToEnd, LargerTerminalDrawsInTheMiddle) {
   E2E_REQUIRE_TMUX();
   struct Case {
     const char* name;
@@ -374,7 +375,7 @@ TEST(SamplerEndToEnd, LargerTerminalDrawsAtTheTopLeft) {
     std::vector<Step> steps;  // keys sent before the check
   } cases[] = {
       {"started at 100x30", 100, 30, {}},
-      {"grown to 110x35, then a menu", 110, 35, {{{"m"}, " File "}}},
+      {"grown to 111x36, then a menu", 111, 36, {{{"m"}, " File "}}},
   };
   e2e::TmuxSession tmux({KIT_SAMPLER_PATH}, {}, "", {100, 30});
   ASSERT_TRUE(tmux.started()) << tmux.error();
@@ -383,23 +384,41 @@ TEST(SamplerEndToEnd, LargerTerminalDrawsAtTheTopLeft) {
     tmux.resize(c.cols, c.rows);
     for (const Step& st : c.steps) tmux.send_keys(st.keys);
     const kit::Screen want = memory_screen_after(c.steps, "*.*");
-    const char* marker = c.steps.empty() ? "Press keys" : c.steps.back().shows;
-    // Until the program has drawn the awaited screen at this size (or the deadline passed).
+    const int top = (c.rows - kit::kRows) / 2, left = (c.cols - kit::kCols) / 2;
+    // The terminal's character at a Screen cell moved by the screen's place.
     std::vector<std::u32string> lines;
-    e2e::Captured cap;
+    auto shown = [&](int r, int col) {
+      const std::u32string& line = lines[static_cast<size_t>(top + r)];
+      const size_t at = static_cast<size_t>(left + col);
+      return at < line.size() ? line[at] : U' ';
+    };
+    auto mismatches = [&] {
+      int n = 0;
+      for (int r = 0; r < kit::kRows; ++r)
+        for (int col = 0; col < kit::kCols; ++col)
+          if (!is_clock(r, col) && shown(r, col) != dos::cp437_glyph(want.get(r, col).ch)) ++n;
+      return n;
+    };
+    // Until the program has drawn the awaited screen at this size (or the deadline passed).
     e2e::eventually([&] {
       lines = code_points(tmux.screen());
-      cap = tmux.capture();
-      return static_cast<int>(lines.size()) >= c.rows && differences(nullptr, cap, want) == 0;
+      return static_cast<int>(lines.size()) >= c.rows && mismatches() == 0;
     });
-    EXPECT_TRUE(cap.contains(marker));
-    EXPECT_EQ(differences("top left", cap, want), 0);
     ASSERT_GE(static_cast<int>(lines.size()), c.rows);
+    EXPECT_EQ(mismatches(), 0) << "the screen is not at row " << top << ", column " << left;
     for (int r = 0; r < c.rows; ++r) {
-      const size_t width = r < kit::kRows ? kit::kCols : 0;
-      EXPECT_LE(lines[static_cast<size_t>(r)].size(), width)
-          << "row " << r << " has text beyond the screen";
+      const std::u32string& line = lines[static_cast<size_t>(r)];
+      const bool inside = r >= top && r < top + kit::kRows;
+      EXPECT_LE(line.size(), inside ? static_cast<size_t>(left + kit::kCols) : 0u)
+          << "row " << r << " has text beside or around the screen";
+      if (inside) {
+        EXPECT_EQ(line.substr(0, static_cast<size_t>(left)).find_first_not_of(U' '),
+                  std::u32string::npos)
+            << "row " << r << " has text left of the screen";
+      }
     }
+    const std::string text = tmux.text();
+    EXPECT_NE(text.find(c.steps.empty() ? "Press keys" : c.steps.back().shows), std::string::npos);
   }
 }
 
