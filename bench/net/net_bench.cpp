@@ -18,6 +18,11 @@
 //                       starts with the same writes still being flushed. The delete then
 //                       tidies GCONSOL.CTL (two records for each echo), as the command does,
 //                       and its baseline copies that file through safe replacement too;
+//   AddEchoJournal      the add with the board's journal (ORV.JNL written, flushed and
+//                       removed), against AddEchoOneByOne (the same three table updates
+//                       made one by one, each its own safe replacement, without a journal);
+//                       AddEcho itself stages its tables as one change on a board without a
+//                       board lock, so without the journal file;
 //   TidyGconsol/N        Tidy GCONSOL of N records (four nodes for each of N/4 distributed
 //                       echoes, one in ten records dropped), against ReadThreeAndCopy/N
 //                       (GCONSOL.CTL and the two section files read, the tidied records
@@ -34,6 +39,8 @@
 #include <memory>
 #include <string>
 
+#include "dos/board_lock.h"
+#include "dos/change_set.h"
 #include "dos/fileops.h"
 #include "dos/path.h"
 #include "dos/replace.h"
@@ -318,6 +325,56 @@ void AddEcho(benchmark::State& state) {
   }
 }
 
+// The add with the board's journal (ORV.JNL beside the board lock: the change's list
+// written and flushed, the present versions kept as links, the journal removed), against
+// AddEchoOneByOne: the same three table updates made one by one, each a safe replacement
+// of its own, as the add was made before its tables became one change.
+void AddEchoJournal(benchmark::State& state) {
+  const Board& b = board();
+  orv::NewEcho e{"E99/999", "250/401", "7",   "",   "C:\\ECHO\\E99999", "Bench echo", "BENCH_ECHO",
+                 "",        "10",      false, false};
+  auto quiet = [](std::string_view) {};
+  dos::board_lock_config().file = b.dir + "/ORV.LCK";
+  for (auto _ : state) {
+    orv::HubPlace place = orv::hub_place(b.at, e.hub);
+    if (!orv::add_refusals(b.at, e, place, true).empty()) state.SkipWithError("refused");
+    orv::TablesOutcome o = orv::add_echo_entries(b.at, e, place, true, quiet);
+    if (o.updated.size() != 3 || dos::journal_pending()) state.SkipWithError("not added");
+    state.PauseTiming();
+    if (!b.reset()) state.SkipWithError("reset");
+    state.ResumeTiming();
+  }
+  dos::board_lock_config().file.clear();
+}
+
+void AddEchoOneByOne(benchmark::State& state) {
+  const Board& b = board();
+  const orv::NewEcho e{"E99/999",    "250/401",    "7", "",   "C:\\ECHO\\E99999",
+                       "Bench echo", "BENCH_ECHO", "",  "10", false,
+                       false};
+  using orv::UpdateMode;
+  for (auto _ : state) {
+    orv::HubPlace place = orv::hub_place(b.at, e.hub);
+    if (!orv::add_refusals(b.at, e, place, true).empty()) state.SkipWithError("refused");
+    const bool added =
+        orv::file_update(b.at.routing, UpdateMode::Add, orv::kRoutingSection,
+                         orv::routing_line(e.ref, e.hub))
+            .ok() &&
+        orv::file_update(
+            b.at.distrib, UpdateMode::Add, orv::kDistributionSection,
+            orv::distribution_line(e.ref, orv::bag_field(e.bag), e.dir, e.dist_txt, e.password))
+            .ok() &&
+        orv::file_update(b.at.gtmdir, UpdateMode::Add, std::nullopt,
+                         orv::gtmdir_line(e.acc_lvl, e.dir, e.mdir_txt))
+            .ok() &&
+        orv::file_update(b.at.consol, UpdateMode::Find, orv::kConsolidationSection, e.hub).match;
+    if (!added) state.SkipWithError("not added");
+    state.PauseTiming();
+    if (!b.reset()) state.SkipWithError("reset");
+    state.ResumeTiming();
+  }
+}
+
 void DeleteEcho(benchmark::State& state) {
   const Board& b = board();
   use_board(b.dir);
@@ -410,6 +467,8 @@ BENCHMARK(ReadThreeAndCopy)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark:
 BENCHMARK(TidyGconsol)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreeReplacements)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddEcho)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddEchoOneByOne)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddEchoJournal)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeleteEcho)->Unit(benchmark::kMillisecond);
 BENCHMARK(CopyThroughReplacement)->Unit(benchmark::kMillisecond);
 BENCHMARK(RemoveFromSection)->Unit(benchmark::kMillisecond);
