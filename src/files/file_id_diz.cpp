@@ -1,9 +1,6 @@
 // FILE_ID.DIZ: found in an archive through libarchive, cleaned and laid out as a description.
 #include "files/file_id_diz.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -12,6 +9,7 @@
 #include "dos/ascii.h"
 #include "dos/cp437.h"
 #include "dos/textfile.h"
+#include "files/archive_library.h"
 
 namespace orv {
 
@@ -26,7 +24,7 @@ constexpr std::size_t kDescColumn = 43;
 constexpr std::size_t kLineWidth = 79;
 
 struct ArchiveFree {
-  void operator()(archive* a) const { archive_read_free(a); }
+  void operator()(archive* a) const { archive_library()->read_free(a); }
 };
 using ArchivePtr = std::unique_ptr<archive, ArchiveFree>;
 
@@ -34,17 +32,19 @@ using ArchivePtr = std::unique_ptr<archive, ArchiveFree>;
 // the library are enabled: a filter the library lacks would run an outside program on
 // the caller's upload, so a reader that cannot have them all is not used.
 ArchivePtr make_reader() {
-  ArchivePtr a(archive_read_new());
+  const ArchiveLibrary* lib = archive_library();
+  if (!lib) return nullptr;
+  ArchivePtr a(lib->read_new());
   if (!a) return a;
   using Support = int (*)(archive*);
-  const Support formats[] = {archive_read_support_format_zip,  archive_read_support_format_lha,
-                             archive_read_support_format_rar,  archive_read_support_format_rar5,
-                             archive_read_support_format_7zip, archive_read_support_format_cab,
-                             archive_read_support_format_tar};
+  const Support formats[] = {lib->support_format_zip,  lib->support_format_lha,
+                             lib->support_format_rar,  lib->support_format_rar5,
+                             lib->support_format_7zip, lib->support_format_cab,
+                             lib->support_format_tar};
   for (Support f : formats)
     if (f(a.get()) != ARCHIVE_OK) return nullptr;
-  const Support filters[] = {archive_read_support_filter_gzip, archive_read_support_filter_bzip2,
-                             archive_read_support_filter_xz};
+  const Support filters[] = {lib->support_filter_gzip, lib->support_filter_bzip2,
+                             lib->support_filter_xz};
   for (Support f : filters)
     if (f(a.get()) != ARCHIVE_OK) return nullptr;
   return a;
@@ -61,19 +61,19 @@ bool is_root_diz(const char* path) {
 }
 
 DizRead read_opened(archive* a) {
+  const ArchiveLibrary& lib = *archive_library();
   archive_entry* entry = nullptr;
   for (int n = 0; n < kMaxEntries; ++n) {
-    int r = archive_read_next_header(a, &entry);
+    int r = lib.next_header(a, &entry);
     if (r == ARCHIVE_EOF) return {DizFailure::NotFound, {}};
     if (r != ARCHIVE_OK && r != ARCHIVE_WARN) return {DizFailure::Unreadable, {}};
-    if (archive_entry_filetype(entry) != AE_IFREG || !is_root_diz(archive_entry_pathname(entry)))
-      continue;
-    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > la_int64_t(kDizMaxBytes))
+    if (lib.entry_filetype(entry) != AE_IFREG || !is_root_diz(lib.entry_pathname(entry))) continue;
+    if (lib.entry_size_is_set(entry) && lib.entry_size(entry) > la_int64_t(kDizMaxBytes))
       return {DizFailure::Huge, {}};
     DizRead out;
     char buf[4096];
     for (;;) {
-      la_ssize_t got = archive_read_data(a, buf, sizeof buf);
+      la_ssize_t got = lib.read_data(a, buf, sizeof buf);
       if (got < 0) return {DizFailure::Unreadable, {}};
       if (got == 0) break;
       out.text.append(buf, static_cast<std::size_t>(got));
@@ -161,13 +161,14 @@ class ContinuationLayout {
 }  // namespace
 
 DizRead read_file_id_diz(const std::string& linux_path) {
-  return read_with(
-      [&](archive* a) { return archive_read_open_filename(a, linux_path.c_str(), 64 * 1024); });
+  return read_with([&](archive* a) {
+    return archive_library()->open_filename(a, linux_path.c_str(), 64 * 1024);
+  });
 }
 
 DizRead file_id_diz_in(std::string_view archive_bytes) {
   return read_with([&](archive* a) {
-    return archive_read_open_memory(a, archive_bytes.data(), archive_bytes.size());
+    return archive_library()->open_memory(a, archive_bytes.data(), archive_bytes.size());
   });
 }
 
