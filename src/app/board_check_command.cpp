@@ -17,7 +17,6 @@
 #include "main/paths.h"
 #include "main/settings.h"
 #include "main/text_diff.h"
-#include "net/gconsol.h"
 #include "net/gconsol_commands.h"
 #include "net/netmail.h"
 
@@ -37,7 +36,7 @@ check::BoardPlaces board_places() {
   at.Opath = h.Opath;
   at.Wpath = h.Wpath;
   at.Mpath = h.Mpath;
-  at.gtdir = host_file("gtdir.bbs");
+  at.gtdir = host_file("GTDIR.BBS");
   at.gconsol = gconsol_path();
   at.user_ctl = dos::join(h.GTPath, "USER.CTL");
   at.orv_cnf = config_file();
@@ -72,12 +71,7 @@ int check_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
       return batch_status::SomeFailed;
     }
     if (a.dry_run) {
-      // GCONSOL.CTL in the text form Edit GCONSOL gives it.
-      for (dos::PendingChange& c : changes)
-        if (c.target == at.gconsol) {
-          if (c.before) c.before = gconsol_edit_text(parse_gconsol(*c.before));
-          c.after = gconsol_edit_text(parse_gconsol(c.after));
-        }
+      check::readable_changes(at, changes);
       std::fputs(dos::cp437_to_utf8(diff_of_changes(changes)).c_str(), out);
       std::vector<check::Finding> left;
       for (check::Finding& f : findings)

@@ -159,4 +159,12 @@ FixResult fix_board(const BoardPlaces& at, const std::vector<Finding>& findings)
   return BoardFixed{std::move(s.written), mended};
 }
 
+void readable_changes(const BoardPlaces& at, std::vector<dos::PendingChange>& changes) {
+  for (dos::PendingChange& c : changes)
+    if (c.target == at.gconsol) {
+      if (c.before) c.before = gconsol_edit_text(parse_gconsol(*c.before));
+      c.after = gconsol_edit_text(parse_gconsol(c.after));
+    }
+}
+
 }  // namespace orv::check

@@ -11,6 +11,7 @@
 #include "check/board_places.h"
 #include "check/finding.h"
 #include "dos/change_set.h"
+#include "dos/replace.h"
 #include "dos/result.h"
 
 namespace orv::check {
@@ -26,5 +27,9 @@ struct FixError {
 using FixResult = dos::Result<BoardFixed, FixError>;
 
 FixResult fix_board(const BoardPlaces& at, const std::vector<Finding>& findings);
+
+// The preview's changes as the sysop reads them: GCONSOL.CTL in the text form Edit GCONSOL
+// gives it, the other files as they are.
+void readable_changes(const BoardPlaces& at, std::vector<dos::PendingChange>& changes);
 
 }  // namespace orv::check

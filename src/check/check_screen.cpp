@@ -86,7 +86,9 @@ void offer_fix(const BoardPlaces& at, const std::vector<Finding>& findings, int 
     }
     changes = preview.differing();
   }
-  if (!changes.empty() && !show_diff(diff_of_changes(changes))) {
+  std::vector<dos::PendingChange> shown = changes;
+  readable_changes(at, shown);
+  if (!changes.empty() && !show_diff(diff_of_changes(shown))) {
     error_msg("\n The changes cannot be shown: nothing was written");
     return;
   }
