@@ -20,6 +20,7 @@
 
 #include "app/batch.h"
 #include "app/batch_command.h"
+#include "app/batch_echo.h"
 #include "app/board_check_command.h"
 #include "app/restore.h"
 #include "app/users_command.h"
@@ -75,6 +76,17 @@ constexpr BatchOption kCheckOptions[] = {
     {.name = "format", .choices = kCheckFormats},
 };
 
+constexpr BatchChoice kNewHubPlaces[] = {{"outbound", 1}, {"inbound", 0}};
+constexpr BatchOption kAddEchoOptions[] = {
+    {.name = "hub", .value_name = "NNN/NNN"},   {.name = "dir", .value_name = "PATH"},
+    {.name = "bag", .value_name = "DAYS"},      {.name = "crc", .value_name = "HEX8"},
+    {.name = "desc", .value_name = "TEXT"},     {.name = "dist", .value_name = "TEXT"},
+    {.name = "password", .value_name = "TEXT"}, {.name = "access", .value_name = "LEVEL"},
+    {.name = "day", .value_name = "ECHODAY"},   {.name = "new-hub", .choices = kNewHubPlaces},
+    {.name = "mmr", .choices = kYesNo},         {.name = "update"},
+};
+constexpr BatchOption kDeleteEchoOptions[] = {{.name = "delete-dir"}};
+
 constexpr std::string_view kNameTheAreas = "name the areas (ALL, a number or a directory)";
 constexpr int kAnyNumber = 1 << 20;
 
@@ -109,6 +121,34 @@ const std::array kCommands = {
         .word = "send-requests",
         .summary = "send the waiting GM/GQ request batch (GMGQ.ORV)",
         .run = send_requests_command,
+    },
+    BatchCommand{
+        .word = "add-echo",
+        .min_operands = 1,
+        .max_operands = 1,
+        .operands = "E##/###",
+        .too_few = "name the echo (E##/###)",
+        .options = kAddEchoOptions,
+        .summary = "Add echo's tables, GM request and directories for the echo, the\n"
+                   "form's values as options (hub, dir, bag, crc, desc, dist,\n"
+                   "password, access, day; a new hub --new-hub=outbound|inbound,\n"
+                   "MMR's GTMDIR --mmr=yes); --update changes an echo on the system,\n"
+                   "keeping what is not given",
+        .run = add_echo_command,
+        .finish = finish_add_echo,
+    },
+    BatchCommand{
+        .word = "delete-echo",
+        .min_operands = 1,
+        .max_operands = 1,
+        .operands = "E##/###",
+        .too_few = "name the echo (E##/###)",
+        .options = kDeleteEchoOptions,
+        .summary = "Delete echo: the echo's lines, its hub's when no other echo uses it,\n"
+                   "and a GQ request; --delete-dir deletes its directory too when no\n"
+                   "area or the host uses it",
+        .run = delete_echo_command,
+        .finish = finish_delete_echo,
     },
     BatchCommand{
         .word = "purge-messages",

@@ -98,18 +98,6 @@ int check_start_day(const std::string& t) {
   return 0;
 }
 
-std::string default_dir(const std::string& root, const std::string& ref, const std::string& style,
-                        const std::string& now) {
-  static const char* kSep[] = {"", "-", "_", "\\"};
-  if (style.size() != 1 || style[0] < '0' || style[0] > '3') return now;
-  // A root written with its separator ("C:\ECHO\", "D:\") takes no second one.
-  std::string_view base = root;
-  while (!base.empty() && (base.back() == '\\' || base.back() == '/')) base.remove_suffix(1);
-  std::string r = ref;
-  r.resize(7, ' ');
-  return dos::join(base, r.substr(0, 3) + kSep[style[0] - '0'] + r.substr(4, 3));
-}
-
 // The "[ New Echo Data ]" dialog over the form's values.
 DialogForm new_echo_dialog(EchoFormValues& v) {
   using C = kit::Conversion;
@@ -375,8 +363,7 @@ void add_echo() {
     v.EchoSrc = s.Hub;
   v.EchoBag = s.defEchoBag;
   v.AccLvl = s.DefAccLvl;
-  v.EchoDir =
-      default_dir(std::string(dos::trim_right(s.EchoRootDir)), v.EchoRef, s.DnStyle, v.EchoDir);
+  v.EchoDir = default_echo_dir(dos::trim_right(s.EchoRootDir), v.EchoRef, s.DnStyle, v.EchoDir);
   // Each add starts from today unless a bag file of the echo says otherwise: the day an
   // earlier add left would ask the hub for days of backlog, and date the new bag file back.
   EDayStrt = std::to_string(get_echo_day());

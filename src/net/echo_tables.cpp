@@ -416,6 +416,17 @@ TablesOutcome add_echo_entries(const EchoTablePaths& at, const NewEcho& e, HubPl
   return one_act(add_lines(at, e, place, new_hub_outbound, progress), change);
 }
 
+std::string default_echo_dir(std::string_view root, std::string_view ref, std::string_view style,
+                             std::string_view otherwise) {
+  static const char* kSep[] = {"", "-", "_", "\\"};
+  if (style.size() != 1 || style[0] < '0' || style[0] > '3') return std::string(otherwise);
+  // A root written with its separator ("C:\ECHO\", "D:\") takes no second one.
+  while (!root.empty() && (root.back() == '\\' || root.back() == '/')) root.remove_suffix(1);
+  std::string r(ref);
+  r.resize(7, ' ');
+  return std::string(root) + "\\" + r.substr(0, 3) + kSep[style[0] - '0'] + r.substr(4, 3);
+}
+
 std::string dir_delete_refusal(std::string_view dir, const std::vector<DirUser>& users) {
   const std::string name(dir);
   std::optional<std::filesystem::path> d = real_dir(dir);

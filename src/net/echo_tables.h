@@ -116,6 +116,11 @@ TablesOutcome add_echo_entries(const EchoTablePaths& at, const NewEcho& e, HubPl
 
 // ---- Directories -------------------------------------------------------------------------
 
+// The default Echo Directory of `ref` under `root` by the name style `style` ("0" E01001,
+// "1" E01-001, "2" E01_001, "3" E01\001); `otherwise` for any other style.
+std::string default_echo_dir(std::string_view root, std::string_view ref, std::string_view style,
+                             std::string_view otherwise);
+
 // A directory something else uses, and what: "message area Local chat", "file area Uploads",
 // "the host".
 struct DirUser {

@@ -66,8 +66,10 @@ class GmgqBatch {
                          std::string_view request);
 
  private:
+  // Opens the batch for `hub`; `first` (a request as DOS text, or empty) goes into a batch
+  // this call starts, and `written` then says it is in.
   SendResult open_batch(const BatchEnv& env, std::string_view path, std::string_view hub,
-                        bool& created);
+                        std::string_view first, bool& written);
   std::string hub_{kNoHub};
   AppendMark opened_;  // how the batch file was created, to take it back
 };

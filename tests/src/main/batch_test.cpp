@@ -256,6 +256,62 @@ TEST_F(BatchTest, DryRunChangesNothingAndPrintsTheDiff) {
   EXPECT_THAT(said, HasSubstr("validate: the output cannot be written"));
 }
 
+TEST_F(BatchTest, EchoCommandsWriteTheTablesAndTheirDryRunsChangeNothing) {
+  const fs::path gt = batch_board.gt;
+  auto file = [&](const char* name) { return orvtest::read_file(gt / name); };
+  const std::vector<std::string> add = {"add-echo",         "e06/020", "--dir=c:/echo/e06020",
+                                        "--desc=Tech talk", "--bag=5", "--hub=250/402",
+                                        "--access=20"};
+  // The dry run: nothing changes, the diff shows every table and the GM request.
+  const auto before = bytes_of(batch_board.root);
+  std::vector<std::string> dry = add;
+  dry.push_back("--dry-run");
+  Printed p = batch(dry);
+  EXPECT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(bytes_of(batch_board.root), before);
+  for (const char* shown :
+       {"+   ACCEPT     E06/020 -> 250/402", "+   E06/020,5  -> C:\\ECHO\\E06020 , TECH_TALK",
+        "+20 ^C:\\ECHO\\E06020 Tech talk", "+.GM E06/020,"})
+    EXPECT_THAT(p.out, HasSubstr(shown));
+
+  p = batch(add);
+  EXPECT_EQ(p.status, 0) << p.err;
+  EXPECT_THAT(p.out, HasSubstr("E06/020 added"));
+  EXPECT_THAT(file("DISTRIB.BBS"), HasSubstr("   E06/020,5  -> C:\\ECHO\\E06020 , TECH_TALK\r\n"));
+  EXPECT_THAT(file("GTMDIR.BBS"), HasSubstr("20 ^C:\\ECHO\\E06020 Tech talk\r\n"));
+  EXPECT_THAT(file("GMGQ.ORV"), HasSubstr("** 250/402\r\n"));
+  EXPECT_THAT(file("GMGQ.ORV"), HasSubstr(".GM E06/020,"));
+  EXPECT_TRUE(fs::is_directory(batch_board.drive_c / "ECHO" / "E06020" / "GTMSGS"));
+
+  // An echo on the system: refused without --update; with it, what is not given stays and the
+  // same hub is asked for nothing.
+  p = batch({"add-echo", "E02/005", "--dir=C:\\ECHO\\E02005", "--desc=x"});
+  EXPECT_EQ(p.status, 1);
+  EXPECT_THAT(p.err, HasSubstr("already on the system"));
+  const std::string gmgq = file("GMGQ.ORV");
+  p = batch({"add-echo", "E02/005", "--update", "--bag=21"});
+  EXPECT_EQ(p.status, 0) << p.err;
+  EXPECT_THAT(file("DISTRIB.BBS"),
+              HasSubstr("   E02/005,21 -> C:\\ECHO\\E02005 , BBS_SYSOPS(SECRET)\r\n"));
+  EXPECT_EQ(file("GMGQ.ORV"), gmgq);
+
+  // Delete: its dry run changes nothing; then the lines go and the GQ request is queued.
+  const auto kept = bytes_of(batch_board.root);
+  p = batch({"delete-echo", "E01/002", "-n"});
+  EXPECT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(bytes_of(batch_board.root), kept);
+  EXPECT_THAT(p.out, HasSubstr("-   E01/002"));
+  p = batch({"delete-echo", "E01/002"});
+  EXPECT_EQ(p.status, 0) << p.err;
+  EXPECT_THAT(file("DISTRIB.BBS"), Not(HasSubstr("E01/002")));
+  EXPECT_THAT(p.out, HasSubstr("GQ request to 250/401"));
+
+  // A reference that is no echo reference is a usage error before anything runs.
+  std::string error;
+  EXPECT_FALSE(orv::parse_batch_args({"delete-echo", "X01/002"}, error));
+  EXPECT_THAT(error, HasSubstr("E##/###"));
+}
+
 TEST_F(BatchTest, RestoreOfAKeptEditPutsItsBytesInPlace) {
   const fs::path target = batch_board.gt / "ROUTING.BBS";
   const fs::path kept = scratch.path() / "kept" / "ROUTING.BBS";
