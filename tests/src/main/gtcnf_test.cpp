@@ -166,3 +166,40 @@ TEST_F(GtCnfTest, FailureToOpenSaysWhatWasTried) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start finds a change that a crash left unfinished in the host directory and, once the
+// board lock is known and before any table is read, completes it or takes it back, saying so.
+TEST_F(GtCnfTest, StartUpSettlesAnUnfinishedChange) {
+  setenv("GTPATH", "C:\\GT", 1);
+  orvtest::write_file(drive_c / "GT" / "GT.CNF", "DD=C:\\GT\\DD\r\n");
+  const std::string table = (drive_c / "GT" / "ROUTING.BBS").string();
+  const std::string staged = (drive_c / "GT" / ".ROUTING.BBS.orvAbC123").string();
+  struct Case {
+    const char* name;
+    std::string journal;
+    const char* said;
+    const char* routing;  // what the table holds after the start
+  } cases[] = {
+      {"no end line: nothing was put in place", "ORVJNL 1\nS " + staged + "\n",
+       "An unfinished change was taken back", "old\r\n"},
+      {"complete: the rename is finished",
+       "ORVJNL 1\nS " + staged + "\nR " + table + "\t" + staged + "\t-\nEND\n",
+       "An unfinished change was completed", "new\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    orvtest::write_file(drive_c / "GT" / "ROUTING.BBS", "old\r\n");
+    orvtest::write_file(staged, "new\r\n");
+    orvtest::write_file(drive_c / "GT" / "ORV.JNL", c.journal);
+    EXPECT_NE(orv::init_host_locations().find(c.said), std::string::npos);
+    EXPECT_EQ(orvtest::read_file(drive_c / "GT" / "ROUTING.BBS"), c.routing);
+    EXPECT_FALSE(std::filesystem::exists(drive_c / "GT" / "ORV.JNL"));
+    EXPECT_FALSE(std::filesystem::exists(staged));
+    EXPECT_EQ(orv::init_host_locations(), "");  // nothing more the next time
+  }
+  unsetenv("GTPATH");
+}
+
+}  // namespace
