@@ -232,6 +232,8 @@ void show_error_box(const std::string& text) {
   // Keys typed before the box shows are dropped; one pressed once it shows closes it.
   kit::clear_typeahead();
   if (count > inner) {
+    // The bell once, not at every redraw of the lines.
+    for (std::string& l : lines) std::erase(l, '\x07');
     kit::beep();
     scroll_box(w, lines);
   } else {

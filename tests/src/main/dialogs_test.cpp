@@ -139,12 +139,14 @@ TEST_F(DialogsTest, ErrorBoxLongerThanTheScreenScrollsFromItsFirstLine) {
 
 TEST_F(DialogsTest, ErrorBoxThatScrollsWaitsForAKey) {
   std::string text;
-  for (int i = 1; i <= 30; ++i) text += "\n line " + std::to_string(i);
+  for (int i = 1; i <= 30; ++i) text += "\n line " + std::to_string(i) + "\x07";
   capture();
+  term.keys({keys::Down, keys::Down});
   term.key(keys::Esc, 60 * 1000);  // a minute later
   orv::error_msg("%s", text.c_str());
   EXPECT_TRUE(shows(seen, " line 1 "));
   EXPECT_TRUE(term.script_done());
+  EXPECT_EQ(term.bells(), 1);  // once, however often the lines are drawn
 }
 
 TEST_F(DialogsTest, ErrorBoxTextIsNotCutAtItsFormatBuffer) {
