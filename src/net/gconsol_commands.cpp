@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
 
 #include "child/edit.h"
@@ -126,9 +127,15 @@ class TidyScreenReport : public CommandReport {
     w_.title(title, kit::TitlePos::Left, 0x7F);
     kit::Session::current().refresh();
   }
+  // Each record's line goes into the window; the terminal is brought up to date at most
+  // every 40 ms, so that a file of many thousand records is not a screen update each (the
+  // window always holds the lines, and the count at the end is shown at once).
   void note(std::string_view text) override {
     w_.puts(std::string(text));
+    const auto now = std::chrono::steady_clock::now();
+    if (now - shown_ < std::chrono::milliseconds(40)) return;
     kit::Session::current().refresh();
+    shown_ = now;
   }
 
  protected:
@@ -152,6 +159,7 @@ class TidyScreenReport : public CommandReport {
 
  private:
   kit::Window w_;
+  std::chrono::steady_clock::time_point shown_{};
 };
 
 }  // namespace
