@@ -112,10 +112,12 @@ void check_area(const BoardPlaces& at, int line, const std::string& dir,
                      cbs_time ? "FILES.CBS is older than FILES.BBS" : "FILES.CBS is missing",
                      "colourise the area (Files, Colourise)", true});
   }
-  for (const std::string& name : long_names(dir))
-    out.push_back({Severity::Warning, "file-not-8.3", dos::join(dir, name), 0, -1,
-                   "the name is no 8.3 name: callers and validation do not see the file",
-                   "rename it to an 8.3 name"});
+  // The scan counted the names it passed over; only then are they looked for by name.
+  if (table.skipped > 0)
+    for (const std::string& name : long_names(dir))
+      out.push_back({Severity::Warning, "file-not-8.3", dos::join(dir, name), 0, -1,
+                     "the name is no 8.3 name: callers and validation do not see the file",
+                     "rename it to an 8.3 name"});
 }
 
 // Bulletins in a list: the SUBJECT lines of their headings, colour sequences left out.

@@ -4,12 +4,13 @@
 #include <set>
 
 #include "check/board_check.h"
+#include "areas/area_list.h"
 #include "check/table_text.h"
 #include "dos/ascii.h"
 #include "dos/fileops.h"
+#include "dos/find.h"
 #include "dos/path.h"
 #include "net/contains_nocase.h"
-#include "net/echo_tables.h"
 #include "net/gconsol.h"
 #include "net/node_address.h"
 #include "net/section_file.h"
@@ -61,8 +62,18 @@ std::vector<NodeLine> node_lines(std::string_view bytes, std::string_view sectio
   return out;
 }
 
+// The directories GTMDIR.BBS names (markers left out), in upper case: each echo's is looked
+// up once instead of every line being searched for every echo.
+std::set<std::string> gtmdir_dirs(std::string_view bytes) {
+  std::set<std::string> dirs;
+  std::string dir, name;
+  for (const NumberedLine& l : numbered_lines(bytes))
+    if (parse_area_line(l.text, dir, name)) dirs.insert(dos::ascii_upper(dir));
+  return dirs;
+}
+
 void echo_directory(const BoardPlaces& at, const DistribEcho& e,
-                    const std::vector<NumberedLine>& gtmdir, std::vector<Finding>& out) {
+                    const std::set<std::string>& gtmdir, std::vector<Finding>& out) {
   const std::string& dir = e.fields.dir;
   if (on_unmapped_drive(dir)) {
     out.push_back({Severity::Error, "drive-not-mapped", at.Dpath, e.line, -1,
@@ -70,23 +81,29 @@ void echo_directory(const BoardPlaces& at, const DistribEcho& e,
                    "map its drive in ORVDRIVES"});
     return;
   }
-  bool listed = false;
-  for (const NumberedLine& l : gtmdir) listed = listed || gtmdir_line_names(l.text, dir);
-  if (!listed)
+  if (!gtmdir.count(dos::ascii_upper(dir)))
     out.push_back({Severity::Error, "echo-no-gtmdir", at.Dpath, e.line, -1,
                    e.ref + " has no message area line for " + dir + " in GTMDIR.BBS",
                    "add its line to GTMDIR.BBS", true});
-  if (!dos::is_directory(dir)) {
+  // One listing of the directory says whether it, its gtmsgs and its MESSAGE.CTL are there.
+  const dos::FindResult found =
+      dos::find_files(dos::join(dir, "*.*"), dos::attr::Normal | dos::attr::Directory);
+  bool gtmsgs = false, ctl = false;
+  for (const dos::FindEntry& f : found.entries) {
+    gtmsgs = gtmsgs || (f.name == "GTMSGS" && (f.attrib & dos::attr::Directory));
+    ctl = ctl || (f.name == "MESSAGE.CTL" && !(f.attrib & dos::attr::Directory));
+  }
+  if (!found.dir_found) {
     out.push_back({Severity::Error, "echo-no-dir", at.Dpath, e.line, -1,
                    e.ref + "'s directory " + dir + " does not exist",
                    "make it with its gtmsgs directory, or correct the line"});
     return;
   }
-  if (!dos::is_directory(dos::join(dir, "gtmsgs")))
+  if (!gtmsgs)
     out.push_back({Severity::Error, "echo-no-gtmsgs", at.Dpath, e.line, -1,
                    e.ref + "'s directory " + dir + " has no gtmsgs directory",
                    "make " + dos::join(dir, "GTMSGS")});
-  if (!dos::exists(dos::join(dir, "message.ctl")))
+  if (!ctl)
     out.push_back({Severity::Warning, "echo-no-message-ctl", at.Dpath, e.line, -1,
                    e.ref + "'s directory " + dir + " has no MESSAGE.CTL",
                    "let the host toss a message into it, or correct the line"});
@@ -133,7 +150,7 @@ void check_echo_tables(const BoardPlaces& at, std::vector<Finding>& out) {
   const std::string gtmdir_bytes = read_or_empty(at.Mpath);
   const std::string inbound = read_or_empty(at.Ipath), outbound = read_or_empty(at.Opath);
   const std::string windows = read_or_empty(at.Wpath), consol = read_or_empty(at.Cpath);
-  const std::vector<NumberedLine> gtmdir = numbered_lines(gtmdir_bytes);
+  const std::set<std::string> gtmdir = gtmdir_dirs(gtmdir_bytes);
 
   std::vector<DistribEcho> echoes;
   for (const NumberedLine& l : numbered_section(distrib, kDistributionSection)) {

@@ -18,14 +18,26 @@
 namespace orv::check {
 namespace {
 
-// The message files of a gtmsgs directory by number ("00042.MSG" is 42).
-std::map<unsigned, std::string> numbered_files(std::string_view gtmsgs, std::string_view ext) {
-  std::map<unsigned, std::string> out;
-  for (const dos::FindEntry& e :
-       dos::find_files(dos::join(gtmsgs, "*." + std::string(ext))).entries) {
-    std::string_view stem = std::string_view(e.name).substr(0, e.name.find('.'));
+// The message files of a gtmsgs directory by number ("00042.MSG" is 42), single and bundle
+// files apart, from one listing of the directory.
+struct MessageFiles {
+  std::map<unsigned, std::string> singles, bundles;
+  bool dir_found = false;
+};
+MessageFiles message_files(std::string_view gtmsgs) {
+  MessageFiles out;
+  dos::FindResult found = dos::find_files(dos::join(gtmsgs, "*.*"));
+  out.dir_found = found.dir_found;
+  for (const dos::FindEntry& e : found.entries) {
+    const size_t dot = e.name.find('.');
+    if (dot == std::string::npos) continue;
+    const std::string_view stem = std::string_view(e.name).substr(0, dot);
+    const std::string_view ext = std::string_view(e.name).substr(dot + 1);
+    std::map<unsigned, std::string>* into =
+        ext == "MSG" ? &out.singles : ext == "MES" ? &out.bundles : nullptr;
+    if (!into) continue;
     dos::NumberRead n = dos::read_number(stem, {0, 65535, dos::Beyond::Clamp, false});
-    if (n.ok() && n.end == stem.size()) out[static_cast<unsigned>(n.value)] = e.name;
+    if (n.ok() && n.end == stem.size()) (*into)[static_cast<unsigned>(n.value)] = e.name;
   }
   return out;
 }
@@ -47,11 +59,12 @@ void check_message_area(const std::string& dir, std::vector<Finding>& out) {
   std::string ctl;
   if (!dos::read_all(ctl_path, ctl)) return;  // an area without messages yet
   const std::string gtmsgs = dos::join(dir, "GTMSGS");
+  const MessageFiles texts = message_files(gtmsgs);
   // Without its gtmsgs directory there are no texts to compare (an echo's is told with its
   // distribution line): every record would be told once more.
-  if (!dos::is_directory(gtmsgs)) return;
-  const std::map<unsigned, std::string> singles = numbered_files(gtmsgs, "MSG");
-  const std::map<unsigned, std::string> bundles = numbered_files(gtmsgs, "MES");
+  if (!texts.dir_found) return;
+  const std::map<unsigned, std::string>& singles = texts.singles;
+  const std::map<unsigned, std::string>& bundles = texts.bundles;
   const bool single = !singles.empty();  // as the host writes: .MSG files, else bundles
   std::map<unsigned, std::set<int>> slots;
   auto slots_of = [&](unsigned file) -> const std::set<int>& {
