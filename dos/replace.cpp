@@ -125,7 +125,9 @@ ReplaceResult plan(std::string_view target, Plan& p) {
     p.temp = TempFile::create();
   } else {
     std::string prefix = temp_prefix(p.target.substr(slash + 1));
-    remove_stale_temps(dir, prefix);
+    // The staged and kept files of an unfinished change look the same: they stay until the
+    // change is completed.
+    if (!journal_pending()) remove_stale_temps(dir, prefix);
     p.temp = TempFile::create_in(dir, prefix);
   }
   if (!p.temp) return fail(Failure::CreateTemp, target, temp_failure(errno));

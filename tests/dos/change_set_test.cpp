@@ -236,3 +236,33 @@ TEST_F(ChangeSetTest, ARemovedFileIsKeptInTheBackupDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+// While a journal waits for the next start, the staged and kept files it names stay, even
+// when a replacement of their file is tried (and refused) meanwhile: the start can still
+// complete the change whole.
+TEST_F(ChangeSetTest, AnUnfinishedChangesFilesStayUntilItIsCompleted) {
+  // A kill at the first rename: the journal is complete, nothing is in place yet.
+  int step = 1;
+  for (;; ++step) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dos::detail::set_change_fault(step, true);
+      ::_exit(change().ok() ? 0 : 1);
+    }
+    dostest::ChildGuard(pid).wait();
+    std::string journal;
+    if (dos::read_all(dos::journal_path(), journal) && journal.ends_with("END\n")) break;
+    dos::recover_journal();
+    restore_old();
+    ASSERT_LT(step, 40);
+  }
+  EXPECT_FALSE(dos::replace_file_bytes("C:\\GT\\ROUTING.TXT", "meanwhile\r\n"));
+  EXPECT_NE(dos::recover_journal().find("completed"), std::string::npos);
+  EXPECT_EQ(t.read("c/GT/ROUTING.TXT"), "ROUTING INSTRUCTIONS\r\n  one\r\n  two\r\n  three\r\n");
+  EXPECT_EQ(t.read("c/GT/NEW.TXT"), "new\r\n");
+}
+
+}  // namespace
