@@ -133,9 +133,9 @@ struct Board {
     at.gmgq = host("GMGQ.ORV");
     at.known_keys = {"RRS", "RDS"};
     at.now = std::time(nullptr);
-    for (const char* t : {"GTDIR.BBS", "ROUTING.BBS", "DISTRIB.BBS", "INBOUND.BBS",
-                          "OUTBOUND.BBS", "WINDOWS.BBS", "CONSOL.BBS", "GTMDIR.BBS",
-                          "GCONSOL.CTL", "USER.CTL", "ORV.CNF"})
+    for (const char* t :
+         {"GTDIR.BBS", "ROUTING.BBS", "DISTRIB.BBS", "INBOUND.BBS", "OUTBOUND.BBS", "WINDOWS.BBS",
+          "CONSOL.BBS", "GTMDIR.BBS", "GCONSOL.CTL", "USER.CTL", "ORV.CNF"})
       files.push_back(host(t));
     // The colour copies are newer than their listings.
     const auto later = fs::file_time_type::clock::now() + std::chrono::seconds(10);
@@ -172,7 +172,8 @@ void ReadEveryTable(benchmark::State& state) {
       if (!dos::read_all(f, content)) state.SkipWithError("a table cannot be read");
       bytes += content.size();
     }
-    for (const std::string& d : b.dirs) bytes += dos::find_files(dos::join(d, "*.*")).entries.size();
+    for (const std::string& d : b.dirs)
+      bytes += dos::find_files(dos::join(d, "*.*")).entries.size();
     benchmark::DoNotOptimize(bytes);
   }
 }

@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "check/board_check.h"
 #include "areas/area_list.h"
+#include "check/board_check.h"
 #include "check/table_text.h"
 #include "dos/ascii.h"
 #include "dos/fileops.h"

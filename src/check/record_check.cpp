@@ -33,8 +33,9 @@ MessageFiles message_files(std::string_view gtmsgs) {
     if (dot == std::string::npos) continue;
     const std::string_view stem = std::string_view(e.name).substr(0, dot);
     const std::string_view ext = std::string_view(e.name).substr(dot + 1);
-    std::map<unsigned, std::string>* into =
-        ext == "MSG" ? &out.singles : ext == "MES" ? &out.bundles : nullptr;
+    std::map<unsigned, std::string>* into = ext == "MSG"   ? &out.singles
+                                            : ext == "MES" ? &out.bundles
+                                                           : nullptr;
     if (!into) continue;
     dos::NumberRead n = dos::read_number(stem, {0, 65535, dos::Beyond::Clamp, false});
     if (n.ok() && n.end == stem.size()) (*into)[static_cast<unsigned>(n.value)] = e.name;
