@@ -300,14 +300,32 @@ TEST_F(UserListE2E, SortFindEditFlagAndMarkTheInactive) {
   ASSERT_TRUE(s.wait_gone("[ Edit User Data ]")) << s.dump();
   EXPECT_EQ(e2e::read_bytes(user_ctl), big_.bytes) << "the editor left with Esc writes nothing";
 
+  // Enter again: an edit confirmed is written through the editor's merge; only record 7.
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for("[ Edit User Data ]")) << s.dump();
+  for (int i = 0; i < 14; ++i) s.send_keys({"DC"});  // "Gdansk, Poland" goes
+  s.type("Oslo");
+  s.send_keys({"C-j"});
+  ASSERT_TRUE(s.wait_for("Is this information correct")) << s.dump();
+  s.send_keys({"y"});
+  ASSERT_TRUE(s.wait_for("Record 7 written")) << s.dump();
+  EXPECT_THAT(s.text(), HasSubstr("Oslo"));
+  const std::string base = e2e::read_bytes(user_ctl);
+  ASSERT_EQ(base.size(), big_.bytes.size());
+  using namespace std::string_literals;
+  constexpr size_t kAnna = 7 * 176;
+  EXPECT_TRUE(base.substr(0, kAnna) == big_.bytes.substr(0, kAnna));
+  EXPECT_TRUE(base.substr(kAnna + 176) == big_.bytes.substr(kAnna + 176));
+  EXPECT_EQ(base.substr(kAnna + 71, 31), "Oslo\0"s + std::string(25, ' ') + "\0"s);
+  EXPECT_EQ(base.substr(kAnna, 32), big_.bytes.substr(kAnna, 32)) << "flag and name";
+
   // Del sets the deleted flag of that record, and clears it again: its one byte.
   s.send_keys({"DC"});
   ASSERT_TRUE(s.wait_for("Record 7 Anna Kowalski: marked deleted")) << s.dump();
-  EXPECT_EQ(e2e::bytes_once(user_ctl, with_flags(big_.bytes, {7}, 1)),
-            with_flags(big_.bytes, {7}, 1));
+  EXPECT_TRUE(e2e::bytes_once(user_ctl, with_flags(base, {7}, 1)) == with_flags(base, {7}, 1));
   s.send_keys({"DC"});
   ASSERT_TRUE(s.wait_for("Record 7 Anna Kowalski: no longer deleted")) << s.dump();
-  EXPECT_EQ(e2e::bytes_once(user_ctl, big_.bytes), big_.bytes);
+  EXPECT_TRUE(e2e::bytes_once(user_ctl, base) == base);
 
   // The filter shows the callers inactive for more than a year; F10 and Y marks them.
   s.send_keys({"F2"});
@@ -321,7 +339,7 @@ TEST_F(UserListE2E, SortFindEditFlagAndMarkTheInactive) {
   ASSERT_TRUE(s.wait_for("Mark the 10 callers shown deleted")) << s.dump();
   s.send_keys({"y"});
   ASSERT_TRUE(s.wait_for("10 callers marked deleted")) << s.dump();
-  const std::string marked = with_flags(big_.bytes, big_.inactive, 1);
+  const std::string marked = with_flags(base, big_.inactive, 1);
   EXPECT_TRUE(e2e::bytes_once(user_ctl, marked) == marked) << "only the flag bytes change";
   s.send_keys({"Escape"});
   ASSERT_TRUE(s.wait_gone("[ User List ]")) << s.dump();
