@@ -23,6 +23,7 @@
 #include "main/settings.h"
 #include "main/validators.h"
 #include "net/echo_commands.h"
+#include "net/echo_preview.h"
 #include "net/hub_choice.h"
 #include "net/netmail.h"
 #include "net/pick_echolist.h"
@@ -281,7 +282,7 @@ bool ask_lags(const std::string& ref, const std::vector<LagNotice>& lags) {
 // The updates once the form was confirmed (the form window stays open). `shown` holds the
 // values the form started with.
 void write_echo(const EchoTablePaths& at, bool sponsored, const EchoFormValues& shown,
-                std::vector<LagNotice> lags) {
+                std::vector<LagNotice> lags, bool preview) {
   EchoFormValues& v = echo_form();
   // An echo counts as on the system by its distribution line, or by a routing line alone (what
   // an add that stopped part way leaves): either is cleared first, so no table holds it twice.
@@ -309,40 +310,48 @@ void write_echo(const EchoTablePaths& at, bool sponsored, const EchoFormValues& 
   // An update that keeps its hub asks nothing new of anyone.
   if (same_hub || sponsored) lags.clear();
   if (!lags.empty() && !ask_lags(e.ref, lags)) lags.clear();
-  // The tables (and, for an update, the removal before), and the GM request are one change.
-  dos::ChangeSet change;
-  if (now) {
-    const KeptByUpdate kept{same_hub ? e.hub : std::string(), e.dir};
-    if (!do_delete(e.ref, &kept)) return;
-    if (!sponsored && place != HubPlace::Windows) place = hub_place(at, e.hub);
-  }
   if (e.dir != "SKIP" && !at.mmr_gtmdir.empty())
     e.to_mmr = ask("\n Add Echo to MMR's GTMDIR") == 'Y';
-
-  kit::Window w = kit::Window::open({6, 33, 11, 77, kit::Border::Single, 0x6F, 0x6F}, add_shadow);
-  if (!w) error_exit(exit_code::Kit);
-  auto progress = [&](std::string_view t) {
-    w.puts(t);
-    kit::Session::current().refresh();
+  // The removal before an update, the tables, the GM request and the lag messages are one
+  // change; a preview makes it once with nothing written, and offers no directory.
+  const std::string start_day = EDayStrt;
+  auto change_tables = [&](bool real) {
+    EDayStrt = start_day;  // the removal may take it from a bag file: the same both times
+    HubPlace where = place;
+    dos::ChangeSet change;
+    if (now) {
+      const KeptByUpdate kept{same_hub ? e.hub : std::string(), e.dir, real};
+      if (!do_delete(e.ref, &kept)) return;
+      if (!sponsored && where != HubPlace::Windows) where = hub_place(at, e.hub);
+    }
+    kit::Window w = kit::Window::open({6, 33, 11, 77, kit::Border::Single, 0x6F, 0x6F}, add_shadow);
+    if (!w) error_exit(exit_code::Kit);
+    auto progress = [&](std::string_view t) {
+      w.puts(t);
+      kit::Session::current().refresh();
+    };
+    progress("\n Updating Files - Please Wait ...");
+    TablesOutcome o = add_echo_entries(at, e, where, outbound, progress);
+    if (show_failed_update(w, o)) return;
+    say_notes(o);
+    const int today = get_echo_day();
+    int day = EDayStrt.empty() ? today : std::min<int>(std::stoi(EDayStrt), today);
+    if (!sponsored && !same_hub) queue_gm(e.hub, e.ref, std::to_string(day));
+    // The lag messages go with the tables: a message that cannot be written takes the whole
+    // add back, and none goes out for an add that did not happen.
+    for (const LagNotice& l : lags) {
+      if (!sendLagMsg(e.ref, l.node, l.days)) return;  // its box names the node and the cause
+    }
+    if (!real) return;
+    if (show_failed_change(change.commit())) return;
+    if (e.dir != "SKIP") {
+      progress("\n Creating Directory ...");
+      for (const std::string& err : make_echo_dirs(e.dir)) error_msg("\n %s", err.c_str());
+      make_bag_file(e.ref, day);
+    }
   };
-  progress("\n Updating Files - Please Wait ...");
-  TablesOutcome o = add_echo_entries(at, e, place, outbound, progress);
-  if (show_failed_update(w, o)) return;
-  say_notes(o);
-  const int today = get_echo_day();
-  int day = EDayStrt.empty() ? today : std::min<int>(std::stoi(EDayStrt), today);
-  if (!sponsored && !same_hub) queue_gm(e.hub, e.ref, std::to_string(day));
-  // The lag messages go with the tables: a message that cannot be written takes the whole
-  // add back, and none goes out for an add that did not happen.
-  for (const LagNotice& l : lags) {
-    if (!sendLagMsg(e.ref, l.node, l.days)) return;  // its box names the node and the cause
-  }
-  if (show_failed_change(change.commit())) return;
-  if (e.dir != "SKIP") {
-    progress("\n Creating Directory ...");
-    for (const std::string& err : make_echo_dirs(e.dir)) error_msg("\n %s", err.c_str());
-    make_bag_file(e.ref, day);
-  }
+  if (preview && !previewed_and_wanted([&] { change_tables(false); })) return;
+  change_tables(true);
 }
 
 }  // namespace
@@ -375,7 +384,9 @@ void add_echo() {
     if (std::optional<NewEcho> now = current_echo(at, v.EchoRef)) start_from(v, *now);
   const EchoFormValues shown = v;
 
-  const DialogForm form = new_echo_dialog(v);
+  DialogForm form = new_echo_dialog(v);
+  bool preview = false;
+  form.confirm = [&preview] { return info_correct_or_preview(preview); };
   DataDialog d(form.frame);
   kit::FormResult r = read_dialog_form(d, form);
   trim_values();
@@ -387,7 +398,7 @@ void add_echo() {
   const bool sponsored = !v.EchoCRC.empty() && v.EchoCRC[0] != ' ';
   for (char& c : v.DistTxt)
     if (c == ' ') c = '_';
-  if (r == kit::FormResult::Accepted) write_echo(at, sponsored, shown, std::move(lags));
+  if (r == kit::FormResult::Accepted) write_echo(at, sponsored, shown, std::move(lags), preview);
   d.close();
 }
 

@@ -18,6 +18,7 @@
 #include "main/settings.h"
 #include "main/validators.h"
 #include "net/echo_commands.h"
+#include "net/echo_preview.h"
 #include "net/gconsol_commands.h"
 #include "net/netmail.h"
 #include "net/pick_echodist.h"
@@ -27,8 +28,8 @@
 namespace orv {
 namespace {
 
-// The delete form: true with EchoRef set when it was confirmed.
-bool delete_form() {
+// The delete form: true with EchoRef set when it was confirmed (`preview` when P answered).
+bool delete_form(bool& preview) {
   EchoFormValues& v = echo_form();
   DataDialog d(8, 7, 11, 73, "[ Delete Echo Data ]", 53);
   kit::Window& w = d.window();
@@ -38,7 +39,8 @@ bool delete_form() {
   form.add({1, 23, &v.EchoRef, "*******", kit::Conversion::Upper, 1,
             [](const std::string& t) { return blank_fld(t) ? 1 : check_echo_ref(t); },
             help::EchoRef});
-  kit::FormResult r = form.read_confirmed(info_correct);
+  preview = false;
+  kit::FormResult r = form.read_confirmed([&] { return info_correct_or_preview(preview); });
   d.close();
   v.EchoRef = std::string(dos::trim_right(v.EchoRef));
   if (r == kit::FormResult::Failure) error_exit(exit_code::Kit);
@@ -96,7 +98,7 @@ bool do_delete(std::string_view echoref, const KeptByUpdate* update) {
   if (show_failed_change(change.commit())) return false;
 
   const std::string dir = r.dir.value_or("");
-  const bool kept = update && dos::iequal(dir, update->dir);
+  const bool kept = update && (!update->ask_dir || dos::iequal(dir, update->dir));
   if (kept || dir.size() < 2 || dir[1] != ':' || dos::iequal(dir, "SKIP")) return true;
   // A directory another area or the host uses is never offered: its messages or files are
   // not the echo's. The echo's own GTMDIR lines are gone by now.
@@ -138,7 +140,11 @@ void del_echo() {
       if (pick_echodist(host_paths().Dpath, ref) < 0) break;
       ref = dos::ascii_upper(ref);  // the host reads references in any case; the form in one
     }
-    if (!delete_form()) break;
+    bool preview = false;
+    if (!delete_form(preview)) break;
+    // The preview deletes nothing and offers no directory; N leaves the echo as it is.
+    const KeptByUpdate previewing{{}, {}, false};
+    if (preview && !previewed_and_wanted([&] { do_delete(ref, &previewing); })) continue;
     do_delete(ref);
     ++count;
   }

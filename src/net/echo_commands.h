@@ -24,8 +24,9 @@ void add_echo();
 void del_echo();
 // What an update keeps of the echo whose entries it clears first.
 struct KeptByUpdate {
-  std::string hub;  // the hub stays: no GQ request (and so no GQ/GM pair), its node lines stay
-  std::string dir;  // the directory stays: never offered for deletion
+  std::string hub;      // the hub stays: no GQ request (and so no GQ/GM pair), its node lines stay
+  std::string dir;      // the directory stays: never offered for deletion
+  bool ask_dir = true;  // false: no directory is offered (a preview of the change)
 };
 // Removes the echo `echoref` from the host's tables, queues its GQ request and may delete
 // its directory (asked). False when a table could not be updated (said on the screen).

@@ -669,6 +669,60 @@ TEST_F(EchoCommands, AnEchoOnlyInRoutingIsUpdatedNotAddedTwice) {
   EXPECT_TRUE(term.script_done());
 }
 
+TEST_F(EchoCommands, PreviewShowsEveryFileTheChangeWouldWriteAndWritesOnYes) {
+  // P at "Is this information correct": one diff of the tables and GMGQ.ORV goes to the
+  // pager (which keeps it), then "Write these changes" decides.
+  const fs::path kept = scratch.path() / "diff.txt";
+  orvtest::write_script(board.drive_c / "BIN" / "page", "cat > '" + kept.string() + "'\n");
+  setenv("PAGER", "C:\\BIN\\PAGE", 1);
+  struct Case {
+    const char* name;
+    bool add;  // Add echo E06/030, else Delete echo E02/005
+    kit::Key answer;
+    bool written;
+  } cases[] = {
+      {"add, written", true, ch('y'), true},
+      {"add, not written", true, ch('n'), false},
+      {"delete, not written", false, ch('n'), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    fs::remove(kept);
+    fs::remove(board.gt / "GMGQ.ORV");  // what the case before wrote
+    fs::remove_all(board.drive_c / "ECHO" / "E06030");
+    const std::string tables = gt("ROUTING.BBS") + gt("DISTRIB.BBS") + gt("GTMDIR.BBS");
+    if (c.add) {
+      term.text("E06/030");
+      for (int i = 0; i < 4; ++i) term.key(keys::Tab);
+      retype(40, "C:\\ECHO\\E06030");
+    } else {
+      term.keys({keys::Down, keys::Down, keys::Enter});  // E02/005 in the distribution list
+    }
+    term.key(keys::CtrlEnter).key(ch('p'));
+    term.key(keys::Enter);  // the pager's end
+    term.key(c.answer);     // Write these changes
+    if (c.add) {
+      orv::add_echo();
+    } else {
+      term.key(keys::Esc);  // the list again
+      orv::del_echo();
+    }
+    EXPECT_TRUE(term.script_done());
+    const std::string diff = read_file(kept);
+    const std::string ref = c.add ? "E06/030" : "E02/005";
+    EXPECT_THAT(diff, HasSubstr("ROUTING.BBS"));
+    EXPECT_THAT(diff, HasSubstr("DISTRIB.BBS"));
+    EXPECT_THAT(diff, HasSubstr(std::string(c.add ? "+" : "-") + "   ACCEPT     " + ref));
+    EXPECT_THAT(diff, HasSubstr(std::string(c.add ? "+.GM " : "+.GQ ") + ref));
+    const std::string now = gt("ROUTING.BBS") + gt("DISTRIB.BBS") + gt("GTMDIR.BBS");
+    EXPECT_EQ(now != tables, c.written);
+    EXPECT_EQ(fs::exists(board.gt / "GMGQ.ORV"), c.written);
+    EXPECT_EQ(fs::exists(board.drive_c / "ECHO" / "E06030"), c.written);
+  }
+  unsetenv("PAGER");
+}
+
 TEST_F(EchoCommands, EscAtTheNewHubQuestionChangesNothing) {
   const std::string tables = gt("ROUTING.BBS") + gt("DISTRIB.BBS") + gt("GTMDIR.BBS") +
                              gt("INBOUND.BBS") + gt("OUTBOUND.BBS");
