@@ -8,6 +8,7 @@
 
 #include <ctime>
 
+#include "dos/backup.h"
 #include "dos/clock.h"
 #include "dos/path.h"
 #include "dos/replace.h"
@@ -121,6 +122,28 @@ TEST_F(DelEcho, LastEchoOfAHubTakesItsNodeLinesAndItsDirectory) {
   EXPECT_EQ(read_file(gconsol()), gconsol_record(250, 401, 1, 1, kBoardEchoDay) +
                                       gconsol_record(250, 401, 1, 2, kBoardEchoDay) +
                                       gconsol_record(250, 403, 1, 2, kBoardEchoDay));
+}
+
+TEST_F(DelEcho, ALongFailureShowsItsFileAndCauseFirst) {
+  // A backup that cannot be made: the box holds the file, the whole cause and that nothing
+  // was changed, from its first line (it kept only its end).
+  dos::set_backup_policy(
+      {true, "", 10, "no backup directory: HOME is not set (set ORVBACKUP, or ORVBACKUP=off)"});
+  kit::Screen box;
+  choose(2);  // E02/005
+  term.action([&] { box = term.screen(); });
+  term.key(ch(' '));    // the error box
+  term.key(keys::Esc);  // leave the list
+  term.key(ch(' '));    // the tidy
+  orv::del_echo();
+  dos::set_backup_policy({});
+  std::string all;
+  for (int r = 0; r < kit::kRows; ++r) all += box.row_text(r, 23, 76) + "\n";
+  for (const char* part :
+       {" cannot write C:\\GT\\ROUTING.BBS", "no backup directory: HOME is not set",
+        "ORVBACKUP=off)", " Nothing was changed"})
+    EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
+  EXPECT_TRUE(shows(box, "Any key to continue")) << all;
 }
 
 TEST_F(DelEcho, WriteFailingPartWayChangesNoTableAndGoesNoFurther) {
