@@ -145,13 +145,8 @@ void add_bull() {
 
   const std::tm now = dos::local_now();
   const BullHeading heading{Version, bull_date(now), *subject, bull_time(now)};
-  std::vector<std::string> plain = plain_block(heading);
-  std::vector<std::string> colour = colour_block(heading, colours);
-  for (const std::string& line : text.lines) {
-    plain.push_back(line);
-    colour.push_back(colour_text_line(line, colours));
-  }
-  BullWriteResult r = add_bulletin(*paths, plain, colour);
+  const BulletinLines lines = bulletin_lines(heading, text.lines, colours);
+  BullWriteResult r = add_bulletin(*paths, lines.plain, lines.colour, colours);
   // Neither list took the text: it is kept, so that it need not be typed again.
   if (r.outcome == BullWriteResult::Outcome::Unchanged) {
     report(r, *paths, editor_file->keep());

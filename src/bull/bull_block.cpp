@@ -45,30 +45,108 @@ std::string subject_field(const std::string& subject) { return formatted("%40.40
 
 bool all_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
-// The heading of a plain block starting at lines[i], when one does.
-bool read_block(const std::vector<std::string>& l, size_t i, BullHeading& h) {
-  if (i + 7 > l.size()) return false;
-  if (!l[i].empty() || !l[i + 1].empty() || !l[i + 6].empty() || l[i + 5] != kRule) return false;
-  const std::string& head = l[i + 2];
-  if (head.size() < kHeadingStart.size() + kHeadingEnd.size() || !head.starts_with(kHeadingStart) ||
-      !head.ends_with(kHeadingEnd))
-    return false;
-  const std::string& date = l[i + 3];
-  const size_t date_start = std::min(date.find_first_not_of(' '), kDateCol);
-  if (date.size() != kDateEnd || date_start < kDateEnd - kLongestDate) return false;
-  const std::string& subj = l[i + 4];
-  if (subj.size() < kTimeCol || !subj.starts_with("   SUBJECT: ") ||
-      !all_blank(std::string_view(subj).substr(kSubjectCol + 40, 16)))
-    return false;
-  h.version =
-      head.substr(kHeadingStart.size(), head.size() - kHeadingStart.size() - kHeadingEnd.size());
-  h.date = date.substr(date_start);
-  h.subject = subj.substr(kSubjectCol, 40);
-  h.time = subj.substr(kTimeCol);
+// A colour sequence (ESC [ digits and semicolons m) at `at`: its end, else npos.
+size_t sequence_end(std::string_view s, size_t at) {
+  if (at + 2 > s.size() || s[at] != '\x1b' || s[at + 1] != '[') return std::string_view::npos;
+  for (size_t i = at + 2; i < s.size(); ++i) {
+    if (s[i] == 'm') return i + 1;
+    if (s[i] != ';' && (s[i] < '0' || s[i] > '9')) break;
+  }
+  return std::string_view::npos;
+}
+
+// Reads `s` from `at` on: a colour sequence where `pattern` holds '\x1b', the pattern's
+// other characters as they are. Advances `at` past what was read; false when `s` differs.
+bool read_pattern(std::string_view s, size_t& at, std::string_view pattern) {
+  for (char p : pattern) {
+    if (p == '\x1b') {
+      at = sequence_end(s, at);
+      if (at == std::string_view::npos) return false;
+    } else if (at >= s.size() || s[at++] != p) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The date of a date line, plain or colour: blanks to column 60 (fewer for a date longer
+// than 16), the Date sequence in a colour line, then the date right-aligned to column 76.
+bool read_date(std::string_view line, std::string& date) {
+  size_t lead = std::min(line.find_first_not_of(' '), line.size());  // all blank: no date
+  size_t field_at = sequence_end(line, lead);
+  if (field_at == std::string_view::npos) {
+    // Plain: the blanks of a short date's field are the field's own.
+    lead = std::min(lead, kDateCol);
+    field_at = lead;
+  }
+  if (lead > kDateCol || lead < kDateEnd - kLongestDate) return false;
+  std::string_view field = line.substr(field_at);
+  if (field.size() != kDateEnd - lead) return false;
+  date = std::string(field.substr(std::min(field.find_first_not_of(' '), field.size())));
+  return true;
+}
+
+// The subject field and the time after "SUBJECT: " (and its colour sequences).
+bool read_subject_time(std::string_view rest, bool colour, BullHeading& h) {
+  if (rest.size() < 40 + 16 || !all_blank(rest.substr(40, 16))) return false;
+  h.subject = std::string(rest.substr(0, 40));
+  size_t at = 40 + 16;
+  if (colour && !read_pattern(rest, at, "\x1b")) return false;
+  h.time = std::string(rest.substr(at));
   return true;
 }
 
 }  // namespace
+
+std::optional<BullHeading> plain_heading_at(const std::vector<std::string>& l, size_t i) {
+  if (i + kBlockLines > l.size()) return std::nullopt;
+  if (!l[i].empty() || !l[i + 1].empty() || !l[i + 6].empty() || l[i + 5] != kRule)
+    return std::nullopt;
+  BullHeading h;
+  const std::string& head = l[i + 2];
+  if (head.size() < kHeadingStart.size() + kHeadingEnd.size() || !head.starts_with(kHeadingStart) ||
+      !head.ends_with(kHeadingEnd))
+    return std::nullopt;
+  h.version =
+      head.substr(kHeadingStart.size(), head.size() - kHeadingStart.size() - kHeadingEnd.size());
+  const std::string& date = l[i + 3];
+  if (date.size() != kDateEnd || !read_date(date, h.date)) return std::nullopt;
+  const std::string& subj = l[i + 4];
+  if (subj.size() < kTimeCol || !subj.starts_with("   SUBJECT: ") ||
+      !read_subject_time(std::string_view(subj).substr(kSubjectCol), false, h))
+    return std::nullopt;
+  return h;
+}
+
+std::optional<BullHeading> colour_heading_at(const std::vector<std::string>& l, size_t i) {
+  if (i + kBlockLines > l.size()) return std::nullopt;
+  if (l[i] != kReset || !l[i + 1].empty() || !l[i + 6].empty()) return std::nullopt;
+  BullHeading h;
+  // ESC..m "\xCD\xCD " ESC..m "Orvane " version " " ESC..m and 60 double rules
+  std::string_view head = l[i + 2];
+  size_t at = 0;
+  const std::string rules(60, '\xCD');
+  if (!read_pattern(head, at, "\x1b\xCD\xCD \x1bOrvane ") || !head.ends_with(rules))
+    return std::nullopt;
+  std::string_view middle = head.substr(at, head.size() - at - rules.size());
+  // The version, a blank and the Outline sequence at the end of what is left.
+  const size_t esc = middle.rfind('\x1b');
+  if (esc == std::string_view::npos || esc == 0 || middle[esc - 1] != ' ' ||
+      sequence_end(middle, esc) != middle.size())
+    return std::nullopt;
+  h.version = std::string(middle.substr(0, esc - 1));
+  if (!read_date(l[i + 3], h.date)) return std::nullopt;
+  std::string_view subj = l[i + 4];
+  at = 0;
+  if (!read_pattern(subj, at, "   \x1bSUBJECT: \x1b") ||
+      !read_subject_time(subj.substr(at), true, h))
+    return std::nullopt;
+  std::string_view rule = l[i + 5];
+  at = 0;
+  if (!read_pattern(rule, at, "\x1b") || rule.substr(at) != std::string(79, '\xC4') + "\x1b[0m")
+    return std::nullopt;
+  return h;
+}
 
 std::string bull_sequence(std::string_view setting) {
   // The number at the start of the setting, as atoi reads it, from its first 16 characters.
@@ -125,6 +203,16 @@ std::string colour_text_line(std::string_view line, const BullColours& c) {
   return out;
 }
 
+BulletinLines bulletin_lines(const BullHeading& h, const std::vector<std::string>& text,
+                             const BullColours& c) {
+  BulletinLines out{plain_block(h), colour_block(h, c)};
+  for (const std::string& line : text) {
+    out.plain.push_back(line);
+    out.colour.push_back(colour_text_line(line, c));
+  }
+  return out;
+}
+
 void end_with_reset(std::vector<std::string>& lines) {
   if (lines.empty())
     lines.emplace_back(kReset);
@@ -137,10 +225,9 @@ std::vector<std::string> colourise_bulletin(const std::vector<std::string>& plai
   std::vector<std::string> out;
   out.reserve(plain.size());
   for (size_t i = 0; i < plain.size();) {
-    BullHeading h;
-    if (read_block(plain, i, h)) {
-      for (std::string& line : colour_block(h, c)) out.push_back(std::move(line));
-      i += 7;
+    if (std::optional<BullHeading> h = plain_heading_at(plain, i)) {
+      for (std::string& line : colour_block(*h, c)) out.push_back(std::move(line));
+      i += kBlockLines;
     } else {
       out.push_back(colour_text_line(plain[i], c));
       ++i;

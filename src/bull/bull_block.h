@@ -2,7 +2,9 @@
 // in colour, of GTBULLET.CBS; and the colour sequences of the bulletin colour settings.
 // Lines are code page 437 text without line ends.
 #pragma once
+#include <cstddef>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +29,11 @@ std::string bull_time(const std::tm& t);
 // date in 16; both are cut to fit (a form's blank padding is dropped by the caller).
 struct BullHeading {
   std::string version, date, subject, time;
+  bool operator==(const BullHeading&) const = default;
 };
+
+// A block's heading is seven lines, in either form.
+constexpr size_t kBlockLines = 7;
 
 // The seven lines of the plain block.
 std::vector<std::string> plain_block(const BullHeading& h);
@@ -35,6 +41,20 @@ std::vector<std::string> plain_block(const BullHeading& h);
 std::vector<std::string> colour_block(const BullHeading& h, const BullColours& c);
 // A text line of the colour list: the Text sequence, then the line.
 std::string colour_text_line(std::string_view line, const BullColours& c);
+
+// The heading of the plain block that starts at lines[i] (as plain_block writes it), or
+// nullopt. The date and time come without their padding, the subject as its 40-column field.
+std::optional<BullHeading> plain_heading_at(const std::vector<std::string>& lines, size_t i);
+// The same for a colour block, whatever colour sequences it was written with.
+std::optional<BullHeading> colour_heading_at(const std::vector<std::string>& lines, size_t i);
+
+// A new bulletin in both forms: the block, then each text line (code page 437, without line
+// ends), in the colour form after the Text sequence.
+struct BulletinLines {
+  std::vector<std::string> plain, colour;
+};
+BulletinLines bulletin_lines(const BullHeading& h, const std::vector<std::string>& text,
+                             const BullColours& c);
 
 // Ends colour lines with the reset sequence ESC[0m (on the last line, or as the only line),
 // unless it is there: a caller's terminal is left in its own colours after the file.

@@ -62,36 +62,24 @@ BullPaths bulletin_list_in(std::string_view dir) {
   return {dos::join(dir, "GTBULLET.BBS"), dos::join(dir, "GTBULLET.CBS")};
 }
 
-BullWriteResult add_bulletin(const BullPaths& paths, const std::vector<std::string>& plain,
-                             const std::vector<std::string>& colour) {
-  BullWriteResult result;
-  std::vector<std::string> old_plain, old_colour;
-  if (!read_lines(paths.bbs, old_plain, result.error) ||
-      !read_lines(paths.cbs, old_colour, result.error)) {
-    result.outcome = BullWriteResult::Outcome::Unchanged;
-    return result;
-  }
+namespace {
+
+BullWriteResult unchanged(std::string error) {
+  BullWriteResult r;
+  r.outcome = BullWriteResult::Outcome::Unchanged;
+  r.error = std::move(error);
+  return r;
+}
+
+// Writes both files whole as one change: a failure of either leaves both as they were.
+BullWriteResult write_twins(const BullPaths& paths, const std::vector<std::string>& plain,
+                            const std::vector<std::string>& colour) {
   // A twin that is known to refuse its rewrite stops both before either changes.
-  if (std::string why = bulletin_list_refusal(paths); !why.empty()) {
-    result.outcome = BullWriteResult::Outcome::Unchanged;
-    result.error = why;
-    return result;
-  }
-  // Both lists are one change: a failure of either leaves both as they were.
+  if (std::string why = bulletin_list_refusal(paths); !why.empty()) return unchanged(why);
   dos::ChangeSet change;
-  if (auto r = write_lines(paths.bbs, plain, old_plain); !r) {
-    result.outcome = BullWriteResult::Outcome::Unchanged;
-    result.error = failure_text(r, paths.bbs);
-    return result;
-  }
-  // The list ends with the reset, whatever the colour lines before it left in force.
-  std::vector<std::string> first = colour;
-  end_with_reset(old_colour.empty() ? first : old_colour);
-  if (auto r = write_lines(paths.cbs, first, old_colour); !r) {
-    result.outcome = BullWriteResult::Outcome::Unchanged;
-    result.error = failure_text(r, paths.cbs);
-    return result;
-  }
+  if (auto r = write_lines(paths.bbs, plain, {}); !r) return unchanged(failure_text(r, paths.bbs));
+  if (auto r = write_lines(paths.cbs, colour, {}); !r) return unchanged(failure_text(r, paths.cbs));
+  BullWriteResult result;
   if (const dos::ChangeOutcome done = change.commit(); !done.ok()) {
     result.error = done.error;
     result.outcome =
@@ -100,6 +88,73 @@ BullWriteResult add_bulletin(const BullPaths& paths, const std::vector<std::stri
                                                        : BullWriteResult::Outcome::TwinsDiffer;
   }
   return result;
+}
+
+// The colour twin of plain lines, ending with the reset.
+std::vector<std::string> remade_twin(const std::vector<std::string>& plain, const BullColours& c) {
+  std::vector<std::string> colour = colourise_bulletin(plain, c);
+  end_with_reset(colour);
+  return colour;
+}
+
+constexpr std::string_view kReset = "\x1b[0m";
+
+}  // namespace
+
+BullWriteResult add_bulletin(const BullPaths& paths, const std::vector<std::string>& plain,
+                             const std::vector<std::string>& colour, const BullColours& colours) {
+  std::string error;
+  std::vector<std::string> old_plain, old_colour;
+  if (!read_lines(paths.bbs, old_plain, error) || !read_lines(paths.cbs, old_colour, error))
+    return unchanged(error);
+  // The twin is made when it is missing, so that it lists the older bulletins too.
+  if (!dos::exists(paths.cbs) && !old_plain.empty()) old_colour = remade_twin(old_plain, colours);
+  std::vector<std::string> new_plain = plain, new_colour = colour;
+  new_plain.insert(new_plain.end(), old_plain.begin(), old_plain.end());
+  // The list ends with the reset, whatever the colour lines before it left in force.
+  end_with_reset(old_colour.empty() ? new_colour : old_colour);
+  new_colour.insert(new_colour.end(), old_colour.begin(), old_colour.end());
+  return write_twins(paths, new_plain, new_colour);
+}
+
+dos::Result<BulletinTwins, std::string> read_bulletin_twins(const BullPaths& paths) {
+  BulletinTwins t;
+  std::string error;
+  if (!dos::exists(paths.bbs) || dos::is_directory(paths.bbs))
+    return dos::Failed{paths.bbs + " does not exist"};
+  if (!read_lines(paths.bbs, t.plain, error)) return dos::Failed{error};
+  t.colour_exists = dos::exists(paths.cbs) && !dos::is_directory(paths.cbs);
+  if (t.colour_exists && !read_lines(paths.cbs, t.colour, error)) return dos::Failed{error};
+  // The reset that ends the colour file is written again after any change; without it the
+  // last bulletin's block or text reads as it was written.
+  if (!t.colour.empty() && t.colour.back().ends_with(kReset))
+    t.colour.back().resize(t.colour.back().size() - kReset.size());
+  t.bulletins = plain_bulletins(t.plain);
+  t.colour_bulletins = colour_bulletins(t.colour);
+  return t;
+}
+
+BullWriteResult edit_bulletin(const BullPaths& paths, size_t index, const BullHeading& seen,
+                              BulletinEdit edit, const BullColours& colours, TwinRule rule) {
+  dos::Result<BulletinTwins, std::string> read = read_bulletin_twins(paths);
+  if (!read) return unchanged(read.error());
+  const BulletinTwins& t = *read;
+  if (index >= t.bulletins.size() || t.bulletins[index].heading != seen)
+    return unchanged(paths.bbs + " was changed meanwhile: its list is shown again");
+  if (!edit_possible(edit, index, t.bulletins.size()))
+    return unchanged(edit == BulletinEdit::MoveUp ? "the first bulletin moves no higher"
+                                                  : "the last bulletin moves no lower");
+  if (t.colour_exists && !t.twins_match() && rule == TwinRule::Refuse)
+    return unchanged(paths.cbs + " does not hold the same bulletins as " + paths.bbs);
+  const std::vector<std::string> plain = edited_lines(t.plain, t.bulletins, index, edit);
+  std::vector<std::string> colour;
+  if (t.twins_match()) {
+    colour = edited_lines(t.colour, t.colour_bulletins, index, edit);
+    end_with_reset(colour);
+  } else {
+    colour = remade_twin(plain, colours);
+  }
+  return write_twins(paths, plain, colour);
 }
 
 BullWriteResult colour_bulletin_file(std::string_view bbs, std::string_view cbs,

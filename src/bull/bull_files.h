@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "bull/bull_block.h"
+#include "bull/bull_list.h"
+#include "dos/result.h"
 
 namespace orv {
 
@@ -38,11 +40,40 @@ struct BullWriteResult {
 std::string bulletin_list_refusal(const BullPaths& paths);
 
 // Puts the new bulletin's plain lines above the old content of paths.bbs and its colour
-// lines above the old content of paths.cbs (a file that does not exist has none). Both old
-// files are read, and both checked for a rewrite they would refuse, before anything is
-// written; the two are written as one change (dos/change_set.h): both or neither.
+// lines above the old content of paths.cbs (a file that does not exist has none; a missing
+// colour twin of a plain file that exists is made from it first, as Colourise makes it,
+// with `colours`). Both old files are read, and both checked for a rewrite they would
+// refuse, before anything is written; the two are written as one change
+// (dos/change_set.h): both or neither.
 BullWriteResult add_bulletin(const BullPaths& paths, const std::vector<std::string>& plain,
-                             const std::vector<std::string>& colour);
+                             const std::vector<std::string>& colour,
+                             const BullColours& colours = {});
+
+// A bulletin file and its colour twin as they are now, with the bulletins of each.
+struct BulletinTwins {
+  std::vector<std::string> plain, colour;  // the colour lines without the file's last reset
+  std::vector<BulletinSpan> bulletins;     // of the plain file: the list the sysop sees
+  std::vector<BulletinSpan> colour_bulletins;
+  bool colour_exists = false;
+  // Whether the twin holds the same bulletins in the same order (a missing one does not).
+  bool twins_match() const { return colour_exists && same_bulletins(bulletins, colour_bulletins); }
+};
+
+// Reads both files; the error names the file that cannot be read or is missing (the plain
+// one must be there; a missing twin is no error).
+dos::Result<BulletinTwins, std::string> read_bulletin_twins(const BullPaths& paths);
+
+// A twin that holds other bulletins than its plain file: left alone and the edit refused,
+// or made anew from the edited plain file (its own colours are lost).
+enum class TwinRule { Refuse, Remake };
+
+// Does `edit` to bulletin `index` of paths.bbs and to the same bulletin of its twin, as one
+// change: both files or neither. The files are read again first, and `seen` must still be
+// that bulletin's heading (the host may have added one meanwhile). A missing twin is made
+// from the edited plain file (with `colours`); so is one that does not match, under
+// TwinRule::Remake. The colour file ends with the reset sequence.
+BullWriteResult edit_bulletin(const BullPaths& paths, size_t index, const BullHeading& seen,
+                              BulletinEdit edit, const BullColours& colours, TwinRule rule);
 
 // Writes `cbs` as the colour twin of the plain bulletin file `bbs`; a twin that holds just
 // that already is left alone (Done, not changed).
