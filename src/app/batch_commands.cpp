@@ -22,6 +22,7 @@
 #include "app/batch_command.h"
 #include "app/batch_echo.h"
 #include "app/board_check_command.h"
+#include "app/bulletin_commands.h"
 #include "app/restore.h"
 #include "app/users_command.h"
 #include "files/listing_sort.h"
@@ -86,6 +87,13 @@ constexpr BatchOption kAddEchoOptions[] = {
     {.name = "mmr", .choices = kYesNo},         {.name = "update"},
 };
 constexpr BatchOption kDeleteEchoOptions[] = {{.name = "delete-dir"}};
+constexpr BatchChoice kCharsets[] = {{"utf-8", 1}, {"cp437", 2}};  // TextCharset's values
+constexpr BatchOption kBulletinAddOptions[] = {
+    {.name = "subject", .value_name = "TEXT"},
+    {.name = "list", .value_name = "FILE"},
+    {.name = "charset", .choices = kCharsets},
+};
+constexpr BatchOption kBulletinListOptions[] = {{.name = "list", .value_name = "FILE"}};
 
 constexpr std::string_view kNameTheAreas = "name the areas (ALL, a number or a directory)";
 constexpr int kAnyNumber = 1 << 20;
@@ -180,6 +188,25 @@ const std::array kCommands = {
         .changes = BatchChanges::BoardWithOption,
         .changing_option = "fix",
         .run = check_command,
+    },
+    BatchCommand{
+        .word = "bulletin-add",
+        .max_operands = 1,
+        .operands = "[TEXTFILE]",
+        .options = kBulletinAddOptions,
+        .summary = "add a bulletin on top of GTBULLET (or FILE) and its colour\n"
+                   "twin, its text from TEXTFILE or standard input (UTF-8 or\n"
+                   "code page 437)",
+        .run = bulletin_add_command,
+        .finish = finish_bulletin_add,
+    },
+    BatchCommand{
+        .word = "bulletin-list",
+        .options = kBulletinListOptions,
+        .summary = "list the bulletins of GTBULLET (or FILE): number, date,\n"
+                   "time and subject, newest first",
+        .changes = BatchChanges::Nothing,
+        .run = bulletin_list_command,
     },
     BatchCommand{
         .word = "restore",

@@ -12,7 +12,8 @@ std::vector<kit::MenuEntry> bulletins_menu() {
           {"Delete", 'D', help::BullDelete, changing_board(del_bull)},
           {"View", 'V', help::BullView, view_bull},
           {"Edit", 'E', help::BullEdit, changing_board(edit_bull)},
-          {"ANSI Edit", 'A', help::BullAnsiEdit, changing_board(ansi_edit_bull)}};
+          {"ANSI Edit", 'A', help::BullAnsiEdit, changing_board(ansi_edit_bull)},
+          {"Manage", 'M', help::BullManage, changing_board(manage_bull)}};
 }
 
 }  // namespace orv

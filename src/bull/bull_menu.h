@@ -9,7 +9,7 @@
 
 namespace orv {
 
-// Add to GTBULLET, Colourise, Delete, View, Edit, ANSI Edit: the Bulletins pull-down.
+// Add to GTBULLET, Colourise, Delete, View, Edit, ANSI Edit, Manage: the Bulletins pull-down.
 std::vector<kit::MenuEntry> bulletins_menu();
 
 // The list the bulletin commands give the chooser.
@@ -29,5 +29,8 @@ void do_colour_bull(std::string_view path);
 void view_bull();
 void edit_bull();
 void ansi_edit_bull();
+// Bulletins/Manage: the bulletins inside the chosen file, each deleted or moved up or down
+// in the file and its colour twin together.
+void manage_bull();
 
 }  // namespace orv

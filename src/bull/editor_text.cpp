@@ -20,4 +20,21 @@ EditorText read_editor_text(std::string_view utf8) {
   return out;
 }
 
+EditorText read_text_input(std::string_view bytes, TextCharset charset, TextCharset* taken) {
+  if (charset == TextCharset::Detect)
+    charset = dos::is_utf8(bytes) ? TextCharset::Utf8 : TextCharset::Cp437;
+  if (taken) *taken = charset;
+  if (charset == TextCharset::Utf8) return read_editor_text(bytes);
+  EditorText out;
+  bytes = bytes.substr(0, bytes.find('\x1a'));
+  while (!bytes.empty()) {
+    const size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    out.lines.emplace_back(line);
+  }
+  return out;
+}
+
 }  // namespace orv

@@ -17,4 +17,17 @@ struct EditorText {
 // very end opens no further line.
 EditorText read_editor_text(std::string_view utf8);
 
+// What a text given to a script's command is written in.
+enum class TextCharset {
+  Detect = 0,  // UTF-8 when it is whole UTF-8 (plain ASCII is), else code page 437
+  Utf8 = 1,
+  Cp437 = 2,
+};
+
+// A text from a file or standard input, as read_editor_text splits it; in code page 437 it
+// is taken byte for byte, and a Ctrl-Z ends it (the DOS end of file). `taken` says which it
+// was read as.
+EditorText read_text_input(std::string_view bytes, TextCharset charset,
+                           TextCharset* taken = nullptr);
+
 }  // namespace orv

@@ -47,7 +47,8 @@ ProcessResult run_program(const std::vector<std::string>& argv, const RunOptions
     const int err = err_file.empty() ? ::open("/dev/null", O_WRONLY)
                                      : ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (err >= 0) ::dup2(err, 2);
-    const int in = ::open("/dev/null", O_RDONLY);
+    const int in =
+        ::open(options.in_file.empty() ? "/dev/null" : options.in_file.c_str(), O_RDONLY);
     if (in >= 0) ::dup2(in, 0);
     if (options.new_session) ::setsid();
     if (own_env) {

@@ -21,6 +21,7 @@ ProcessResult run_program(const std::vector<std::string>& argv, const std::strin
 // How else the program is run.
 struct RunOptions {
   std::string err_file;  // where standard error goes (empty: /dev/null)
+  std::string in_file;   // what standard input reads (empty: /dev/null)
   // The whole environment (NAME, value); the test's own is not passed on.
   std::vector<std::pair<std::string, std::string>> env;
   bool new_session = false;  // a session of its own: no controlling terminal, as under cron

@@ -38,3 +38,41 @@ TEST(EditorText, LongLinesStayWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A script's text is UTF-8 when it is whole UTF-8, else code page 437 byte for byte.
+TEST(EditorText, ScriptInputInEitherCharset) {
+  using orv::TextCharset;
+  struct Case {
+    std::string bytes;
+    TextCharset asked, taken;
+    std::vector<std::string> lines;
+    size_t replaced;
+  } cases[] = {
+      {"Caf\u00e9 \u2554\u2550\u2557 \u20ac\n",
+       TextCharset::Detect,
+       TextCharset::Utf8,
+       {"Caf\x82 \xC9\xCD\xBB ?"},
+       1},
+      {"plain\r\nascii", TextCharset::Detect, TextCharset::Utf8, {"plain", "ascii"}, 0},
+      // Box drawing of a DOS file: not UTF-8, so taken as it is, to its Ctrl-Z.
+      {"\xC9\xCD\xBB Caf\x82\r\n\xB0\xB1\xB2\r\n\x1a junk",
+       TextCharset::Detect,
+       TextCharset::Cp437,
+       {"\xC9\xCD\xBB Caf\x82", "\xB0\xB1\xB2"},
+       0},
+      // Asked for: UTF-8 that looks like code page 437 bytes stays code page 437.
+      {"\xC3\xA9t\xC3\xA9\n", TextCharset::Cp437, TextCharset::Cp437, {"\xC3\xA9t\xC3\xA9"}, 0},
+      {"bad \xff\n", TextCharset::Utf8, TextCharset::Utf8, {"bad ?"}, 1},
+  };
+  for (const Case& c : cases) {
+    TextCharset taken = TextCharset::Detect;
+    orv::EditorText t = orv::read_text_input(c.bytes, c.asked, &taken);
+    EXPECT_EQ(taken, c.taken) << c.bytes;
+    EXPECT_EQ(t.lines, c.lines) << c.bytes;
+    EXPECT_EQ(t.replaced, c.replaced) << c.bytes;
+  }
+}
+
+}  // namespace
