@@ -77,6 +77,16 @@ constexpr BatchOption kCheckOptions[] = {
     {.name = "format", .choices = kCheckFormats},
 };
 
+// A repair's dry run prints a diff, which is no JSON: monitoring asks for the findings alone.
+bool finish_check(BatchArgs& a, std::string& error) {
+  const BatchOptionValue* format = a.option("format");
+  if (format && format->choice == 1 && a.option("fix") && a.dry_run) {
+    error = "--format=json does not go with --fix --dry-run (the dry run prints a diff)";
+    return false;
+  }
+  return true;
+}
+
 constexpr BatchChoice kNewHubPlaces[] = {{"outbound", 1}, {"inbound", 0}};
 constexpr BatchOption kAddEchoOptions[] = {
     {.name = "hub", .value_name = "NNN/NNN"},   {.name = "dir", .value_name = "PATH"},
@@ -188,6 +198,7 @@ const std::array kCommands = {
         .changes = BatchChanges::BoardWithOption,
         .changing_option = "fix",
         .run = check_command,
+        .finish = finish_check,
     },
     BatchCommand{
         .word = "bulletin-add",

@@ -458,6 +458,10 @@ TEST(BatchArgs, CommandLineForms) {
       {{"-q", "validate", "ALL"}, true, "", "validate", 0, 'E', 1},
       {{"-x", "validate", "ALL"}, true, "unknown switch -x", "", 0, 'E', 0},
       {{"--frobnicate"}, true, "unknown option --frobnicate", "", 0, 'E', 0},
+      {{"check", "--fix", "--format=json"}, true, "", "check", 0, 'E', 0},
+      {{"check", "--format=xml"}, true, "--format=xml", "", 0, 'E', 0},
+      {{"-n", "check", "--fix", "--format=json"}, true, "does not go with", "", 0, 'E', 0},
+      {{"check", "ALL"}, true, "too many arguments", "", 0, 'E', 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::PrintToString(k.args));
