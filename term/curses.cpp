@@ -349,17 +349,13 @@ CursesTerminal::CursesTerminal(const CursesOptions& options) : opt_(options) {
     // Pair 0 is then never drawn with: as the terminal's own colours, what ncurses sends to
     // go back to it after every update is one short reset instead of three.
     if (pair_base_ == 1) assume_default_colors(-1, -1);
-    if (colour_) {
-      for (int bg = 0; bg < 8; ++bg)
-        for (int fg = 0; fg < (bright16_ ? 16 : 8); ++fg) {
-          const short pair = pair_index(fg, bg);
-          if (pair == 0) continue;  // light grey on black: the terminal's own pair 0
-          init_pair(pair, static_cast<short>(kPcToCurses[fg & 7] + (fg & 8)), kPcToCurses[bg]);
-        }
-    }
+    // The pairs are set up as they are first drawn with (attr_of): a start draws only a
+    // few of the 128.
   }
   mouse_reporting(true);
-  handle_resize();
+  // Nothing is drawn yet: the program's first screen is the first thing sent (a blank one
+  // before it would cost a whole screen of output at every start).
+  read_size();
 }
 
 CursesTerminal::~CursesTerminal() {
@@ -386,16 +382,19 @@ short CursesTerminal::pair_index(int fg, int bg) const {
   return static_cast<short>(pair_base_ + bg * per_bg + (7 - (fg & 7)) + (fg & 8));
 }
 
-int CursesTerminal::attr_of(uint8_t pc, short* pair) const {
+int CursesTerminal::attr_of(uint8_t pc, short* pair) {
   int a = A_NORMAL;
   if (pc & 0x80) a |= A_BLINK;
   const int fg = pc & 0x0F, bg = (pc >> 4) & 0x07;
   if (colour_ && !mono_) {
-    if (bright16_) {
-      *pair = pair_index(fg, bg);
-    } else {
-      *pair = pair_index(fg & 7, bg);
-      if (fg & 8) a |= A_BOLD;
+    const int colour_fg = bright16_ ? fg : fg & 7;
+    *pair = pair_index(colour_fg, bg);
+    if (!bright16_ && (fg & 8)) a |= A_BOLD;
+    // Light grey on black in pair 0 is the terminal's own pair: nothing to set up.
+    if (*pair != 0 && !pair_ready_[static_cast<size_t>(*pair)]) {
+      init_pair(*pair, static_cast<short>(kPcToCurses[colour_fg & 7] + (colour_fg & 8)),
+                kPcToCurses[bg]);
+      pair_ready_[static_cast<size_t>(*pair)] = true;
     }
     return a;
   }
@@ -511,7 +510,7 @@ kit::InputEvent CursesTerminal::on_screen(kit::InputEvent ev) const {
   return ev;
 }
 
-void CursesTerminal::handle_resize() {
+bool CursesTerminal::read_size() {
   struct winsize ws {};
   int fd = ::fileno(out_);
   if (fd >= 0 && ::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
@@ -522,12 +521,17 @@ void CursesTerminal::handle_resize() {
   org_col_ = too_small_ ? 0 : std::max(0, (COLS - kit::kCols) / 2);
   if (too_small_) {
     draw_too_small();
-    return;
+    return false;
   }
+  // The next screen clears the terminal and sends every cell.
   erase();
   clearok(curscr, TRUE);
   valid_ = false;
-  present(wanted_);
+  return true;
+}
+
+void CursesTerminal::handle_resize() {
+  if (read_size()) present(wanted_);
 }
 
 std::optional<kit::InputEvent> CursesTerminal::poll(int timeout_ms) {

@@ -6,6 +6,7 @@
 // and hands the terminal to child programs.
 // The terminal is put back as it was when the backend ends, exits or dies from a signal.
 #pragma once
+#include <bitset>
 #include <cstdio>
 #include <string>
 
@@ -50,6 +51,8 @@ class CursesTerminal final : public kit::Terminal {
   void invalidate() { valid_ = false; }
 
  private:
+  // Re-reads the terminal size; false when it is too small (then said on the terminal).
+  bool read_size();
   void draw_cell(int row, int col, const kit::Cell& cell);         // at a terminal position
   void draw_screen_cell(int row, int col, const kit::Cell& cell);  // at a Screen position
   // A mouse event's position made a Screen position (outside it: its nearest edge).
@@ -58,7 +61,7 @@ class CursesTerminal final : public kit::Terminal {
   bool passes_while_small(const kit::InputEvent& ev) const;
   void flush();
   void mouse_reporting(bool on);
-  int attr_of(uint8_t pc, short* pair) const;
+  int attr_of(uint8_t pc, short* pair);
   short pair_index(int fg, int bg) const;
 
   CursesOptions opt_;
@@ -66,10 +69,11 @@ class CursesTerminal final : public kit::Terminal {
   dos::UniqueFile in_file_;  // closed after the screen is deleted
   ::screen* scr_ = nullptr;
   bool colour_ = false;
-  bool bright16_ = false;  // bright foregrounds as colours 8-15
-  bool mono_ = false;      // monochrome attributes shown as bold, reverse, underline
-  int pair_base_ = 0;      // first colour pair used
-  bool active_ = false;    // in curses mode
+  bool bright16_ = false;        // bright foregrounds as colours 8-15
+  bool mono_ = false;            // monochrome attributes shown as bold, reverse, underline
+  int pair_base_ = 0;            // first colour pair used
+  std::bitset<256> pair_ready_;  // the pairs set up so far (attr_of)
+  bool active_ = false;          // in curses mode
   bool too_small_ = false;
   bool valid_ = false;  // drawn_ matches the terminal
   kit::Screen wanted_;  // the last screen presented
