@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "areas/area_list.h"
 #include "check/area_files.h"
@@ -148,8 +149,10 @@ void check_file_areas(const BoardPlaces& at, std::vector<Finding>& out) {
                    "give the board its list of file areas"});
   } else {
     std::string dir, name;
+    std::set<std::string> seen;  // an area listed twice is checked once
     for (const NumberedLine& l : numbered_lines(bytes))
-      if (parse_area_line(l.text, dir, name)) check_area(at, l.number, dir, out);
+      if (parse_area_line(l.text, dir, name) && seen.insert(dos::ascii_upper(dir)).second)
+        check_area(at, l.number, dir, out);
   }
   std::string plain, colour;
   if (dos::read_all(at.bullet_bbs, plain) && dos::read_all(at.bullet_cbs, colour)) {

@@ -151,6 +151,16 @@ void check_echo_tables(const BoardPlaces& at, std::vector<Finding>& out) {
   const std::string inbound = read_or_empty(at.Ipath), outbound = read_or_empty(at.Opath);
   const std::string windows = read_or_empty(at.Wpath), consol = read_or_empty(at.Cpath);
   const std::set<std::string> gtmdir = gtmdir_dirs(gtmdir_bytes);
+  // A section file that cannot be read leaves its sections empty; it is told once, also
+  // when several sections share one file.
+  std::set<std::string> told_tables;
+  for (const std::string* path : {&at.Rpath, &at.Dpath, &at.Cpath, &at.Ipath, &at.Opath, &at.Wpath})
+    if (std::string bytes; !path->empty() && !dos::read_all(*path, bytes) &&
+                           told_tables.insert(dos::ascii_upper(*path)).second)
+      out.push_back({Severity::Error, "table-missing", *path, 0, -1,
+                     "the section file cannot be read",
+                     "restore it, or correct its name in "
+                     "Configure, File Paths"});
 
   std::vector<DistribEcho> echoes;
   for (const NumberedLine& l : numbered_section(distrib, kDistributionSection)) {

@@ -133,6 +133,7 @@ TEST_F(BoardCheck, EachPlantedFaultIsReportedOnce) {
     std::function<void()> plant;
   };
   const std::vector<Case> cases = {
+      {"table-missing", [&] { fs::remove(board.bb / "WINDOWS.BBS"); }},
       {"echo-no-routing", [&] { drop_line(gt / "ROUTING.BBS", "ACCEPT     E01/001"); }},
       {"routing-no-distrib",
        [&] { insert_after(gt / "ROUTING.BBS", "ROUTING", "   ACCEPT     E07/007 -> 250/401"); }},
