@@ -315,3 +315,40 @@ TEST_F(BulletinBatchE2E, DryRunsUsageErrorsAndTheLockChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bulletin-add killed at each step of its change: after the next start (which completes
+// or takes back the change it finds in the journal) both twins hold the new bulletin, or
+// neither does, and nothing else of them has changed.
+TEST_F(BulletinBatchE2E, AKilledAddLeavesBothTwinsOrNeither) {
+  const fs::path bbs = board_.host_file("GTBULLET.BBS"), cbs = board_.host_file("GTBULLET.CBS");
+  const auto [plain, colour] = files_of(two_hundred());
+  int step = 1;
+  for (;; ++step) {
+    SCOPED_TRACE("killed at step " + std::to_string(step));
+    std::ofstream(bbs, std::ios::binary) << plain;
+    std::ofstream(cbs, std::ios::binary) << colour;
+    const Ran killed = orv({"bulletin-add", "--subject=Killed"}, "text\n",
+                           {{"ORV_TEST_CHANGE_FAULT", "kill:" + std::to_string(step)}});
+    if (killed.status == 0) break;                // the add had fewer steps
+    EXPECT_EQ(orv({"bulletin-list"}).status, 0);  // the next start
+    EXPECT_FALSE(fs::exists(board_.gt / "ORV.JNL"));
+    const std::string now_plain = read_bytes(bbs), now_colour = read_bytes(cbs);
+    const bool added = now_plain != plain;
+    EXPECT_EQ(now_colour != colour, added);
+    if (added) {
+      EXPECT_TRUE(now_plain.ends_with(plain));
+      EXPECT_THAT(now_plain, HasSubstr("Killed"));
+      EXPECT_THAT(now_colour, HasSubstr("Killed"));
+      // The old colour file follows the new bulletin whole.
+      EXPECT_TRUE(now_colour.ends_with(colour));
+    }
+    for (const auto& e : fs::directory_iterator(board_.gt))
+      EXPECT_EQ(e.path().filename().string().find(".orv"), std::string::npos) << e.path();
+    ASSERT_LT(step, 30);
+  }
+  EXPECT_GT(step, 5);
+}
+
+}  // namespace
