@@ -3,6 +3,7 @@
 #include "pktxt/orvpicktxt.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "dos/ascii.h"
 #include "kit/input.h"
@@ -75,22 +76,9 @@ int TextPicker::set_up(int srow, int scol, int erow, int ecol, int btype, uint8_
 
 namespace {
 
-// The letter jump: the next item after current (wrapping round to the start) whose first
-// character matches the key's, without regard to case; the current item never matches.
-void letter_jump(PickRun& r, kit::Key key) {
+// Moves the bar to item `found`, the page scrolled to it when it is off the page.
+void jump_to(PickRun& r, int found) {
   PickState& s = r.s;
-  const int ch = dos::ascii_upper(kit::key_char(key));
-  if (ch == 0 || s.count == 0) return;
-  auto matches = [&](int i) {
-    const std::string& item = r.items[static_cast<size_t>(i)];
-    return !item.empty() && dos::ascii_upper(static_cast<unsigned char>(item[0])) == ch;
-  };
-  int found = -1;
-  for (int i = s.current + 1; i <= s.last && found < 0; ++i)
-    if (matches(i)) found = i;
-  for (int i = 0; i < s.current && found < 0; ++i)
-    if (matches(i)) found = i;
-  if (found < 0) return;
   if (on_page(s, found)) {
     draw_current(r, false);
     s.current = found;
@@ -103,6 +91,60 @@ void letter_jump(PickRun& r, kit::Key key) {
   draw_page(r);
 }
 
+// The letter jump: the next item after current (wrapping round to the start) whose first
+// character matches `ch`, without regard to case; the current item never matches. False
+// when no item matches.
+bool letter_jump(PickRun& r, int ch) {
+  PickState& s = r.s;
+  auto matches = [&](int i) {
+    const std::string& item = r.items[static_cast<size_t>(i)];
+    return !item.empty() && dos::ascii_upper(static_cast<unsigned char>(item[0])) == ch;
+  };
+  int found = -1;
+  for (int i = s.current + 1; i <= s.last && found < 0; ++i)
+    if (matches(i)) found = i;
+  for (int i = 0; i < s.current && found < 0; ++i)
+    if (matches(i)) found = i;
+  if (found >= 0) jump_to(r, found);
+  return found >= 0;
+}
+
+// The first item whose text, after a leading mark (blanks, "*"), starts with `typed`, without
+// regard to case; -1 when none does.
+int first_starting_with(const PickRun& r, std::string_view typed) {
+  for (size_t i = 0; i < r.items.size() && static_cast<int>(i) <= r.s.last; ++i) {
+    std::string_view t = r.items[i];
+    t.remove_prefix(std::min(t.size(), t.find_first_not_of(" *")));
+    if (t.size() >= typed.size() && dos::iequal(t.substr(0, typed.size()), typed))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// Type-to-find: the letters typed one after another move the bar to the first item that
+// starts with them ("E01/0" in an echo list of thousands, past the marks). A first letter,
+// or a letter that makes the text start no item, is the letter jump (so a letter pressed
+// again goes round the items it starts); failing that, the first item that starts with it
+// after its mark.
+void type_to_find(PickRun& r, kit::Key key) {
+  const int ch = dos::ascii_upper(kit::key_char(key));
+  if (ch == 0) {
+    r.typed.clear();
+    return;
+  }
+  r.typed += static_cast<char>(ch);
+  if (r.typed.size() > 1) {
+    if (int found = first_starting_with(r, r.typed); found >= 0) {
+      if (found != r.s.current) jump_to(r, found);
+      return;
+    }
+    r.typed.assign(1, static_cast<char>(ch));
+  }
+  if (letter_jump(r, ch)) return;
+  if (int found = first_starting_with(r, r.typed); found >= 0 && found != r.s.current)
+    jump_to(r, found);
+}
+
 void move_highlight(PickRun& r, int to) {
   draw_current(r, false);
   r.s.current = to;
@@ -112,7 +154,8 @@ void move_highlight(PickRun& r, int to) {
 // Acts on one key other than Enter and Esc.
 void act(PickRun& r, kit::Key key) {
   PickState& s = r.s;
-  if (s.count == 0) return;  // an empty list has nothing to move to
+  if (s.count == 0) return;                      // an empty list has nothing to move to
+  if (kit::key_char(key) == 0) r.typed.clear();  // a move ends what was typed
   switch (key) {
     case kit::keys::Left:
       if (s.current == 0) return;
@@ -185,7 +228,7 @@ void act(PickRun& r, kit::Key key) {
       draw_page(r);
       return;
     default:
-      letter_jump(r, key);
+      type_to_find(r, key);
       return;
   }
 }

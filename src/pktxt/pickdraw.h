@@ -14,7 +14,8 @@ struct PickRun {
   PickState& s;
   kit::Window& win;
   const std::vector<std::string>& items;
-  bool mouse = false;  // mouse support: the pointer is hidden while drawing
+  bool mouse = false;      // mouse support: the pointer is hidden while drawing
+  std::string typed = {};  // the letters typed one after another, for type-to-find
 };
 
 // Item i's cell (blanks past the last item), highlighted or plain. Cells off the page are

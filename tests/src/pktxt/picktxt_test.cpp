@@ -345,6 +345,43 @@ TEST_F(PickTest, LetterJump) {
   EXPECT_EQ(seen.lastshown, 69);
 }
 
+TEST_F(PickTest, TypingTheStartOfAnItemMovesTheBarToIt) {
+  // An echo list of 5,000 echoes after its fixed entry, each behind its mark (blank or *).
+  std::vector<std::string> items = {" NOT IN ECHOLIST"};
+  for (int i = 0; i < 5000; ++i) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%cE%02d/%03d ECHO", i % 7 == 0 ? '*' : ' ', 1 + i / 100,
+                  i % 100);
+    items.push_back(buf);
+  }
+  const auto typed = [](std::string_view text) {
+    std::vector<kit::Key> k;
+    for (char c : text) k.push_back(kit::key_for_char(static_cast<uint8_t>(c)));
+    return k;
+  };
+  struct Case {
+    const char* name;
+    std::vector<kit::Key> keys;
+    int current;
+  };
+  std::vector<kit::Key> moved_between = typed("e03");
+  moved_between.push_back(keys::Down);
+  for (kit::Key k : typed("e05")) moved_between.push_back(k);
+  const Case cases[] = {
+      {"a reference", typed("E37/042"), 1 + 36 * 100 + 42},
+      {"in lower case, behind a *", typed("e01/007"), 1 + 7},
+      {"its start only", typed("E50/"), 1 + 4900},
+      {"a key that starts nothing more goes by its letter", typed("E01/0x"), 1},
+      {"a move ends the text typed", moved_between, 1 + 400},
+      {"the fixed entry behind its blank", typed("not"), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    script(c.keys);
+    EXPECT_EQ(pick(items, 20, 40), c.current);
+  }
+}
+
 TEST_F(PickTest, MovesRedrawOnlyTheTwoCellsAndScrollsMoveTheWindow) {
   const auto items = items_of(30);
   kit::Screen before;
