@@ -81,7 +81,10 @@ void do_colour_bull(std::string_view path) {
     return;
   }
   const std::string twin = new_file_path(cbs_twin(path));
-  if (dos::exists(twin) && ask_replace_twin(twin) != 'Y') return;
+  if (dos::exists(twin) && ask_replace_twin(twin) != 'Y') {
+    say_done(path_for_question(twin, 50) + " left as it was");
+    return;
+  }
   BullWriteResult r = colour_bulletin_file(path, twin, bull_colours_from_settings());
   if (!r) {
     error_msg("\n %.60s was left as it was:\n %.150s", twin.c_str(), r.error.c_str());

@@ -320,13 +320,15 @@ TEST_F(BullCommands, AddThenColouriseGivesTheSameColourFile) {
   term.keys({keys::Down, keys::Right, keys::Enter});
   expect_seen("Replace <C:\\BB\\gtbullet.cbs>? N");
   term.key(ch('n'));
+  expect_seen("C:\\BB\\gtbullet.cbs left as it was");
   orvtest::write_file(drive_c / "BB" / "GTBULLET.CBS", "stale");
   orv::colour_bull();
   EXPECT_EQ(orvtest::read_file(drive_c / "BB" / "GTBULLET.CBS"), "stale");
   term.keys({keys::Down, keys::Right, keys::Enter, ch('y')});
   orv::colour_bull();
   EXPECT_EQ(orvtest::read_file(drive_c / "BB" / "GTBULLET.CBS"), added);
-  EXPECT_THAT(shown, ElementsAre("Replace <C:\\BB\\gtbullet.cbs>? N"));
+  EXPECT_THAT(shown, ElementsAre("Replace <C:\\BB\\gtbullet.cbs>? N",
+                                 "C:\\BB\\gtbullet.cbs left as it was"));
   // A plain file without a twin: the twin is made under the upper-case name, no question.
   orvtest::write_file(drive_c / "GT" / "BULLET2.BBS", "two\r\n");
   term.keys({keys::Right, keys::Right, keys::Right, keys::Enter}).text("2").key(keys::Enter);
