@@ -9,6 +9,8 @@
 
 #include "dos/board_lock.h"
 #include "dos/change_set.h"
+#include "dos/fileops.h"
+#include "dos/signals.h"
 #include "net/message_ctl.h"
 #include "netmail_fixture.h"
 
@@ -254,41 +256,56 @@ namespace {
 // stopped by a message file without its record.
 TEST_F(SendMsg, AKilledSendLeavesNoMessageFileWithoutItsRecord) {
   dos::board_lock_config().file = (gt / "ORV.LCK").string();
-  write_file(msgs / "00041.MSG", "old\r\n");
   auto without_lock = [this] {
     auto files = snapshot();
     files.erase("GT/ORV.LCK");
     return files;
   };
-  const auto before = without_lock();
-  int step = 1;
-  for (;; ++step) {
-    SCOPED_TRACE("kill at step " + std::to_string(step));
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      dos::detail::set_change_fault(step, true);
-      ::_exit(nm::write_netmail(host, source()).sent ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    dos::recover_journal();  // the next start
-    const auto after = without_lock();
-    const bool old_state = after == before;
-    EXPECT_TRUE(old_state || (fs::exists(msgs / "00042.MSG") && ctl().size() == 42 * 128));
-    EXPECT_EQ(after.count("GT/NET/GTMSGS/00042.MSG") == 1, ctl().size() == 42 * 128);
-    if (WIFEXITED(status)) {
-      EXPECT_EQ(WEXITSTATUS(status), 0);
-      break;
-    }
-    // The next send goes through, numbered after the last record.
-    nm::SendResult next = nm::write_netmail(host, source());
-    EXPECT_TRUE(next.sent) << next.error;
-    EXPECT_EQ(next.number, old_state ? 42u : 43u);
+  // SIGKILL: nothing of the process runs after it. SIGTERM: its handler takes back what is
+  // not yet recorded as complete, so that the next start has nothing to take back.
+  for (const int sig : {SIGKILL, SIGTERM}) {
     SetUp();
     write_file(msgs / "00041.MSG", "old\r\n");
+    const auto before = without_lock();
+    int step = 1;
+    for (;; ++step) {
+      SCOPED_TRACE(std::string(sig == SIGKILL ? "SIGKILL" : "SIGTERM") + " at step " +
+                   std::to_string(step));
+      pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        dos::catch_ending_signals();
+        dos::detail::set_change_signal(step, sig);
+        ::_exit(nm::write_netmail(host, source()).sent ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      std::string journal;
+      const bool complete =
+          dos::read_all(dos::journal_path(), journal) && journal.ends_with("END\n");
+      if (sig == SIGTERM && WIFSIGNALED(status) && !complete) {
+        EXPECT_FALSE(dos::journal_pending());
+        EXPECT_EQ(without_lock(), before);
+      }
+      dos::recover_journal();  // the next start
+      const auto after = without_lock();
+      const bool old_state = after == before;
+      EXPECT_TRUE(old_state || (fs::exists(msgs / "00042.MSG") && ctl().size() == 42 * 128));
+      EXPECT_EQ(after.count("GT/NET/GTMSGS/00042.MSG") == 1, ctl().size() == 42 * 128);
+      if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        break;
+      }
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
+      // The next send goes through, numbered after the last record.
+      nm::SendResult next = nm::write_netmail(host, source());
+      EXPECT_TRUE(next.sent) << next.error;
+      EXPECT_EQ(next.number, old_state ? 42u : 43u);
+      SetUp();
+      write_file(msgs / "00041.MSG", "old\r\n");
+    }
+    EXPECT_GT(step, 4);
   }
-  EXPECT_GT(step, 4);
   dos::board_lock_config().file.clear();
 }
 
