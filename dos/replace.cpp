@@ -257,6 +257,7 @@ ReplaceResult replace_with(std::string_view target, Fill fill,
 
 ReplacePreview::ReplacePreview() : outer_(active_preview) { active_preview = this; }
 ReplacePreview::~ReplacePreview() { active_preview = outer_; }
+bool ReplacePreview::active() { return active_preview != nullptr; }
 
 void ReplacePreview::record(PendingChange change) {
   for (PendingChange& c : changes_) {

@@ -97,6 +97,8 @@ class ReplacePreview {
   // Only the changes whose content differs.
   std::vector<PendingChange> differing() const;
   void record(PendingChange change);
+  // Whether a preview is alive now (replacements then change nothing).
+  static bool active();
 
  private:
   std::vector<PendingChange> changes_;

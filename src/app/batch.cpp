@@ -145,6 +145,7 @@ int validate_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
   ValidateChoice choice;
   choice.vSort = a.vSort;
   choice.NewFiles = a.NewFiles;
+  choice.remove_missing = a.option("remove-missing") != nullptr;
   return area_command(a, out, err,
                       [&](const std::string& dir, const std::string& name, CommandReport& r) {
                         validate_one(dir, name, choice, r);

@@ -18,11 +18,13 @@
 // belong to every command.
 #include <array>
 
+#include "app/allfiles_command.h"
 #include "app/batch.h"
 #include "app/batch_command.h"
 #include "app/batch_echo.h"
 #include "app/board_check_command.h"
 #include "app/bulletin_commands.h"
+#include "app/duplicates_command.h"
 #include "app/restore.h"
 #include "app/users_command.h"
 #include "files/listing_sort.h"
@@ -39,6 +41,7 @@ constexpr BatchOption kValidateOptions[] = {
     {.name = "sort", .choices = kSortOrders},
     {.name = "descending"},
     {.name = "new", .choices = kNewFilesPlaces},
+    {.name = "remove-missing"},
 };
 
 // The order and the place of new files as the validation takes them.
@@ -105,6 +108,12 @@ constexpr BatchOption kBulletinAddOptions[] = {
 };
 constexpr BatchOption kBulletinListOptions[] = {{.name = "list", .value_name = "FILE"}};
 
+constexpr BatchOption kAllFilesOptions[] = {
+    {.name = "html", .value_name = "DIR"},
+    {.name = "new-days", .value_name = "N"},
+};
+constexpr BatchOption kDuplicatesOptions[] = {{.name = "format", .choices = kListFormats}};
+
 constexpr std::string_view kNameTheAreas = "name the areas (ALL, a number or a directory)";
 constexpr int kAnyNumber = 1 << 20;
 
@@ -116,7 +125,8 @@ const std::array kCommands = {
         .operands = "AREA...",
         .too_few = kNameTheAreas,
         .options = kValidateOptions,
-        .summary = "bring FILES.BBS in line with the files of each area",
+        .summary = "bring FILES.BBS in line with the files of each area\n"
+                   "(--remove-missing: drop the entries of files that are gone)",
         .run = validate_command,
         .finish = finish_validate,
     },
@@ -129,6 +139,23 @@ const std::array kCommands = {
         .too_few = kNameTheAreas,
         .summary = "write FILES.CBS, the colour copy of FILES.BBS",
         .run = colourise_command,
+    },
+    BatchCommand{
+        .word = "duplicates",
+        .options = kDuplicatesOptions,
+        .summary = "list the files that stand more than once in the file areas:\n"
+                   "one name in several areas, or the same size and content",
+        .changes = BatchChanges::Nothing,
+        .run = duplicates_command,
+    },
+    BatchCommand{
+        .word = "allfiles",
+        .options = kAllFilesOptions,
+        .summary = "write the list of every file area and its colour twin into\n"
+                   "the display directory (OFA, OFC), or with --html web pages\n"
+                   "into DIR; uploads of the last N days (7) are marked new",
+        .run = allfiles_command,
+        .finish = finish_allfiles,
     },
     BatchCommand{
         .word = "tidy-gconsol",

@@ -58,6 +58,7 @@ std::string validate_summary(const AreaValidated& r) {
   std::string s = std::to_string(c.matched) + " matched";
   if (c.added) s += ", " + std::to_string(c.added) + " new";
   if (c.offline) s += ", " + std::to_string(c.offline) + " offline";
+  if (c.removed) s += ", " + std::to_string(c.removed) + " removed";
   if (c.returned) s += ", " + std::to_string(c.returned) + " back";
   if (c.resized) s += ", " + std::to_string(c.resized) + " resized";
   if (r.skipped + r.twins) s += ", " + std::to_string(r.skipped + r.twins) + " passed over";
@@ -71,6 +72,7 @@ ItemResult validate_one(const std::string& dir, const std::string& name,
   opt.run_time = dos::local_now();
   opt.placement = choice.NewFiles;
   opt.vSort = choice.vSort;
+  opt.remove_missing = choice.remove_missing;
   opt.diz = dos::iequal(dos::trim(settings().DizDesc), "Y");
   FbbsWriteOptions wo;
   constexpr dos::NumberRule kColumnSetting{std::numeric_limits<int>::min(),

@@ -12,6 +12,7 @@ namespace orv {
 struct ValidateChoice {
   int vSort = 0;        // sort order 0-3, 0x80 descending; -1: the command was abandoned
   char NewFiles = 'E';  // placement answer: 'F', 'L', 'E' (or their lower case), 0 after Esc
+  bool remove_missing = false;  // entries of files that are gone are dropped, not marked offline
 };
 
 // The command: asks its questions and runs the area picker with "ALL FILE AREAS".

@@ -209,10 +209,17 @@ ValidateCounts run_validation(FbbsListing& listing, const std::vector<DirRow>& r
   std::vector<bool> taken(rows.size(), false);
   bool any_entry = false;
   for (FbbsSection& s : listing.sections) {
-    for (fbbs_entry& e : s.entries) {
+    std::vector<bool> gone(s.entries.size(), false);
+    for (size_t at = 0; at < s.entries.size(); ++at) {
+      fbbs_entry& e = s.entries[at];
       any_entry = true;
       size_t i = finder.find(e.name);
       if (i == Finder::npos) {
+        if (opt.remove_missing && e.kept.empty()) {
+          gone[at] = true;
+          ++counts.removed;
+          continue;
+        }
         // An entry offline before is no change, nor is a kept line (written as it stands).
         if (e.flag != '*' && e.kept.empty()) ++counts.offline;
         e.flag = '*';
@@ -235,6 +242,15 @@ ValidateCounts run_validation(FbbsListing& listing, const std::vector<DirRow>& r
       ++counts.matched;
       taken[i] = true;
       take(i);
+    }
+    if (counts.removed > 0) {
+      size_t keep = 0;
+      for (size_t at = 0; at < s.entries.size(); ++at)
+        if (!gone[at]) {
+          if (keep != at) s.entries[keep] = std::move(s.entries[at]);
+          ++keep;
+        }
+      s.entries.resize(keep);
     }
   }
 

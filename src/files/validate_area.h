@@ -43,6 +43,9 @@ struct ValidateOptions {
   int vSort = 0;
   std::tm run_time{};
   bool diz = false;  // new entries take their description from the upload's FILE_ID.DIZ
+  // Entries whose file is gone are dropped instead of marked offline (those marked offline
+  // before too); a line that names no file stays.
+  bool remove_missing = false;
 };
 
 struct ValidateCounts {
@@ -50,6 +53,7 @@ struct ValidateCounts {
   int offline = 0;    // entries marked offline by this run (not those offline before)
   int resized = 0;    // entries listed before whose size changed
   int described = 0;  // new entries described by their FILE_ID.DIZ
+  int removed = 0;    // entries dropped because their file is gone (remove_missing)
 };
 
 // Gives a new entry made for a file of the directory its description; returns whether it

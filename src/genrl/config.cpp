@@ -103,6 +103,8 @@ const std::array<KeyRow, kKeyRows> ORV = {{
     {"OUE", at<&Settings::EditUtf8>, size::YesNo},
     {"RDE", at<&Settings::DosEmu>, size::Command},
     {"OXH", at<&Settings::ExecHeadless>, size::ExecSet},
+    {"OFA", at<&Settings::AllFilesBbs>, size::FileName},
+    {"OFC", at<&Settings::AllFilesCbs>, size::FileName},
 }};
 
 #undef ORV_EXEC_ROWS

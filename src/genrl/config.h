@@ -19,7 +19,7 @@ struct KeyRow {
   std::string& in(Settings& s) const { return field(s); }
 };
 
-constexpr std::size_t kKeyRows = 78;
+constexpr std::size_t kKeyRows = 80;
 // The key table, in the order conf_save writes the file.
 extern const std::array<KeyRow, kKeyRows> ORV;
 

@@ -73,6 +73,9 @@ struct Settings {
   // The Execute entries (their record digits, "0" to "9") whose DOS programs run without the
   // emulator's window, as tools that need no keyboard.
   std::string ExecHeadless;
+  // The all-files list and its colour twin in the host's display directory (8.3 names;
+  // empty: ALLFILES.BBS and ALLFILES.CBS).
+  std::string AllFilesBbs, AllFilesCbs;
 };
 
 // The settings the program runs with. Start-up and the configuration menu load them; a

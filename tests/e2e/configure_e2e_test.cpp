@@ -43,6 +43,8 @@ std::vector<std::string> settings_keys() {
   keys.push_back("OUE");
   keys.push_back("RDE");
   keys.push_back("OXH");
+  keys.push_back("OFA");
+  keys.push_back("OFC");
   return keys;
 }
 

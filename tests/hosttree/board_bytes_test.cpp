@@ -138,8 +138,10 @@ TEST_F(BoardTest, SettingsFileHoldsEveryKeyInTableOrderWithFieldBlanks) {
   keys.push_back("OUE");
   keys.push_back("RDE");
   keys.push_back("OXH");
+  keys.push_back("OFA");
+  keys.push_back("OFC");
   auto lines = lines_of(board_.gt / "ORV.CNF");
-  ASSERT_EQ(lines.size(), 78u);
+  ASSERT_EQ(lines.size(), 80u);
   for (size_t i = 0; i < keys.size(); ++i)
     EXPECT_EQ(lines[i].substr(0, lines[i].find('=')), keys[i]) << "line " << i;
   struct {

@@ -550,6 +550,8 @@ std::string orv_cnf(const Options& o) {
   put("OUE", o.edit_utf8);
   put("RDE", o.dos_emulator);
   put("OXH", "");
+  put("OFA", "");
+  put("OFC", "");
   return crlf(l);
 }
 

@@ -83,6 +83,8 @@ TEST_F(ConfigTest, TableRowsInFileOrderWithSizesAndStartValues) {
   rows.push_back({"OUE", &orv::settings().EditUtf8, 2, ""});
   rows.push_back({"RDE", &orv::settings().DosEmu, 65, ""});
   rows.push_back({"OXH", &orv::settings().ExecHeadless, 11, ""});
+  rows.push_back({"OFA", &orv::settings().AllFilesBbs, 13, ""});
+  rows.push_back({"OFC", &orv::settings().AllFilesCbs, 13, ""});
   ASSERT_EQ(orv::ORV.size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     const orv::KeyRow& r = orv::ORV[i];
@@ -189,7 +191,7 @@ TEST_F(ConfigTest, SaveWritesEveryRowAndReadsBack) {
   orv::settings().UserExec[2] = {"Backup   ", "B", "C:\\UTIL\\BACKUP.BAT"};
   ASSERT_TRUE(orv::write_settings(orv::config_file()));
   std::vector<std::string> lines = lines_of(orvtest::read_file(cnf()));
-  ASSERT_EQ(lines.size(), 78u);
+  ASSERT_EQ(lines.size(), 80u);
   EXPECT_EQ(lines.front(), "RRS=ROUTING.BBS ");
   EXPECT_EQ(lines[1], "RCS=");
   EXPECT_EQ(lines[6], "REP=VI -n");
@@ -200,7 +202,8 @@ TEST_F(ConfigTest, SaveWritesEveryRowAndReadsBack) {
   EXPECT_EQ(lines[44 + 6], "UXN2=Backup   ");
   EXPECT_EQ(lines[75], "OUE=");  // rows added since come after the old ones
   EXPECT_EQ(lines[76], "RDE=");
-  EXPECT_EQ(lines.back(), "OXH=");
+  EXPECT_EQ(lines[77], "OXH=");
+  EXPECT_EQ(lines.back(), "OFC=");
 
   std::vector<std::string> saved;
   for (const orv::KeyRow& r : orv::ORV) saved.push_back(r.in(orv::settings()));

@@ -296,7 +296,8 @@ TEST_F(ConfigureTest, SaveDataAfterOpeningADialogStoresTheCutValues) {
   EXPECT_EQ(lines[73], "UXP9=\r");
   EXPECT_EQ(lines[74], "ODZ=\r");
   EXPECT_EQ(lines[75], "OUE=\r");
-  EXPECT_EQ(lines.back(), "OXH=\r");
+  EXPECT_EQ(lines[77], "OXH=\r");
+  EXPECT_EQ(lines.back(), "OFC=\r");
   EXPECT_EQ(orv::settings().EditPath, "C:\\TOOLS\\EDIT\\BIGEDIT.EX");  // reloaded: what was saved
 }
 

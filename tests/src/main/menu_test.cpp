@@ -137,14 +137,16 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
        16,
        'F',
        10,
-       6,
+       8,
        16,
        33,
        14,
        {{"Validate", 'V', 11, orv::validate},
         {"Colourise", 'C', 12, orv::colourise},
         {"Edit FILES.BBS", 'F', 36, orv::ed_files_bbs},
-        {"Edit GTDIR.BBS", 'G', 36, orv::ed_gtdir}}},
+        {"Edit GTDIR.BBS", 'G', 36, orv::ed_gtdir},
+        {"Duplicates", 'D', 271, orv::duplicates},
+        {"All-Files List", 'A', 272, orv::all_files_list}}},
       {"Netmail",
        22,
        'N',
@@ -244,7 +246,8 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
         // nor Scan and List, whose writes take it themselves, nor Check Board, whose repair
         // takes it for its one change.
         const bool reads = it.label == "View" || it.label == "Dos Shell" || it.label == "Scan" ||
-                           it.label == "List" || it.label == "Check Board";
+                           it.label == "List" || it.label == "Check Board" ||
+                           it.label == "Duplicates";
         const Fn* fn = it.command.target<Fn>();
         const orv::BoardCommand* locked = it.command.target<orv::BoardCommand>();
         if (reads) {
