@@ -491,8 +491,8 @@ ReplaceResult ChangeSet::stage_removal(std::string_view target) {
   // A file the change itself makes is simply not made.
   const bool made_here =
       staged && (staged->step.kind == Step::Kind::New || !present(staged->step.target));
-  if (!made_here &&
-      (::lstat(linux_path->c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !exists(target)))
+  if (!made_here && (::lstat(linux_path->c_str(), &st) != 0 ||
+                     !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) || !exists(target)))
     return refuse(Failure::Source, target, "not found");
   if (fault_here()) return refuse(Failure::Write, target, errno_text(errno));
   if (ReplaceResult r = begin_staging(target, {}); !r) return r;
@@ -589,7 +589,12 @@ ChangeOutcome ChangeSet::commit() {
     // removed, never written in place); taken back, the file is the live one again, so
     // such a copy goes with it.
     if (s.step.kind == Step::Kind::Remove || !same_file_content(s.step.target, s.step.staged)) {
-      BackupResult b = back_up(s.step.target, BackupKind::BeforeRename);
+      // A link that goes is kept as a copy of what it names (a second name of the link
+      // would be a link in the backup directory).
+      struct stat ls {};
+      const bool link = ::lstat(s.step.target.c_str(), &ls) == 0 && S_ISLNK(ls.st_mode);
+      BackupResult b =
+          back_up(s.step.target, link ? BackupKind::InPlace : BackupKind::BeforeRename);
       if (!b.ok()) return fail_old("cannot write " + full_path(s.given) + ": " + b.error);
       if (b.linked) linked_backups.push_back(b.copy);
     }

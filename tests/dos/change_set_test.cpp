@@ -266,3 +266,38 @@ TEST_F(ChangeSetTest, AnUnfinishedChangesFilesStayUntilItIsCompleted) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host file that is a link is removed as a link: what it names stays, and the backup is a
+// copy of its content; taken back, the link is there again.
+TEST_F(ChangeSetTest, ALinkIsRemovedAsALink) {
+  t.file("elsewhere/SCREEN.CBS", "screen\r\n");
+  ASSERT_EQ(::symlink(t.path("elsewhere/SCREEN.CBS").c_str(), t.path("c/GT/SCREEN.CBS").c_str()),
+            0);
+  dos::BackupPolicy policy;
+  policy.enabled = true;
+  policy.dir = t.path("backups");
+  dos::set_backup_policy(policy);
+  for (const bool fail : {true, false}) {
+    SCOPED_TRACE(fail ? "taken back" : "made");
+    dos::ChangeSet set;
+    ASSERT_TRUE(set.stage_removal("C:\\GT\\SCREEN.CBS"));
+    ASSERT_TRUE(set.stage_removal("C:\\GT\\OLD.TXT"));
+    // The second removal's rename step fails: both are put back.
+    if (fail) dos::detail::set_change_fault(5, false);
+    EXPECT_EQ(set.commit().ok(), !fail);
+    dos::detail::set_change_fault(0, false);
+    EXPECT_EQ(dos::is_link("C:\\GT\\SCREEN.CBS"), fail);
+    EXPECT_EQ(std::filesystem::exists(t.path("c/GT/OLD.TXT")), fail);
+    EXPECT_EQ(t.read("elsewhere/SCREEN.CBS"), "screen\r\n");
+  }
+  std::vector<dos::BackupCopy> copies = dos::list_backups(policy, t.path("c/GT/SCREEN.CBS"));
+  ASSERT_FALSE(copies.empty());
+  struct stat st {};
+  ASSERT_EQ(::lstat(copies[0].copy.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  dos::set_backup_policy({});
+}
+
+}  // namespace
