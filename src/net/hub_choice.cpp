@@ -28,8 +28,7 @@ HubChoice choose_hub(std::string_view echoref, std::string& hub) {
     hub = choice.offers[0].node;
     return choice;
   }
-  std::vector<std::string> items;
-  for (const HubOffer& o : choice.offers) items.push_back(offer_line(o));
+  const std::vector<std::string> items = offer_lines(choice.offers);
   const int chosen = pick_from_list(items, 40, std::max(60, 41 + widest(items)));
   if (chosen < 0) return choice;
   hub = choice.offers[static_cast<size_t>(chosen)].node;

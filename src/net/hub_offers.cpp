@@ -45,9 +45,20 @@ std::optional<std::string> eco_node(std::string_view name) {
 
 bool ecocomp(const HubOffer& a, const HubOffer& b) { return a.count < b.count; }
 
-std::string offer_line(const HubOffer& o) {
+std::string offer_line(const HubOffer& o, size_t count_width) {
   if (o.count < 0) return o.node + " -> Sponsor";
-  return o.node + " -> " + std::to_string(o.count) + " days";
+  std::string count = std::to_string(o.count);
+  if (count.size() < count_width) count.insert(0, count_width - count.size(), ' ');
+  return o.node + " -> " + count + " days";
+}
+
+std::vector<std::string> offer_lines(const std::vector<HubOffer>& offers) {
+  size_t width = 0;
+  for (const HubOffer& o : offers)
+    if (o.count >= 0) width = std::max(width, std::to_string(o.count).size());
+  std::vector<std::string> lines;
+  for (const HubOffer& o : offers) lines.push_back(offer_line(o, width));
+  return lines;
 }
 
 OfferScan find_offers(std::string_view dir, std::string_view ref) {

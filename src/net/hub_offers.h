@@ -33,8 +33,12 @@ struct HubOffer {
 };
 // The order of offers: smaller count first.
 bool ecocomp(const HubOffer& a, const HubOffer& b);
-// The picker's line of an offer: "250/401 -> 3 days", or "250/401 -> Sponsor".
-std::string offer_line(const HubOffer& o);
+// The picker's line of an offer: "250/401 -> 3 days", or "250/401 -> Sponsor"; the count
+// right-aligned in `count_width` columns.
+std::string offer_line(const HubOffer& o, size_t count_width = 0);
+// The picker's lines of `offers`, their counts right-aligned in one column, so the days of
+// every line stand one under the other ("250/401 ->  3 days", "250/403 -> 12 days").
+std::vector<std::string> offer_lines(const std::vector<HubOffer>& offers);
 
 struct OfferScan {
   std::vector<HubOffer> offers;  // every offer (no cap), in ecocomp order; equal counts

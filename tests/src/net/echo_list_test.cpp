@@ -166,6 +166,9 @@ TEST(HubOffers, OffersOfAnEchoTest) {
   std::vector<std::string> lines;
   for (const auto& o : scan.offers) lines.push_back(offer_line(o));
   EXPECT_THAT(lines, ElementsAre("250/402 -> Sponsor", "250/401 -> 3 days", "250/403 -> 12 days"));
+  // In the picker the days stand in one column.
+  EXPECT_THAT(offer_lines(scan.offers),
+              ElementsAre("250/402 -> Sponsor", "250/401 ->  3 days", "250/403 -> 12 days"));
 
   scan = find_offers(dir.path(), "E01/002");
   ASSERT_EQ(scan.offers.size(), 1u);

@@ -185,7 +185,7 @@ TEST_F(TablesScreen, HubOffersInOrderAndChoice) {
   EXPECT_EQ(list.get(4, 40).ch, 0xC9);
   EXPECT_EQ(list.get(8, 60).ch, 0xBC);
   EXPECT_EQ(text(list, 5, 41, 59), "250/402 -> Sponsor ");
-  EXPECT_EQ(text(list, 6, 41, 59), "250/401 -> 3 days  ");
+  EXPECT_EQ(text(list, 6, 41, 59), "250/401 ->  3 days ");
   EXPECT_EQ(text(list, 7, 41, 59), "250/403 -> 12 days ");
 
   // Esc keeps the hub; a single offer sets it without a list; none leaves it.
