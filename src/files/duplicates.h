@@ -20,6 +20,7 @@ struct CrcCache {
     uint64_t size = 0;
     int64_t mtime_ns = 0;
     uint32_t crc = 0;
+    bool operator==(const Known&) const = default;
   };
   std::map<std::string, Known> files;
   bool operator==(const CrcCache&) const = default;
