@@ -449,7 +449,9 @@ ChangeSet::~ChangeSet() {
   drop(std::move(owned_set()));
 }
 
-bool ChangeSet::empty() const { return !open_ || !open_set || open_set->staged.empty(); }
+bool ChangeSet::empty() const {
+  return (!open_ && !joined_) || !open_set || open_set->staged.empty();
+}
 
 ReplaceResult ChangeSet::stage_bytes(std::string_view target, std::string_view bytes) {
   return replace_file_bytes(target, bytes);

@@ -88,7 +88,8 @@ class ChangeSet {
   // is refused.
   ReplaceResult stage_removal(std::string_view target);
 
-  // Whether anything is staged (a joined set: always false).
+  // Whether nothing is staged (for a joined set: in the change it joined). A committed set
+  // is empty.
   bool empty() const;
   // Whether this set joined an outer one.
   bool joined() const { return joined_; }

@@ -301,3 +301,32 @@ TEST_F(ChangeSetTest, ALinkIsRemovedAsALink) {
 }
 
 }  // namespace
+
+namespace {
+
+// A set opened inside another joins it: what it stages is the outer change's, its commit
+// puts nothing in place, and the outer one decides for both.
+TEST_F(ChangeSetTest, AnInnerSetJoinsTheOuterOne) {
+  for (const bool outer_commits : {false, true}) {
+    SCOPED_TRACE(outer_commits ? "outer commits" : "outer dropped");
+    restore_old();
+    dos::ChangeSet outer;
+    EXPECT_TRUE(outer.empty());
+    {
+      dos::ChangeSet inner;
+      EXPECT_TRUE(inner.joined());
+      ASSERT_TRUE(inner.stage_new_file("C:\\GT\\NEW.TXT", "new\r\n"));
+      EXPECT_FALSE(inner.empty());
+      EXPECT_TRUE(inner.commit().ok());
+    }
+    EXPECT_FALSE(outer.empty());
+    EXPECT_FALSE(std::filesystem::exists(t.path("c/GT/NEW.TXT")));
+    if (outer_commits) {
+      EXPECT_TRUE(outer.commit().ok());
+      EXPECT_EQ(t.read("c/GT/NEW.TXT"), "new\r\n");
+    }
+  }
+  EXPECT_TRUE(std::filesystem::exists(t.path("c/GT/NEW.TXT")));
+}
+
+}  // namespace
