@@ -17,7 +17,12 @@ constexpr std::string_view kStyle =
     "th,td{text-align:left;vertical-align:top;padding:0.3em;border-bottom:1px solid #ccc}"
     "td.size{text-align:right;white-space:nowrap}td.date{white-space:nowrap}"
     ".new{background:#060;color:#fff;padding:0 0.3em;border-radius:0.2em;font-size:0.8em}"
-    ".offline{color:#888}.desc{overflow-wrap:anywhere}";
+    ".offline{color:#888}.desc{overflow-wrap:anywhere}"
+    // On a phone's narrow screen each file is a block: name, size and date on one line,
+    // the description below them.
+    "@media (max-width:36em){thead{display:none}table,tbody{display:block}"
+    "tr{display:block;border-bottom:1px solid #ccc;padding:0.3em 0}"
+    "td{display:inline-block;border:0;padding:0.1em 0.3em}td.desc{display:block}}";
 
 std::string page_head(std::string_view title) {
   std::string s = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
