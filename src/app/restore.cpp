@@ -1,7 +1,12 @@
 // Listing and putting back backup copies.
 #include "app/restore.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/batch.h"
 #include "app/batch_report.h"
@@ -76,6 +81,23 @@ int put_file_back(const BatchArgs& a, const std::string& target, const std::stri
   return batch_status::Done;
 }
 
+// Makes the directories missing above the Linux path `target` (a directory deleted with its
+// files, such as an echo's, whose copies are being put back); the reason when one cannot be.
+std::string make_parents(const std::string& target) {
+  std::vector<std::string> missing;
+  for (size_t slash = target.find_last_of('/'); slash != std::string::npos && slash > 0;
+       slash = target.find_last_of('/', slash - 1)) {
+    std::string dir = target.substr(0, slash);
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0) break;
+    missing.push_back(std::move(dir));
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+    if (::mkdir(it->c_str(), 0777) != 0 && errno != EEXIST)
+      return "cannot make the directory " + *it + ": " + std::strerror(errno);
+  return {};
+}
+
 }  // namespace
 
 int restore_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
@@ -145,7 +167,12 @@ int restore_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
     std::fputs(dos::cp437_to_utf8(unified_diff(target, before, then)).c_str(), out);
     return batch_status::Done;
   }
-  // A file that is gone comes back with the copy's mode: USER.CTL kept 0600 stays private.
+  // A file that is gone comes back with the copy's mode: USER.CTL kept 0600 stays private;
+  // the directory it stood in comes back with it.
+  if (std::string why = make_parents(target); !why.empty()) {
+    print_error(err, "restore: " + why);
+    return batch_status::SomeFailed;
+  }
   dos::ReplaceResult r = dos::replace_from_file(target, copy->copy, dos::SourceMode::ForNewFile);
   if (!r) {
     print_error(err, "restore: " + r.error());

@@ -346,6 +346,25 @@ TEST_F(BatchTest, RestoreOfAKeptEditPutsItsBytesInPlace) {
   }
 }
 
+// A directory deleted with its echo comes back through restore: each kept file is put back
+// with the directories it stood in made again, and with the bytes it had.
+TEST_F(BatchTest, RestoreBringsBackTheFilesOfADeletedEchoDirectory) {
+  dos::set_backup_policy({true, (scratch.path() / "backup").string(), 10, ""});
+  const fs::path dir = batch_board.root / "c" / "ECHO" / "E01001";
+  const auto before = bytes_of(dir);
+  ASSERT_FALSE(before.empty());
+  Printed p = batch({"delete-echo", "--delete-dir", "E01/001"});
+  ASSERT_EQ(p.status, 0) << p.err;
+  ASSERT_FALSE(fs::exists(dir));
+  for (const auto& [name, bytes] : before) {
+    SCOPED_TRACE(name);
+    p = batch({"restore", (dir / name).string(), "1"});
+    EXPECT_EQ(p.status, 0) << p.err;
+  }
+  ASSERT_TRUE(fs::is_directory(dir));
+  EXPECT_EQ(bytes_of(dir), before);
+}
+
 // A dry run tells what sending would do, a failure included: a board whose message could
 // not be written is not shown the message as sent.
 TEST_F(BatchTest, DryRunOfARequestThatCannotBeSentSaysWhyAndFails) {
