@@ -28,13 +28,16 @@ namespace {
 constexpr int kLastColumn = 77;
 
 // Adds the bar item `label` at `col`, whose pull-down, with the look every pull-down shares,
-// holds `entries` under a selection bar `bar_width` wide. Its window follows from them: from
-// row 1, one row for each entry (at least `rows_held`, for entries that may be missing),
-// starting under the bar item, moved left as far as it must to end by kLastColumn.
+// holds `entries` under a selection bar `bar_width` wide, or as wide as the longest entry, so
+// that none is cut. Its window follows from them: from row 1, one row for each entry (at
+// least `rows_held`, for entries that may be missing), starting under the bar item, moved
+// left as far as it must to end by kLastColumn.
 kit::Menu& add_pulldown(kit::Menu& bar, const char* label, int col, char letter, int help,
                         int bar_width, const std::vector<kit::MenuEntry>& entries,
                         int rows_held = 0) {
   const int rows = std::max(static_cast<int>(entries.size()), rows_held);
+  for (const kit::MenuEntry& e : entries)
+    bar_width = std::max(bar_width, static_cast<int>(e.label.size()));
   kit::WindowSpec place = kit::menu_window(1, col, rows, bar_width);
   if (const int over = place.ecol - kLastColumn; over > 0) {
     place.scol -= over;

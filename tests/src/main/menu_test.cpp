@@ -153,8 +153,8 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
        13,
        8,
        22,
-       37,
-       12,
+       39,
+       14,
        {{"Add echo", 'A', 23, orv::add_echo},
         {"Delete echo", 'D', 24, orv::del_echo},
         {"Tidy GCONSOL", 'T', 25, orv::tidy_gconsol},
@@ -240,6 +240,8 @@ TEST_F(MenuTest, EveryPulldownHasItsWindowEntriesAndCommands) {
       EXPECT_EQ(it.letter, c.items[i].letter) << it.label;
       EXPECT_EQ(it.help, c.items[i].help) << it.label;
       EXPECT_EQ(it.row, static_cast<int>(i)) << it.label;
+      // Every entry is shown whole under the bar.
+      EXPECT_LE(static_cast<int>(it.label.size()), m.bar_width) << it.label;
       ASSERT_TRUE(it.command) << it.label;
       if (c.items[i].command) {
         // Commands that may rewrite host files run under the board lock; reading ones not,
