@@ -413,17 +413,27 @@ void CursesTerminal::set_monochrome(bool on) {
   valid_ = false;  // every cell again, in the other rendering
 }
 
-void CursesTerminal::draw_cell(int row, int col, const kit::Cell& cell) {
-  short pair = 0;
-  const int a = attr_of(cell.attr, &pair) | glyph_attrs_[cell.ch];
-  wchar_t text[2] = {glyphs_[cell.ch], L'\0'};
-  cchar_t cc;
-  setcchar(&cc, text, static_cast<attr_t>(a), pair, nullptr);
-  mvadd_wch(row, col, &cc);
+CursesTerminal::Look CursesTerminal::look_of(const kit::Cell& cell) {
+  Look l;
+  l.attrs = attr_of(cell.attr, &l.pair) | glyph_attrs_[cell.ch];
+  l.glyph = glyphs_[cell.ch];
+  return l;
 }
 
-void CursesTerminal::draw_screen_cell(int row, int col, const kit::Cell& cell) {
-  draw_cell(org_row_ + row, org_col_ + col, cell);
+namespace {
+
+void set_cchar(cchar_t& cc, wchar_t glyph, int attrs, short pair) {
+  wchar_t text[2] = {glyph, L'\0'};
+  setcchar(&cc, text, static_cast<attr_t>(attrs), pair, nullptr);
+}
+
+}  // namespace
+
+void CursesTerminal::draw_cell(int row, int col, const kit::Cell& cell) {
+  const Look l = look_of(cell);
+  cchar_t cc;
+  set_cchar(cc, l.glyph, l.attrs, l.pair);
+  mvadd_wch(row, col, &cc);
 }
 
 void CursesTerminal::present(const kit::Screen& screen) {
@@ -436,11 +446,26 @@ void CursesTerminal::present(const kit::Screen& screen) {
   const auto& want = screen.cells();
   const auto& have = drawn_.cells();
   const int rows = std::min(LINES - org_row_, kit::kRows);
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < kit::kCols; ++c) {
-      const kit::Cell& cell = want[r * kit::kCols + c];
-      if (!valid_ || !(have[r * kit::kCols + c] == cell)) draw_screen_cell(r, c, cell);
+  // Each run of changed cells of a row goes to ncurses in one call: its characters are
+  // single glyphs that need none of the processing a character added one by one gets.
+  cchar_t run[kit::kCols];
+  for (int r = 0; r < rows; ++r) {
+    const size_t line = static_cast<size_t>(r) * kit::kCols;
+    auto changed = [&](int c) { return !valid_ || !(have[line + c] == want[line + c]); };
+    for (int c = 0; c < kit::kCols;) {
+      if (!changed(c)) {
+        ++c;
+        continue;
+      }
+      const int start = c;
+      int n = 0;
+      for (; c < kit::kCols && changed(c); ++c) {
+        const Look l = look_of(want[line + c]);
+        set_cchar(run[n++], l.glyph, l.attrs, l.pair);
+      }
+      mvadd_wchnstr(org_row_ + r, org_col_ + start, run, n);
     }
+  }
   drawn_.restore(want);
   valid_ = true;
   flush();

@@ -53,8 +53,14 @@ class CursesTerminal final : public kit::Terminal {
  private:
   // Re-reads the terminal size; false when it is too small (then said on the terminal).
   bool read_size();
-  void draw_cell(int row, int col, const kit::Cell& cell);         // at a terminal position
-  void draw_screen_cell(int row, int col, const kit::Cell& cell);  // at a Screen position
+  void draw_cell(int row, int col, const kit::Cell& cell);  // at a terminal position
+  // What a cell is drawn with: ncurses attributes, colour pair, character.
+  struct Look {
+    int attrs = 0;
+    short pair = 0;
+    wchar_t glyph = L' ';
+  };
+  Look look_of(const kit::Cell& cell);
   // A mouse event's position made a Screen position (outside it: its nearest edge).
   kit::InputEvent on_screen(kit::InputEvent ev) const;
   void draw_too_small();
