@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "check/area_files.h"
 #include "check/table_text.h"
 #include "dos/ascii.h"
 #include "dos/fileops.h"
@@ -147,8 +148,15 @@ FixResult fix_board(const BoardPlaces& at, const std::vector<Finding>& findings)
     if (!dos::read_all(bbs, listing)) continue;
     // The listing first, so that its colour copy is written after it.
     if (auto it = offline.find(dir); it != offline.end()) {
-      listing = mark_offline(listing, it->second);
-      s.put(bbs, listing);
+      // Only lines whose file is still gone: the listing may have changed since the check.
+      std::set<int> lines;
+      for (const GoneEntry& g : gone_entries(listing, scan_area(dir)))
+        if (it->second.count(g.line) && !g.present && !g.offline && g.dos_name)
+          lines.insert(g.line);
+      if (!lines.empty()) {
+        listing = mark_offline(listing, lines);
+        s.put(bbs, listing);
+      }
     }
     s.put(dos::join(dir, "FILES.CBS"), colourise_text(listing, at.colours));
   }

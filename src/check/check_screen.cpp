@@ -1,6 +1,7 @@
 // The board check's window, its repair's preview and question.
 #include "check/check_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "check/board_check.h"
@@ -95,6 +96,21 @@ void offer_fix(const BoardPlaces& at, const std::vector<Finding>& findings, int 
   std::snprintf(question, sizeof question, "\n Write these changes (%zu file%s)", changes.size(),
                 changes.size() == 1 ? "" : "s");
   if (ask(question) != 'Y') return;
+  // What is written must be what was shown: a board changed meanwhile is left alone.
+  {
+    dos::ReplacePreview again;
+    FixResult r = fix_board(at, findings);
+    std::vector<dos::PendingChange> now = again.differing();
+    const bool same = r && now.size() == changes.size() &&
+                      std::equal(now.begin(), now.end(), changes.begin(),
+                                 [](const dos::PendingChange& a, const dos::PendingChange& b) {
+                                   return a.target == b.target && a.after == b.after;
+                                 });
+    if (!same) {
+      error_msg("\n The board changed since the preview:\n nothing was written");
+      return;
+    }
+  }
   FixResult r = fix_board(at, findings);
   kit::Session::current().refresh();
   if (!r) {

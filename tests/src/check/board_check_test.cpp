@@ -250,6 +250,22 @@ TEST_F(BoardCheck, TheRepairWritesWhatItsPreviewShowedAndLeavesNoFindingItMends)
             std::string::npos);
 }
 
+// Findings of an earlier look at the board: a listing that changed meanwhile has no line
+// marked offline whose file is there.
+TEST_F(BoardCheck, TheRepairMarksOnlyEntriesStillGone) {
+  fs::remove(games() / "CHESS.ZIP");
+  const std::vector<Finding> findings = check_board(at);
+  // A line added at the top moves CHESS.ZIP down: its old line is now the heading's.
+  const std::string changed = "\r\n" + read_file(games() / "FILES.BBS");
+  write_file(games() / "FILES.BBS", changed);
+  FixResult r = fix_board(at, findings);
+  ASSERT_TRUE(r) << r.error().text;
+  EXPECT_EQ(read_file(games() / "FILES.BBS"), changed);
+  std::vector<std::string> kinds;
+  for (const Finding& f : check_board(at)) kinds.push_back(f.kind);
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "entry-gone"), 1);
+}
+
 TEST(Findings, TextAndJsonSayWhereWhatAndWhatToDo) {
   const std::vector<Finding> findings = {
       {Severity::Error, "echo-no-routing", "C:\\GT\\DISTRIB.BBS", 5, -1, "E01/001 \"x\"", "add it",
