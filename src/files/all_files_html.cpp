@@ -40,13 +40,13 @@ std::string area_page_name(size_t i) {
 
 std::string trimmed(std::string_view s) { return std::string(dos::trim(s)); }
 
-}  // namespace
-
-std::string html_text(std::string_view cp437) {
-  const std::string utf8 = dos::cp437_to_utf8(cp437);
+// Code page 437 text with the characters HTML gives a meaning as references (all of them
+// ASCII, the same in both sets) and its control characters dropped; still code page 437,
+// so that a whole page is made UTF-8 at once.
+std::string escaped(std::string_view cp437) {
   std::string out;
-  out.reserve(utf8.size() + 16);
-  for (char c : utf8) {
+  out.reserve(cp437.size() + 16);
+  for (char c : cp437) {
     switch (c) {
       case '&':
         out += "&amp;";
@@ -71,6 +71,10 @@ std::string html_text(std::string_view cp437) {
   return out;
 }
 
+}  // namespace
+
+std::string html_text(std::string_view cp437) { return dos::cp437_to_utf8(escaped(cp437)); }
+
 std::vector<HtmlPage> all_files_html(const std::vector<AllFilesArea>& areas,
                                      const AllFilesOptions& opt) {
   std::vector<HtmlPage> pages;
@@ -78,7 +82,7 @@ std::vector<HtmlPage> all_files_html(const std::vector<AllFilesArea>& areas,
   int total = 0;
   for (size_t i = 0; i < areas.size(); ++i) {
     const AllFilesArea& a = areas[i];
-    const std::string name = html_text(trimmed(a.name));
+    const std::string name = escaped(trimmed(a.name));
     const FbbsListing listing = parse_fbbs(a.listing);
     std::string body;
     int files = 0, fresh = 0;
@@ -90,14 +94,14 @@ std::vector<HtmlPage> all_files_html(const std::vector<AllFilesArea>& areas,
         fresh += is_new;
         const bool offline = e.flag == '*';
         body += offline ? "<tr class=\"offline\">" : "<tr>";
-        body += "<td>" + html_text(trimmed(e.name));
+        body += "<td>" + escaped(trimmed(e.name));
         if (is_new) body += " <span class=\"new\">new</span>";
         if (offline) body += " (offline)";
-        body += "</td><td class=\"size\">" + html_text(trimmed(e.size)) + "</td>";
-        body += "<td class=\"date\">" + html_text(trimmed(e.ul_date)) + "</td>";
+        body += "</td><td class=\"size\">" + escaped(trimmed(e.size)) + "</td>";
+        body += "<td class=\"date\">" + escaped(trimmed(e.ul_date)) + "</td>";
         std::string desc = e.desc;
         if (!e.more.empty()) desc += " " + e.more;
-        body += "<td class=\"desc\">" + html_text(trimmed(desc)) + "</td></tr>\n";
+        body += "<td class=\"desc\">" + escaped(trimmed(desc)) + "</td></tr>\n";
       }
     total += files;
     std::string page = page_head(name);
@@ -118,10 +122,11 @@ std::vector<HtmlPage> all_files_html(const std::vector<AllFilesArea>& areas,
   }
   std::string index = page_head("File areas");
   index += "<h1>File areas</h1>\n<p>" + std::to_string(areas.size()) + " areas, " +
-           std::to_string(total) + " files, listed on " + html_text(opt.date) + "</p>\n";
+           std::to_string(total) + " files, listed on " + escaped(opt.date) + "</p>\n";
   index += "<table>\n<thead><tr><th>Area</th><th>Files</th><th>New</th></tr></thead>\n<tbody>\n" +
            rows + "</tbody>\n</table>\n</body>\n</html>\n";
   pages.insert(pages.begin(), {"index.html", std::move(index)});
+  for (HtmlPage& p : pages) p.text = dos::cp437_to_utf8(p.text);
   return pages;
 }
 
