@@ -51,9 +51,11 @@ enum class Applied { Declined, Failed, Done };
 Applied apply(const BullPaths& paths, const BulletinTwins& t, size_t i, BulletinEdit edit) {
   TwinRule rule = TwinRule::Refuse;
   if (t.colour_exists && !t.twins_match()) {
-    if (ask("\n " + path_for_question(paths.cbs, 40) +
-            " holds other bulletins:\n make it anew from " + path_for_question(paths.bbs, 30) +
-            " (its colours are lost)") != 'Y')
+    kit::Window w = open_question({2, 3, 7, 76, kit::Border::Single, 0x3F, 0x3F});
+    w.puts("\n " + path_for_question(paths.cbs, 60) + " holds other bulletins");
+    w.puts("\n than " + path_for_question(paths.bbs, 60) + ".");
+    if (close_yes_no(w, "\n Make it anew from the plain file (its own colours are lost)", 'N') !=
+        'Y')
       return Applied::Declined;
     rule = TwinRule::Remake;
   }

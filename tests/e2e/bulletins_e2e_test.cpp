@@ -151,7 +151,7 @@ TEST_F(BulletinsE2E, ManageDeletesAndMovesInBothTwins) {
   ASSERT_TRUE(s.wait_gone("Bulletins in C:")) << s.dump();
 }
 
-TEST_F(BulletinsE2E, AMissingTwinIsMadeWithTheChange) {
+TEST_F(BulletinsE2E, AMissingTwinOrOneOfOtherBulletinsIsMadeAnew) {
   auto& s = *session_;
   fs::remove(cbs());
   open_manage();
@@ -159,6 +159,22 @@ TEST_F(BulletinsE2E, AMissingTwinIsMadeWithTheChange) {
   ASSERT_TRUE(s.wait_for("was made from the plain file")) << s.dump();
   std::swap(list_[0], list_[1]);
   expect_files("Move Down with the twin missing");
+
+  // A twin that holds other bulletins is made anew only after its question.
+  std::vector<Bulletin> fewer(list_.begin() + 1, list_.end());
+  std::ofstream(cbs(), std::ios::binary) << files_of(fewer).second;
+  const std::string other = read_bytes(cbs());
+  s.send_keys({"u"});
+  ASSERT_TRUE(s.wait_for("Make it anew from the plain file (its own colours are lost)?"))
+      << s.dump();
+  s.send_keys({"n"});
+  ASSERT_TRUE(s.wait_gone("Make it anew")) << s.dump();
+  EXPECT_EQ(read_bytes(cbs()), other);
+  s.send_keys({"u"});
+  ASSERT_TRUE(s.wait_for("holds other bulletins")) << s.dump();
+  s.send_keys({"y"});
+  std::swap(list_[0], list_[1]);
+  expect_files("Move Up with a twin of other bulletins made anew");
 }
 
 // The batch commands as cron runs them: `env -i` with only the board's variables.
