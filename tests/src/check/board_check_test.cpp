@@ -172,6 +172,16 @@ TEST_F(BoardCheck, EachPlantedFaultIsReportedOnce) {
                     "   SUBJECT: one more\r\n" + read_file(gt / "GTBULLET.BBS"));
        }},
       {"message-no-text", [&] { fs::remove(board.netmail / "GTMSGS" / "00002.MSG"); }},
+      {"message-no-text",  // the bundle style: message 12 is slot 1 of 00002.MES
+       [&] {
+         const fs::path bundle = board.gt / "MSGS" / "LOCAL" / "GTMSGS" / "00002.MES";
+         const std::string bytes = read_file(bundle);
+         write_file(bundle, bytes.substr(0, bytes.find("\x18SOM1")));
+       }},
+      {"message-past-last",
+       [&] {
+         write_file(board.gt / "MSGS" / "LOCAL" / "GTMSGS" / "00003.MES", "\x18SOM0\r\nlate\r\n");
+       }},
       {"message-past-last",
        [&] { write_file(board.netmail / "GTMSGS" / "00009.MSG", "late\r\n"); }},
       {"user-partial-record",
