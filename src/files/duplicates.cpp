@@ -214,10 +214,11 @@ DuplicatesFound find_duplicates(const std::vector<DupArea>& areas, CrcCache& cac
     }
     for (const auto& [crc, same] : by_crc) {
       if (same.size() < 2) continue;
-      // Copies under one name are told as that name's group already.
-      const bool one_name = std::all_of(same.begin(), same.end(), [&](size_t i) {
-        return seen[i].file.name == seen[same.front()].file.name;
-      });
+      // Copies under one name are told as that name's group already. (A lambda takes the
+      // group by a name of its own: clang 14 cannot capture a structured binding.)
+      const std::string& first_name = seen[same.front()].file.name;
+      const bool one_name = std::all_of(same.begin(), same.end(),
+                                        [&](size_t i) { return seen[i].file.name == first_name; });
       if (one_name) continue;
       DuplicateGroup g;
       g.kind = DuplicateGroup::Kind::SameContent;
