@@ -77,8 +77,9 @@ EchoList parse_echolist(std::string_view bytes) {
       return;
     }
     order.push_back(static_cast<uint64_t>(number) << 32 | found.size());
-    // The reference starts the line: only trailing blanks go.
-    found.push_back(dos::trim_right(l.text.substr(0, 38)));
+    // The reference starts the line: only trailing blanks go. The list shows what follows
+    // the description too (the hub, the feed), as far as the screen holds it.
+    found.push_back(dos::trim_right(l.text.substr(0, kEchoShownWidth)));
     text_bytes += found.back().size();
   });
   std::sort(order.begin(), order.end());
@@ -121,7 +122,7 @@ void mark_echo(EchoList& list, std::string_view line, size_t& hint) {
 ChosenEcho chosen_echo(std::string_view text) {
   ChosenEcho c;
   c.ref = std::string(text.substr(0, 7));
-  c.mdirtxt = std::string(text.substr(0, 38));
+  c.mdirtxt = std::string(dos::trim_right(text.substr(0, 38)));
   std::string d = text.size() > 9 ? std::string(text.substr(9, 29)) : std::string();
   d.erase(d.find_last_not_of(' ') + 1);
   c.disttxt = d;

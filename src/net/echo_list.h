@@ -15,8 +15,12 @@ namespace orv {
 // The first entry of the echo list: typing an echo by hand.
 inline constexpr std::string_view kNotInEcholist = " NOT IN ECHOLIST";
 
-// The echo list, sorted by reference. Echo i has its text (the line cut to 38 characters,
-// blanks removed at both ends) and a mark: whether it is on the system, that is, whether
+// The characters of an echo line the list shows: with its marker and the picker's border and
+// margins, the width of the screen. Only the first 38 count for the chosen echo.
+inline constexpr size_t kEchoShownWidth = 74;
+
+// The echo list, sorted by reference. Echo i has its text (the line cut to kEchoShownWidth
+// characters, blanks removed at both ends) and a mark: whether it is on the system, that is, whether
 // its reference starts a distribution line. The texts are kept one after another in one
 // string, so that a list of thousands of echoes is a handful of allocations.
 struct EchoList {

@@ -53,11 +53,19 @@ TEST(EchoList, ReadSortMarkTest) {
   std::vector<std::string> dist = {"   e02/005,14 -> C:\\ECHO\\E02005 , BBS", "   E01/003 -> SKIP",
                                    "", "END"};
   mark_echoes(list, dist);
-  EXPECT_THAT(list.picker_lines(), ElementsAre(" NOT IN ECHOLIST", " E01/001  PASCAL PROGRAMMING",
-                                               "*E01/003  ASSEMBLY LANGUAGE",
-                                               "*E02/005  BBS SYSOPS", " E05/010  WEATHER WATCH"));
-  // The entry is the line cut at 38 characters, with trailing blanks gone.
-  EXPECT_EQ(list.text(0), "E01/001  PASCAL PROGRAMMING");
+  // The list shows the whole line, hub and feed too; the chosen echo takes its first 38
+  // characters, with trailing blanks gone.
+  EXPECT_THAT(list.picker_lines(),
+              ElementsAre(" NOT IN ECHOLIST",
+                          " " + echo_line("E01/001", "PASCAL PROGRAMMING", "250/401 DAILY"),
+                          "*" + echo_line("E01/003", "ASSEMBLY LANGUAGE", "250/401 DAILY"),
+                          "*" + echo_line("E02/005", "BBS SYSOPS", "250/402 DAILY"),
+                          " " + echo_line("E05/010", "WEATHER WATCH", "250/402 DAILY")));
+  EXPECT_EQ(list.text(0), echo_line("E01/001", "PASCAL PROGRAMMING", "250/401 DAILY"));
+  EXPECT_EQ(chosen_echo(list.text(0)).mdirtxt, "E01/001  PASCAL PROGRAMMING");
+  // A line longer than the screen holds is cut where the list window ends.
+  const std::string wide = echo_line("E07/007", "WIDE", std::string(60, 'w'));
+  EXPECT_EQ(parse_echolist(wide + "\r\n").text(0), wide.substr(0, kEchoShownWidth));
   EXPECT_EQ(list.size(), 4u);
 }
 
@@ -80,9 +88,10 @@ TEST(EchoList, OrderAndMarksOfManyEchoesTest) {
   int marked = 0;
   for (size_t i = 0; i < list.size(); ++i) marked += list.marked(i);
   EXPECT_EQ(marked, 2501);
-  EXPECT_TRUE(list.marked(0) && list.marked(1));           // both E00/000 entries
-  EXPECT_EQ(list.text(1), "E00/000  SECOND OF THE SAME");  // in file order
-  EXPECT_EQ(list.text(4999), "E04/998  ECHO 4998");
+  EXPECT_TRUE(list.marked(0) && list.marked(1));  // both E00/000 entries
+  EXPECT_EQ(list.text(1),
+            echo_line("E00/000", "SECOND OF THE SAME", "250/401 DAILY"));  // file order
+  EXPECT_EQ(list.text(4999), echo_line("E04/998", "ECHO 4998", "250/401 DAILY"));
   EXPECT_EQ(list.picker_lines().size(), 5002u);
   // Marking from a section in ascending order gives the same marks.
   EchoList again = parse_echolist(bytes);

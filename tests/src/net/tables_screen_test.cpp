@@ -86,15 +86,16 @@ TEST_F(TablesScreen, EchoListWindowMarksAndChoice) {
   // The message window says how many lines were passed over.
   EXPECT_TRUE(shows(message, "Reading EchoList - Please Wait ...")) << text(message, 3, 10, 60);
   EXPECT_TRUE(shows(message, "1 echo line passed over: not E##/###"));
-  // Three entries, the widest 28 wide: rows 4 to 8, columns 26 to 56, double line in 0x7E.
-  EXPECT_EQ(list.get(4, 26).ch, 0xC9);
-  EXPECT_EQ(list.get(8, 56).ch, 0xBC);
-  EXPECT_EQ(list.get(4, 26).attr, 0x7E);
-  EXPECT_EQ(text(list, 5, 27, 55), " NOT IN ECHOLIST             ");
-  EXPECT_EQ(text(list, 6, 27, 55), "*E01/001  PASCAL PROGRAMMING ");
-  EXPECT_EQ(text(list, 7, 27, 55), " E05/010  WEATHER WATCH      ");
-  EXPECT_EQ(list.get(5, 28).attr, 0x1F);  // the current entry
-  EXPECT_EQ(list.get(6, 28).attr, 0x7F);
+  // Three entries, the widest 53 wide (the whole line, hub and feed too): rows 4 to 8,
+  // columns 13 to 68, double line in 0x7E.
+  EXPECT_EQ(list.get(4, 13).ch, 0xC9);
+  EXPECT_EQ(list.get(8, 68).ch, 0xBC);
+  EXPECT_EQ(list.get(4, 13).attr, 0x7E);
+  EXPECT_EQ(text(list, 5, 14, 67), " NOT IN ECHOLIST" + std::string(38, ' '));
+  EXPECT_EQ(text(list, 6, 14, 67), "*E01/001  PASCAL PROGRAMMING            250/401 DAILY ");
+  EXPECT_EQ(text(list, 7, 14, 67), " E05/010  WEATHER WATCH                 250/401 DAILY ");
+  EXPECT_EQ(list.get(5, 15).attr, 0x1F);  // the current entry
+  EXPECT_EQ(list.get(6, 15).attr, 0x7F);
   EXPECT_FALSE(shows(list, "NO REFERENCE"));
 }
 
