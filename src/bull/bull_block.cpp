@@ -69,15 +69,17 @@ bool read_pattern(std::string_view s, size_t& at, std::string_view pattern) {
   return true;
 }
 
-// The date of a date line, plain or colour: blanks to column 60 (fewer for a date longer
-// than 16), the Date sequence in a colour line, then the date right-aligned to column 76.
-bool read_date(std::string_view line, std::string& date) {
+// The date of a date line: blanks to column 60 (fewer for a date longer than 16), in a
+// colour line the Date sequence, then the date right-aligned to column 76. In a plain line
+// the blanks of a short date's field are the field's own.
+bool read_date(std::string_view line, bool colour, std::string& date) {
   size_t lead = std::min(line.find_first_not_of(' '), line.size());  // all blank: no date
-  size_t field_at = sequence_end(line, lead);
-  if (field_at == std::string_view::npos) {
-    // Plain: the blanks of a short date's field are the field's own.
-    lead = std::min(lead, kDateCol);
-    field_at = lead;
+  size_t field_at = lead;
+  if (colour) {
+    field_at = sequence_end(line, lead);
+    if (field_at == std::string_view::npos) return false;
+  } else {
+    lead = field_at = std::min(lead, kDateCol);
   }
   if (lead > kDateCol || lead < kDateEnd - kLongestDate) return false;
   std::string_view field = line.substr(field_at);
@@ -110,7 +112,7 @@ std::optional<BullHeading> plain_heading_at(const std::vector<std::string>& l, s
   h.version =
       head.substr(kHeadingStart.size(), head.size() - kHeadingStart.size() - kHeadingEnd.size());
   const std::string& date = l[i + 3];
-  if (date.size() != kDateEnd || !read_date(date, h.date)) return std::nullopt;
+  if (date.size() != kDateEnd || !read_date(date, false, h.date)) return std::nullopt;
   const std::string& subj = l[i + 4];
   if (subj.size() < kTimeCol || !subj.starts_with("   SUBJECT: ") ||
       !read_subject_time(std::string_view(subj).substr(kSubjectCol), false, h))
@@ -135,7 +137,7 @@ std::optional<BullHeading> colour_heading_at(const std::vector<std::string>& l, 
       sequence_end(middle, esc) != middle.size())
     return std::nullopt;
   h.version = std::string(middle.substr(0, esc - 1));
-  if (!read_date(l[i + 3], h.date)) return std::nullopt;
+  if (!read_date(l[i + 3], true, h.date)) return std::nullopt;
   std::string_view subj = l[i + 4];
   at = 0;
   if (!read_pattern(subj, at, "   \x1bSUBJECT: \x1b") ||

@@ -38,6 +38,7 @@ TEST(BullList, HeadingsReadBackFromBothBlocks) {
       {"V1.11", "September 30, 2026", std::string(40, 'S'), "23:59:59"},
       {kVersion, "May 1, 2020", "  blanks around  ", "00:00:00"},
       {kVersion, "", "No date", ""},
+      {kVersion, "\x1b[5mMay 1, 2020", "A date that holds a sequence", "10:00:00"},
   };
   for (const BullHeading& h : cases) {
     SCOPED_TRACE(h.subject);
