@@ -189,4 +189,48 @@ TEST_F(NetTablesE2E, AddFromTheEchoListThenDeleteIt) {
                fs::exists(board_.host_file("GMGQ.ORV")));
 }
 
+TEST_F(NetTablesE2E, TypeToFindThenTheWaitingBatchSeenAndCancelled) {
+  auto& s = *session_;
+  const fs::path ctl = board_.netmail / "MESSAGE.CTL";
+  const size_t records = read_bytes(ctl).size() / 128;
+  // Typing the start of a reference moves the bar to it; Esc leaves the list.
+  netmail("A");
+  ASSERT_TRUE(s.wait_for("NOT IN ECHOLIST")) << s.dump();
+  // The bar is not seen in the text of the screen: Enter chooses the echo it is on, and the
+  // form names it.
+  s.send_keys({"E", "0", "4", "Enter"});
+  ASSERT_TRUE(s.wait_for("250/403 -> Sponsor")) << s.dump();  // E04/002's two offers
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for("[ New Echo Data ]")) << s.dump();
+  EXPECT_TRUE(s.wait_for("E04/002")) << s.dump();
+  s.send_keys({"Escape"});
+  ASSERT_TRUE(s.wait_gone("[ New Echo Data ]")) << s.dump();
+
+  // A deletion queues a GQ request; the batch screen shows it, and cancelling removes it.
+  netmail("D");
+  ASSERT_TRUE(s.wait_for("E01/002     -> SKIP")) << s.dump();
+  s.send_keys({"Down", "Enter"});
+  ASSERT_TRUE(s.wait_for("[ Delete Echo Data ]")) << s.dump();
+  s.send_keys({"C-j"});
+  ASSERT_TRUE(s.wait_for("Is this information correct (P = preview first)")) << s.dump();
+  s.send_keys({"y"});
+  ASSERT_TRUE(s.wait_for("E01/001,7  -> C:\\ECHO\\E01001")) << s.dump();  // the list again
+  s.send_keys({"Escape"});
+  ASSERT_TRUE(s.wait_for("records dropped")) << s.dump();
+  s.send_keys({"Space"});
+  ASSERT_TRUE(s.wait_gone("records dropped")) << s.dump();
+  ASSERT_TRUE(fs::exists(board_.host_file("GMGQ.ORV")));
+
+  netmail("R");
+  ASSERT_TRUE(s.wait_for("Waiting for hub 250/401")) << s.dump();
+  EXPECT_TRUE(s.wait_for(".GQ E01/002")) << s.dump();
+  s.send_keys({"c"});
+  ASSERT_TRUE(s.wait_for("Cancel the batch: its 1 request for 250/401")) << s.dump();
+  s.send_keys({"y"});
+  ASSERT_TRUE(s.wait_for("was cancelled")) << s.dump();
+  s.send_keys({"Space"});
+  EXPECT_TRUE(e2e::eventually([&] { return !fs::exists(board_.host_file("GMGQ.ORV")); }));
+  EXPECT_EQ(read_bytes(ctl).size() / 128, records);  // nothing was sent
+}
+
 }  // namespace
