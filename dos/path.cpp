@@ -383,9 +383,11 @@ bool change_dir(std::string_view path) {
 
 namespace {
 detail::ResolveOverlay resolve_overlay = nullptr;
+detail::ResolveOverlay preview_overlay = nullptr;
 }  // namespace
 
 void detail::set_resolve_overlay(ResolveOverlay overlay) { resolve_overlay = overlay; }
+void detail::set_preview_overlay(ResolveOverlay overlay) { preview_overlay = overlay; }
 
 std::optional<std::string> resolve_in_place(std::string_view path) {
   Parsed p = parse(path);
@@ -395,6 +397,8 @@ std::optional<std::string> resolve_in_place(std::string_view path) {
 
 std::optional<std::string> resolve(std::string_view path) {
   std::optional<std::string> linux_path = resolve_in_place(path);
+  if (linux_path && preview_overlay)
+    if (std::optional<std::string> shown = preview_overlay(*linux_path)) return shown;
   if (linux_path && resolve_overlay)
     if (std::optional<std::string> staged = resolve_overlay(*linux_path)) return staged;
   return linux_path;

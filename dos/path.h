@@ -68,6 +68,10 @@ namespace detail {
 // the path itself. Null when no change set is open.
 using ResolveOverlay = std::optional<std::string> (*)(const std::string& linux_path);
 void set_resolve_overlay(ResolveOverlay overlay);
+// The same for a replacement preview (replace.h): what it would have written, read in place
+// of the file, so that a command previewed step by step builds on its own earlier steps. It
+// is asked before the change set's.
+void set_preview_overlay(ResolveOverlay overlay);
 }  // namespace detail
 
 }  // namespace dos

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/ascii.h"
 #include "dos/backup.h"
 #include "dos/board_lock.h"
 #include "dos/change_set.h"
@@ -166,7 +167,7 @@ bool in_temp_dir(const std::string& path) {
 }
 
 // Hands the finished temporary file to the preview instead of putting it in place.
-ReplaceResult preview(std::string_view target, const Plan& p) {
+ReplaceResult preview(std::string_view target, Plan& p) {
   PendingChange c;
   c.target = p.given;
   c.linux_path = p.target;
@@ -177,7 +178,11 @@ ReplaceResult preview(std::string_view target, const Plan& p) {
   if (read_all(p.target, before)) c.before = std::move(before);
   ReplaceResult r;
   r.set_changed(c.changes());
-  active_preview->record(std::move(c));
+  // The finished temporary file in TMP stays as what later reads of the target see.
+  std::optional<TempFile> shown = std::move(p.temp);
+  p.temp.reset();
+  shown->close();
+  active_preview->record(std::move(c), std::move(shown));
   return r;
 }
 
@@ -255,18 +260,43 @@ ReplaceResult replace_with(std::string_view target, Fill fill,
 
 }  // namespace
 
-ReplacePreview::ReplacePreview() : outer_(active_preview) { active_preview = this; }
-ReplacePreview::~ReplacePreview() { active_preview = outer_; }
+namespace {
+std::optional<std::string> previewed(const std::string& linux_path) {
+  return active_preview ? active_preview->shown_path(linux_path) : std::nullopt;
+}
+}  // namespace
+
+ReplacePreview::ReplacePreview() : outer_(active_preview) {
+  active_preview = this;
+  detail::set_preview_overlay(previewed);
+}
+ReplacePreview::~ReplacePreview() {
+  active_preview = outer_;
+  if (!outer_) detail::set_preview_overlay(nullptr);
+}
 bool ReplacePreview::active() { return active_preview != nullptr; }
 
-void ReplacePreview::record(PendingChange change) {
-  for (PendingChange& c : changes_) {
-    if (c.linux_path == change.linux_path) {
-      c.after = std::move(change.after);
+void ReplacePreview::record(PendingChange change, std::optional<TempFile> shown) {
+  for (size_t i = 0; i < changes_.size(); ++i) {
+    if (changes_[i].linux_path == change.linux_path) {
+      changes_[i].after = std::move(change.after);
+      if (shown) shown_[i] = std::move(shown);
       return;
     }
   }
   changes_.push_back(std::move(change));
+  shown_.push_back(std::move(shown));
+}
+
+std::optional<std::string> ReplacePreview::shown_path(const std::string& linux_path) const {
+  const std::optional<TempFile>* found = nullptr;
+  for (size_t i = 0; i < changes_.size() && !found; ++i)
+    if (changes_[i].linux_path == linux_path) found = &shown_[i];
+  // A new file may be named in another case before it exists.
+  for (size_t i = 0; i < changes_.size() && !found; ++i)
+    if (!changes_[i].before && iequal(changes_[i].linux_path, linux_path)) found = &shown_[i];
+  if (!found || !*found) return std::nullopt;
+  return (*found)->path();
 }
 
 std::vector<PendingChange> ReplacePreview::differing() const {

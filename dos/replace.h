@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "dos/tempfile.h"
 #include "dos/textfile.h"
 
 namespace dos {
@@ -86,6 +87,10 @@ struct PendingChange {
 // one) into a PendingChange: nothing is written, no temporary file is made beside a target,
 // and each replacement reports success unless it would fail before writing (a missing drive,
 // a read-only target). A file replaced twice holds its first `before` and its last `after`.
+// Meanwhile a path that resolves to a replaced file (dos::resolve, so read_all, exists,
+// RecordFile and the rest) reads what the preview holds for it, a file of its own in TMP, as
+// in a real run it would read the file written: a second message numbers itself after the
+// first, a second step builds on the first.
 class ReplacePreview {
  public:
   ReplacePreview();
@@ -96,12 +101,16 @@ class ReplacePreview {
   const std::vector<PendingChange>& changes() const { return changes_; }
   // Only the changes whose content differs.
   std::vector<PendingChange> differing() const;
-  void record(PendingChange change);
+  // `shown` (when given) holds the change's `after`, read in place of the file from now on.
+  void record(PendingChange change, std::optional<TempFile> shown = std::nullopt);
+  // The file read in place of the Linux path `linux_path`, if the preview holds one.
+  std::optional<std::string> shown_path(const std::string& linux_path) const;
   // Whether a preview is alive now (replacements then change nothing).
   static bool active();
 
  private:
   std::vector<PendingChange> changes_;
+  std::vector<std::optional<TempFile>> shown_;  // beside changes_, one for each
   ReplacePreview* outer_ = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include <regex>
 
 #include "dos/backup.h"
+#include "dos/fileops.h"
 #include "dos/find.h"
 #include "dos/path.h"
 #include "dos/signals.h"
@@ -318,6 +319,34 @@ TEST_F(ReplaceTest, ACopyPutBackWhereTheFileIsGoneTakesTheCopysMode) {
 }  // namespace
 
 namespace {
+
+// Within a preview, what it would have written is what is read: a file replaced twice builds
+// on its first new version, a file made new exists; the disk keeps its bytes, and once the
+// preview ends the reads see the disk again and TMP holds nothing of it.
+TEST_F(ReplaceTest, APreviewReadsWhatItWouldHaveWritten) {
+  dostest::EnvVar tmp("TMP", t.path("tmp"));
+  t.dir("tmp");
+  std::vector<dos::PendingChange> changes;
+  {
+    dos::ReplacePreview preview;
+    ASSERT_TRUE(dos::replace_file_bytes("C:\\GT\\FILES.BBS", "one\r\n"));
+    std::string now;
+    ASSERT_TRUE(dos::read_all("C:\\GT\\FILES.BBS", now));
+    ASSERT_TRUE(dos::replace_file_bytes("C:\\GT\\FILES.BBS", now + "two\r\n"));
+    ASSERT_TRUE(dos::replace_file_bytes("C:\\GT\\NEW.TXT", "new\r\n"));
+    EXPECT_TRUE(dos::exists("C:\\GT\\NEW.TXT"));
+    EXPECT_TRUE(dos::exists("C:\\GT\\new.txt"));
+    changes = preview.differing();
+  }
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[0].before, old_bytes);
+  EXPECT_EQ(changes[0].after, "one\r\ntwo\r\n");
+  EXPECT_EQ(changes[1].before, std::nullopt);
+  EXPECT_EQ(t.read("c/Gt/Files.Bbs"), old_bytes);
+  EXPECT_FALSE(dos::exists("C:\\GT\\NEW.TXT"));
+  EXPECT_EQ(t.list("c/Gt"), std::vector<std::string>{"Files.Bbs"});
+  EXPECT_EQ(t.list("tmp"), std::vector<std::string>{});
+}
 
 // Only host files get a backup copy: a work file of the program's own in TMP (an edit put
 // back into it) does not.

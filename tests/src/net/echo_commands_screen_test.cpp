@@ -723,6 +723,44 @@ TEST_F(EchoCommands, PreviewShowsEveryFileTheChangeWouldWriteAndWritesOnYes) {
   unsetenv("PAGER");
 }
 
+TEST_F(EchoCommands, PreviewShowsEachLagMessageAsTheWriteNumbersIt) {
+  // E01/003 from the echo list through 250/401, with two nodes that lag behind: the preview
+  // holds both message texts and both records, numbered as the write numbers them, and the
+  // question counts every file, so that what is shown is what "Write these changes" writes.
+  const fs::path kept = scratch.path() / "diff.txt";
+  orvtest::write_script(board.drive_c / "BIN" / "page", "cat > '" + kept.string() + "'\n");
+  setenv("PAGER", "C:\\BIN\\PAGE", 1);
+  write_file(board.gt / "ECHOLIST.BBS", echolist);
+  orv::settings().myNetNode = "250/400";  // as the board's GT.CNF: 250/401 is a hub
+  orv::host_paths() =
+      orv::make_host_paths("C:\\GT", {"C:\\GT\\BBS", "C:\\GT\\DD"}, orv::settings());
+  const fs::path ctl = board.netmail / "MESSAGE.CTL";
+  const size_t records = read_file(ctl).size() / 128;
+  kit::Screen lags, asked;
+  term.keys({keys::Down, keys::Down, keys::Down, keys::Enter});  // the echo list: E01/003
+  term.key(keys::Enter);                                         // 250/401
+  term.key(keys::CtrlEnter).key(ch('p'));
+  capture(lags);
+  term.key(ch('y'));      // the lag list
+  term.key(keys::Enter);  // the pager's end
+  capture(asked);
+  term.key(ch('n'));  // Write these changes
+  orv::add_echo();
+  unsetenv("PAGER");
+  EXPECT_TRUE(term.script_done());
+  const std::string diff = read_file(kept);
+  const std::string first = std::to_string(records + 1), second = std::to_string(records + 2);
+  for (const std::string& n : {first, second}) {
+    SCOPED_TRACE(n);
+    EXPECT_THAT(diff, HasSubstr("+message " + n + " to Sysop: E01/003 saving"));
+    EXPECT_THAT(diff, HasSubstr(std::string(5 - n.size(), '0') + n + ".MSG"));
+  }
+  EXPECT_TRUE(shows(asked, "Write these changes (7 files)"));
+  EXPECT_EQ(read_file(ctl).size() / 128, records);
+  EXPECT_TRUE(shows(lags, "250/402 E01/003 saving")) << lags.row_text(5);
+  EXPECT_TRUE(shows(lags, "250/403 E01/003 saving")) << lags.row_text(6);
+}
+
 TEST_F(EchoCommands, EscAtTheNewHubQuestionChangesNothing) {
   const std::string tables = gt("ROUTING.BBS") + gt("DISTRIB.BBS") + gt("GTMDIR.BBS") +
                              gt("INBOUND.BBS") + gt("OUTBOUND.BBS");
