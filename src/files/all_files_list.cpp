@@ -43,6 +43,21 @@ int count_entries(const AllFilesSource& s, const AllFilesOptions& opt) {
   return files;
 }
 
+// Writes `bytes` to `target` unless it holds them already: a run that changes nothing
+// leaves the files, their times and the web server's caches alone. False with the reason.
+bool write_changed(const std::string& target, const std::string& bytes, AllFilesWritten& w,
+                   std::string& error) {
+  w.files.push_back(target);
+  if (std::string present; dos::read_all(target, present) && present == bytes) return true;
+  dos::ReplaceResult r = dos::replace_file_bytes(target, bytes);
+  if (!r) {
+    error = r.error().empty() ? "cannot write " + target : r.error();
+    return false;
+  }
+  w.changed = w.changed || r.changed();
+  return true;
+}
+
 // Puts every staged write in place; the failure's text names the state of the files.
 std::optional<std::string> commit(dos::ChangeSet& change) {
   const dos::ChangeOutcome done = change.commit();
@@ -104,13 +119,10 @@ dos::Result<AllFilesWritten, std::string> write_all_files_list(const AllFilesSou
   w.areas = static_cast<int>(source.areas.size());
   w.entries = count_entries(source, opt);
   dos::ChangeSet change;
-  for (const auto& [target, content] :
-       {std::pair{&t->plain, &bytes.plain}, std::pair{&t->colour, &bytes.colour}}) {
-    dos::ReplaceResult r = dos::replace_file_bytes(*target, *content);
-    if (!r) return dos::Failed{r.error().empty() ? "cannot write " + *target : r.error()};
-    w.changed = w.changed || r.changed();
-    w.files.push_back(*target);
-  }
+  std::string error;
+  if (!write_changed(t->plain, bytes.plain, w, error) ||
+      !write_changed(t->colour, bytes.colour, w, error))
+    return dos::Failed{error};
   if (std::optional<std::string> failed = commit(change)) return dos::Failed{*failed};
   return w;
 }
@@ -134,13 +146,10 @@ dos::Result<AllFilesWritten, std::string> write_all_files_html(const AllFilesSou
   w.areas = static_cast<int>(source.areas.size());
   w.entries = count_entries(source, opt);
   dos::ChangeSet change;
-  for (const HtmlPage& page : all_files_html(source.areas, opt)) {
-    const std::string target = (where / page.name).string();
-    dos::ReplaceResult r = dos::replace_file_bytes(target, page.text);
-    if (!r) return dos::Failed{r.error().empty() ? "cannot write " + target : r.error()};
-    w.changed = w.changed || r.changed();
-    w.files.push_back(target);
-  }
+  std::string error;
+  for (const HtmlPage& page : all_files_html(source.areas, opt))
+    if (!write_changed((where / page.name).string(), page.text, w, error))
+      return dos::Failed{error};
   if (std::optional<std::string> failed = commit(change)) return dos::Failed{*failed};
   return w;
 }

@@ -148,10 +148,15 @@ TEST_F(UpkeepBatch, AllFilesDryRunShowsWhatTheRunWritesByteForByte) {
       ASSERT_EQ(shown.count(key), 1u) << d.out;
       EXPECT_EQ(shown.at(key), shown_lines(orvtest::read_file(written), c.cp437));
     }
-    // Run again, nothing has changed: nothing is written, nothing said.
+    // Run again, nothing has changed: nothing is written (the files keep their times),
+    // nothing said.
+    std::vector<fs::file_time_type> times;
+    for (const std::string& name : c.names) times.push_back(fs::last_write_time(c.dir / name));
     Printed again = batch(c.words);
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.out, "");
+    for (size_t i = 0; i < c.names.size(); ++i)
+      EXPECT_EQ(fs::last_write_time(c.dir / c.names[i]), times[i]) << c.names[i];
   }
   const std::string plain = orvtest::read_file(board.dd / "ALLFILES.BBS");
   EXPECT_THAT(plain, HasSubstr("\r\n Games (4 files, 1 new)\r\n"));
