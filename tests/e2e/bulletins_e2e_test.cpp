@@ -124,7 +124,7 @@ TEST_F(BulletinsE2E, ManageDeletesAndMovesInBothTwins) {
   auto& s = *session_;
   open_manage();
   ASSERT_TRUE(s.wait_for("[ 200 Bulletins in")) << s.dump();
-  EXPECT_THAT(s.text(), HasSubstr("   1  March 1, 2026       10:10:00  Bulletin 200"));
+  ASSERT_TRUE(s.wait_for("   1  March 1, 2026       10:10:00  Bulletin 200")) << s.dump();
 
   // Delete the second, after its question.
   s.send_keys({"Down", "Delete"});
