@@ -17,6 +17,14 @@
 namespace orv {
 namespace {
 
+// The forms' number fields (keep, age, start) hold five digits.
+constexpr size_t kFormDigits = 5;
+
+// A value for one of the forms' number fields: one number of at most their five digits.
+bool form_number(std::string_view text) {
+  return whole_number(text) && dos::trim(text).size() <= kFormDigits;
+}
+
 // The value of a number option (its finish checked it), else the setting; empty (with the
 // reason in `error`) when the setting is not one number, which DELREN would take for another
 // ("1 0" is 1, "" is 0).
@@ -83,16 +91,17 @@ int per_message_area(const BatchArgs& a, std::FILE* out, std::FILE* err,
 
 bool finish_purge_messages(BatchArgs& a, std::string& error) {
   for (const char* name : {"keep", "age"})
-    if (const BatchOptionValue* v = a.option(name); v && !whole_number(v->text)) {
-      error = "--" + std::string(name) + "=" + v->text + ": give a number (digits only)";
+    if (const BatchOptionValue* v = a.option(name); v && !form_number(v->text)) {
+      error =
+          "--" + std::string(name) + "=" + v->text + ": give a number (digits only, at most five)";
       return false;
     }
   return true;
 }
 
 bool finish_renumber_messages(BatchArgs& a, std::string& error) {
-  if (const BatchOptionValue* v = a.option("start"); v && !whole_number(v->text)) {
-    error = "--start=" + v->text + ": give a number (digits only)";
+  if (const BatchOptionValue* v = a.option("start"); v && !form_number(v->text)) {
+    error = "--start=" + v->text + ": give a number (digits only, at most five)";
     return false;
   }
   return true;

@@ -137,7 +137,9 @@ TEST_F(BatchMessages, FailuresAreToldAndEndWithStatusOne) {
   Printed u = batch({"purge-messages", "99"});
   EXPECT_EQ(u.status, 2);
   EXPECT_THAT(u.err, HasSubstr("no message area 99 in GTMDIR.BBS"));
-  for (const char* bad : {"--keep=1 0", "--age=", "--start=x1"}) {
+  // The form's fields hold five digits: a longer value is none DELREN is given on the screen.
+  for (const char* bad :
+       {"--keep=1 0", "--age=", "--start=x1", "--keep=123456", "--start=123456"}) {
     std::string error;
     const char* word =
         std::string_view(bad).starts_with("--start") ? "renumber-messages" : "purge-messages";
