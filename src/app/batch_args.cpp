@@ -289,8 +289,9 @@ std::string batch_usage(BatchTable table) {
          "Exit status: 0 all done, 1 something failed (the rest was still done), 2 usage,\n"
          "4 GTPATH not set, 5 GT.CNF cannot be read.\n"
          "Environment: GTPATH, ORVDRIVES, TMP, ORVBACKUP (a directory, or off),\n"
-         "ORVBACKUPKEEP (copies kept of each file, default 10), ORVLOCKWAIT (seconds a\n"
-         "writing command waits for another Orvane changing the board, default 5),\n"
+         "ORVBACKUPKEEP (copies kept of each file, default 10), ORVBACKUPMAX (the size\n"
+         "of all copies together, default 1G), ORVLOCKWAIT (seconds a writing command\n"
+         "waits for another Orvane changing the board, default 5),\n"
          "ORVDOSEMU (the DOS emulator DELREN.EXE runs in, default dosbox), ORVSHDOS\n"
          "(DELREN's output shown).\n";
 }

@@ -4,7 +4,8 @@
 # warning fails); `man_page_check.sh environment <source dir>` checks that every environment
 # variable the program reads is described in its ENVIRONMENT section, and
 # `man_page_check.sh commands <source dir> <ORV>` that every command of the program's --help
-# text (made from its command table) is described in its COMMANDS section.
+# text (made from its command table) is described in its COMMANDS section;
+# `man_page_check.sh readme <source dir> <ORV>` that README.md shows that usage text as it is.
 set -euo pipefail
 mode=$1
 
@@ -67,6 +68,19 @@ case "$mode" in
       fi
     done
     exit $missing
+    ;;
+  readme)
+    src=$2 orv=$3
+    # README shows the usage text as --help prints it, up to its options: the block indented
+    # by four that starts with its first line, up to the next line that is not indented.
+    shown=$(awk '/^    Usage: ORV /{on=1} on && /^[^ ]/{exit} on' "$src/README.md" | sed 's/^    //')
+    [ -n "$shown" ] || { echo "README.md shows no usage text" >&2; exit 1; }
+    printed=$("$orv" --help | awk '{print} /^  --version /{exit}')
+    if [ "$shown" != "$printed" ]; then
+      diff <(echo "$printed") <(echo "$shown") >&2 || true
+      echo "README.md's usage text (> lines) is not what ORV --help prints (< lines)" >&2
+      exit 1
+    fi
     ;;
   *)
     echo "man_page_check.sh: unknown mode $mode" >&2
