@@ -9,7 +9,6 @@
 #include "dos/path.h"
 #include "dos/textfile.h"
 #include "files/all_files_list.h"
-#include "help/categories.h"
 #include "kit/session.h"
 #include "main/dialogs.h"
 #include "main/paths.h"
