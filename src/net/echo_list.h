@@ -20,8 +20,8 @@ inline constexpr std::string_view kNotInEcholist = " NOT IN ECHOLIST";
 inline constexpr size_t kEchoShownWidth = 74;
 
 // The echo list, sorted by reference. Echo i has its text (the line cut to kEchoShownWidth
-// characters, blanks removed at both ends) and a mark: whether it is on the system, that is, whether
-// its reference starts a distribution line. The texts are kept one after another in one
+// characters, blanks removed at both ends) and a mark: whether it is on the system, that is,
+// whether its reference starts a distribution line. The texts are kept one after another in one
 // string, so that a list of thousands of echoes is a handful of allocations.
 struct EchoList {
   std::string texts;              // every echo's text, in list order
