@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "dos/textfile.h"
@@ -77,6 +78,26 @@ std::string range(int start, int count) {
   return buf;
 }
 
+// A file holding a NUL byte is records, not text (USER.CTL, GCONSOL.CTL).
+bool binary(std::string_view bytes) { return bytes.find('\0') != std::string_view::npos; }
+
+std::string byte_count(size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+
+// Records compared byte for byte (a Ctrl-Z or a CR in them is data), told by their sizes:
+// shown as lines they would be noise, and a user file's passwords would stand in clear.
+std::string binary_diff(std::string_view name, const std::optional<std::string>& before,
+                        std::string_view after) {
+  if (before && *before == after) return {};
+  std::string out = "--- " + (before ? std::string(name) : std::string("/dev/null")) + "\n";
+  out += "+++ " + std::string(name) + "\n";
+  if (!before) return out + "binary file: " + byte_count(after.size()) + "\n";
+  const size_t common = std::min(before->size(), after.size());
+  size_t differ = std::max(before->size(), after.size()) - common;
+  for (size_t i = 0; i < common; ++i) differ += (*before)[i] != after[i];
+  return out + "binary file: " + byte_count(before->size()) + ", then " + byte_count(after.size()) +
+         " (" + byte_count(differ) + (differ == 1 ? " differs)\n" : " differ)\n");
+}
+
 }  // namespace
 
 std::string caret_form(std::string_view line) {
@@ -96,6 +117,7 @@ std::string caret_form(std::string_view line) {
 
 std::string unified_diff(std::string_view name, const std::optional<std::string>& before,
                          std::string_view after, int context) {
+  if ((before && binary(*before)) || binary(after)) return binary_diff(name, before, after);
   Lines a = before ? dos::text_lines(*before) : Lines{};
   Lines b = dos::text_lines(after);
   if (before && a == b) return {};

@@ -14,7 +14,8 @@ namespace orv {
 
 // "--- name" / "+++ name" and the hunks with `context` lines around each change; empty when
 // the two hold the same lines. A file that does not exist yet (`before` empty) reads as
-// "/dev/null" in the first header.
+// "/dev/null" in the first header. A file with a NUL byte in either version is records, not
+// text: its bytes are compared as they are and one line tells the sizes and how many differ.
 std::string unified_diff(std::string_view name, const std::optional<std::string>& before,
                          std::string_view after, int context = 3);
 

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -53,6 +54,44 @@ TEST(TextDiff, LineEndsAndTheEndMarkAreNoChange) {
   // Code page 437 stays as it is (the viewer or the batch output converts it).
   EXPECT_THAT(orv::unified_diff("F", std::string("Caf\x82\r\n"), "Caf\x82 \xC9\r\n"),
               HasSubstr("+Caf\x82 \xC9\n"));
+}
+
+// A record file (USER.CTL) is no text: its bytes are compared as they are, even past a byte
+// that ends a DOS text, and the diff names the sizes instead of showing the records (their
+// passwords among them) as lines; the bytes that differ are counted place by place.
+TEST(TextDiff, BinaryFilesAreComparedWholeAndNotShown) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;
+    std::string after;
+    std::string expected;  // after the two header lines; empty: no diff at all
+  };
+  const std::string rec = "\0Anna\0PW1SECRET\0\x1a\x05\0"s;
+  const Case cases[] = {
+      {"same bytes", rec, rec, ""},
+      {"a byte changed past Ctrl-Z", rec, rec.substr(0, rec.size() - 2) + "\x06\0"s,
+       "binary file: 19 bytes, then 19 bytes (1 byte differs)\n"},
+      {"grown", rec, rec + "\0\0"s, "binary file: 19 bytes, then 21 bytes (2 bytes differ)\n"},
+      {"line ends count in a binary file", "a\r\n\0"s, "a\n\0"s,
+       "binary file: 4 bytes, then 3 bytes (3 bytes differ)\n"},
+      {"text becomes binary", "a\r\n"s, rec,
+       "binary file: 3 bytes, then 19 bytes (19 bytes differ)\n"},
+      {"new binary file", std::nullopt, rec, "binary file: 19 bytes\n"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::string d = orv::unified_diff("C:\\GT\\USER.CTL", k.before, k.after);
+    if (k.expected.empty()) {
+      EXPECT_EQ(d, "");
+      continue;
+    }
+    std::string head = std::string("--- ") + (k.before ? "C:\\GT\\USER.CTL" : "/dev/null") +
+                       "\n+++ C:\\GT\\USER.CTL\n";
+    ASSERT_EQ(d.substr(0, std::min(d.size(), head.size())), head);
+    EXPECT_EQ(d.substr(head.size()), k.expected);
+    EXPECT_EQ(d.find("SECRET"), std::string::npos);
+  }
 }
 
 TEST(TextDiff, FilesFarApartAreTakenOutAndPutInWhole) {
