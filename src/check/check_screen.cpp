@@ -7,9 +7,7 @@
 #include "check/board_check.h"
 #include "check/board_fix.h"
 #include "child/view.h"
-#include "dos/handles.h"
 #include "dos/replace.h"
-#include "dos/tempfile.h"
 #include "kit/input.h"
 #include "kit/session.h"
 #include "main/dialogs.h"
@@ -58,20 +56,6 @@ void show_findings(const std::vector<Finding>& findings) {
   kit::Session::current().refresh();
 }
 
-// Shows the diff through the pager; false when it cannot be shown.
-bool show_diff(const std::string& diff) {
-  std::optional<std::string> temp = dos::make_temp_file();
-  if (!temp) return false;
-  bool written = false;
-  if (dos::UniqueFile f{std::fopen(temp->c_str(), "wb")}) {
-    written = std::fwrite(diff.data(), 1, diff.size(), f.get()) == diff.size();
-    written = std::fclose(f.release()) == 0 && written;
-  }
-  if (written) do_view(*temp);
-  std::remove(temp->c_str());
-  return written;
-}
-
 void offer_fix(const BoardPlaces& at, const std::vector<Finding>& findings, int fixable) {
   char question[80];
   std::snprintf(question, sizeof question, "\n Mend the %d finding%s with one safe answer", fixable,
@@ -89,13 +73,11 @@ void offer_fix(const BoardPlaces& at, const std::vector<Finding>& findings, int 
   }
   std::vector<dos::PendingChange> shown = changes;
   readable_changes(at, shown);
-  if (!changes.empty() && !show_diff(diff_of_changes(shown))) {
+  if (!changes.empty() && !view_text(diff_of_changes(shown))) {
     error_msg("\n The changes cannot be shown: nothing was written");
     return;
   }
-  std::snprintf(question, sizeof question, "\n Write these changes (%zu file%s)", changes.size(),
-                changes.size() == 1 ? "" : "s");
-  if (ask(question) != 'Y') return;
+  if (!write_changes_wanted(changes.size())) return;
   // What is written must be what was shown: a board changed meanwhile is left alone.
   {
     dos::ReplacePreview again;

@@ -113,4 +113,16 @@ void do_view(std::optional<std::string_view> path, ViewAs as) {
   s.refresh();
 }
 
+bool view_text(std::string_view text) {
+  std::optional<dos::TempFile> temp = dos::TempFile::create();
+  if (!temp) return false;
+  bool written = false;
+  if (dos::UniqueFile f{std::fopen(temp->path().c_str(), "wb")}) {
+    written = std::fwrite(text.data(), 1, text.size(), f.get()) == text.size();
+    written = std::fclose(f.release()) == 0 && written;
+  }
+  if (written) do_view(temp->path());
+  return written;
+}
+
 }  // namespace orv

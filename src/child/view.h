@@ -12,4 +12,8 @@ namespace orv {
 // colour screen keeps its colour sequences (see child/pager.h).
 void do_view(std::optional<std::string_view> path, ViewAs as = ViewAs::Plain);
 
+// Shows `text` (a preview's diff) through the pager as a file of its own, which the viewer
+// converts like any; false, with nothing shown, when it cannot be written to a temporary file.
+bool view_text(std::string_view text);
+
 }  // namespace orv

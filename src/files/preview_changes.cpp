@@ -1,14 +1,11 @@
 // The preview of a pick's changes on the screen.
 #include "files/preview_changes.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "child/view.h"
-#include "dos/handles.h"
 #include "dos/replace.h"
-#include "dos/tempfile.h"
 #include "kit/input.h"
 #include "kit/session.h"
 #include "main/dialogs.h"
@@ -36,31 +33,16 @@ int preview_pick(const std::function<int()>& run_pick, CommandReport& report) {
     kit::wait_key(91);
     return result;
   }
-  // The diff goes to the pager as a file of its own, which the viewer converts like any.
-  const std::string diff = diff_of_changes(changes);
-  std::optional<std::string> temp = dos::make_temp_file();
-  bool written = false;
-  if (temp) {
-    if (dos::UniqueFile f{std::fopen(temp->c_str(), "wb")}) {
-      written = std::fwrite(diff.data(), 1, diff.size(), f.get()) == diff.size();
-      written = std::fclose(f.release()) == 0 && written;
-    }
-  }
   auto none_written = [&](const std::string& why) {
     for (const dos::PendingChange& c : changes) report.left_as_it_was(first, c.target, why);
   };
-  if (!written) {
-    if (temp) std::remove(temp->c_str());
+  // The diff goes to the pager as a file of its own, which the viewer converts like any.
+  if (!view_text(diff_of_changes(changes))) {
     error_msg("\n The changes cannot be shown: nothing was written");
     none_written("the changes could not be shown");
     return result;
   }
-  do_view(*temp);
-  std::remove(temp->c_str());
-  char buf[80];
-  std::snprintf(buf, sizeof buf, "\n Write these changes (%zu file%s)", changes.size(),
-                changes.size() == 1 ? "" : "s");
-  if (ask(buf) != 'Y') {
+  if (!write_changes_wanted(changes.size())) {
     none_written("not written after the preview");
     return result;
   }

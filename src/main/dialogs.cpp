@@ -115,6 +115,11 @@ char ask(std::string_view question) {
   return close_yes_no(w, question, 'N');
 }
 
+bool write_changes_wanted(size_t files) {
+  return ask("\n Write these changes (" + std::to_string(files) + " file" +
+             (files == 1 ? ")" : "s)")) == 'Y';
+}
+
 std::string path_for_question(std::string_view path, size_t room) {
   if (path.size() <= room) return std::string(path);
   if (room <= 3) return std::string(room, '.');

@@ -33,6 +33,8 @@ char read_answer(kit::Window& w, std::string_view letters, char on_enter);
 // The Y/N question (default N): returns 'Y', 'N', or 0 for Esc. Questions start with
 // "\n " by convention and are at most 75 characters long.
 char ask(std::string_view question);
+// A preview's closing question, "Write these changes (N files)": true on Y.
+bool write_changes_wanted(size_t files);
 // A path as shown inside a question of at most 75 characters: whole when it fits in
 // `room` characters, else its end after "...".
 std::string path_for_question(std::string_view path, size_t room);

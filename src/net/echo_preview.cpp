@@ -1,15 +1,12 @@
 // The preview of an echo change on the screen.
 #include "net/echo_preview.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "child/view.h"
 #include "dos/ascii.h"
-#include "dos/handles.h"
 #include "dos/replace.h"
-#include "dos/tempfile.h"
 #include "kit/input.h"
 #include "kit/session.h"
 #include "main/dialogs.h"
@@ -74,26 +71,11 @@ bool previewed_and_wanted(const std::function<void()>& change) {
       c.after = ctl_lines(c.after);
     }
   // The diff goes to the pager as a file of its own, which the viewer converts like any.
-  const std::string diff = diff_of_changes(changes);
-  std::optional<std::string> temp = dos::make_temp_file();
-  bool written = false;
-  if (temp) {
-    if (dos::UniqueFile f{std::fopen(temp->c_str(), "wb")}) {
-      written = std::fwrite(diff.data(), 1, diff.size(), f.get()) == diff.size();
-      written = std::fclose(f.release()) == 0 && written;
-    }
-  }
-  if (!written) {
-    if (temp) std::remove(temp->c_str());
+  if (!view_text(diff_of_changes(changes))) {
     error_msg("\n The changes cannot be shown: nothing was written");
     return false;
   }
-  do_view(*temp);
-  std::remove(temp->c_str());
-  char buf[80];
-  std::snprintf(buf, sizeof buf, "\n Write these changes (%zu file%s)", changes.size(),
-                changes.size() == 1 ? "" : "s");
-  return ask(buf) == 'Y';
+  return write_changes_wanted(changes.size());
 }
 
 }  // namespace orv
