@@ -3,18 +3,15 @@
 
 #include <algorithm>
 
+#include "areas/results_window.h"
 #include "dos/ascii.h"
-#include "kit/session.h"
-#include "main/dialogs.h"
-#include "pktxt/orvpicktxt.h"
 
 namespace orv {
 namespace {
 
-// Rows 3 to 21 and columns 1 to 78: up to 17 lines at a time, of 74 characters (the picker
-// keeps a blank column on either side of its items).
-constexpr int kTop = 3, kBottom = 21, kLeft = 1, kRight = 78;
-constexpr size_t kLine = kRight - kLeft - 3;
+// The results window's lines of 74 characters (columns 1 to 78, the picker keeping a blank
+// column on either side of its items).
+constexpr size_t kLine = 74;
 
 }  // namespace
 
@@ -78,19 +75,7 @@ void show_summary(std::string_view title, const std::vector<ItemResult>& results
   // Every line as wide as the window, so that the picker shows them in one column at one
   // place (short lines stood two to a row, at different places).
   for (std::string& line : lines) line.resize(kLine, ' ');
-  const int bottom = std::min(kBottom, kTop + static_cast<int>(lines.size()) + 1);
-  std::string heading(title);
-  TextPicker picker;
-  int flags = kPickCloseOnEnd;
-  picker.orvpicktxt(
-      kTop, kLeft, bottom, kRight, kPickDoubleLine, 0x1F, 0x1F, 0x71, lines,
-      [&](kit::Window& w) {
-        add_shadow(w);
-        w.title(heading, kit::TitlePos::Centre, 0x1E);
-        w.message(" [Enter]=Continue ", 2, 0x1E);
-      },
-      flags);
-  kit::Session::current().refresh();
+  show_results_window(title, lines);
 }
 
 }  // namespace orv

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "areas/results_window.h"
 #include "check/board_check.h"
 #include "check/board_fix.h"
 #include "child/view.h"
@@ -12,13 +13,12 @@
 #include "kit/session.h"
 #include "main/dialogs.h"
 #include "main/text_diff.h"
-#include "pktxt/orvpicktxt.h"
 
 namespace orv::check {
 namespace {
 
-constexpr int kTop = 3, kBottom = 21, kLeft = 1, kRight = 78;
-constexpr size_t kWidth = kRight - kLeft - 1;
+// The results window's inner width (columns 1 to 78).
+constexpr size_t kWidth = 76;
 
 // Each finding's line, broken at blanks to the window's width; its next lines indented.
 std::vector<std::string> window_lines(const std::vector<Finding>& findings) {
@@ -39,21 +39,9 @@ std::vector<std::string> window_lines(const std::vector<Finding>& findings) {
 }
 
 void show_findings(const std::vector<Finding>& findings) {
-  const std::vector<std::string> lines = window_lines(findings);
-  const int bottom = std::min(kBottom, kTop + static_cast<int>(lines.size()) + 1);
-  const std::string title = " Board Check: " + std::to_string(findings.size()) + " finding" +
-                            (findings.size() == 1 ? " " : "s ");
-  TextPicker picker;
-  int flags = kPickCloseOnEnd;
-  picker.orvpicktxt(
-      kTop, kLeft, bottom, kRight, kPickDoubleLine, 0x1F, 0x1F, 0x71, lines,
-      [&](kit::Window& w) {
-        add_shadow(w);
-        w.title(title, kit::TitlePos::Centre, 0x1E);
-        w.message(" [Enter]=Continue ", 2, 0x1E);
-      },
-      flags);
-  kit::Session::current().refresh();
+  show_results_window(" Board Check: " + std::to_string(findings.size()) + " finding" +
+                          (findings.size() == 1 ? " " : "s "),
+                      window_lines(findings));
 }
 
 void offer_fix(const BoardPlaces& at, const std::vector<Finding>& findings, int fixable) {
