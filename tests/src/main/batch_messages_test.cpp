@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/batch.h"
 #include "areas/area_list.h"
+#include "batch_run.h"
 #include "dos/path.h"
 #include "dosprog.h"
 #include "genrl/config.h"
@@ -19,10 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-struct Printed {
-  int status = -1;
-  std::string out, err;
-};
+using orvtest::Printed;
 
 class BatchMessages : public orvtest::OrvTest {
  protected:
@@ -30,34 +27,14 @@ class BatchMessages : public orvtest::OrvTest {
     OrvTest::SetUp();
     board = hosttree::make_board(scratch.path() / "board");
     ::unsetenv("ORVSHDOS");
-    dos::init_drives(board.orvdrives, board.root.string());
-    orv::host_paths() = orv::make_host_paths("C:\\GT", {}, orv::settings());
-    orv::host_paths() =
-        orv::make_host_paths("C:\\GT", *orv::read_gt_cnf(orv::host_paths().GT_cnf), {});
-    ASSERT_TRUE(orv::read_settings(orv::config_file()));
-    orv::getPaths();
+    orvtest::use_board(board);
+    if (HasFatalFailure()) return;
     std::optional<orv::AreaTable> t =
         orv::read_area_list(orv::host_file("gtmdir.bbs"), false, true);
     ASSERT_TRUE(t && t->size() >= 2);
     areas = t->dirs;
   }
-  Printed batch(const std::vector<std::string>& words) {
-    std::string error;
-    std::optional<orv::BatchArgs> a = orv::parse_batch_args(words, error);
-    EXPECT_TRUE(a) << error;
-    if (!a) return {};
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    Printed p;
-    p.status = orv::run_batch_command(*a, out, err);
-    for (auto [f, s] : {std::pair{out, &p.out}, std::pair{err, &p.err}}) {
-      std::rewind(f);
-      char buf[4096];
-      for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s->append(buf, n);
-      std::fclose(f);
-    }
-    return p;
-  }
+  Printed batch(const std::vector<std::string>& words) { return orvtest::run_batch(words); }
   // DELREN's arguments of each recorded call, and that each ran in C:\ (GTPath's directory).
   std::vector<std::vector<std::string>> delren_calls() {
     std::vector<std::vector<std::string>> out;

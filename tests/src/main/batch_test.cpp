@@ -11,6 +11,7 @@
 #include <map>
 
 #include "app/batch_report.h"
+#include "batch_run.h"
 #include "dos/backup.h"
 #include "dos/clock.h"
 #include "files/colourise.h"
@@ -53,11 +54,7 @@ std::map<std::string, std::string> bytes_of(const fs::path& dir) {
   return out;
 }
 
-// What a batch command printed.
-struct Printed {
-  int status = -1;
-  std::string out, err;
-};
+using orvtest::Printed;
 
 class BatchTest : public orvtest::OrvTest {
  protected:
@@ -76,32 +73,14 @@ class BatchTest : public orvtest::OrvTest {
   }
   // Points the program at `b` as its start-up would: drives, GT.CNF, ORV.CNF, table paths.
   void use(const hosttree::Board& b) {
-    dos::init_drives(b.orvdrives, b.root.string());
     orv::settings() = {};
-    orv::host_paths() = orv::make_host_paths("C:\\GT", {}, orv::settings());
-    orv::host_paths() =
-        orv::make_host_paths("C:\\GT", *orv::read_gt_cnf(orv::host_paths().GT_cnf), {});
-    ASSERT_TRUE(orv::read_settings(orv::config_file()));
-    orv::getPaths();
+    orvtest::use_board(b);
+    if (HasFatalFailure()) return;
     orv::reset_gmgq_batch();
   }
   Printed batch(const std::vector<std::string>& words) {
     use(batch_board);
-    std::string error;
-    std::optional<orv::BatchArgs> a = orv::parse_batch_args(words, error);
-    EXPECT_TRUE(a) << error;
-    if (!a) return {};
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    Printed p;
-    p.status = orv::run_batch_command(*a, out, err);
-    for (auto [f, s] : {std::pair{out, &p.out}, std::pair{err, &p.err}}) {
-      std::rewind(f);
-      char buf[4096];
-      for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s->append(buf, n);
-      std::fclose(f);
-    }
-    return p;
+    return orvtest::run_batch(words);
   }
 
   hosttree::Board screen_board, batch_board;

@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "app/batch.h"
+#include "batch_run.h"
 #include "dos/backup.h"
 #include "dos/clock.h"
 #include "dos/cp437.h"
@@ -24,10 +24,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-struct Printed {
-  int status = -1;
-  std::string out, err;
-};
+using orvtest::Printed;
 
 // Every file below `dir` with its bytes.
 std::map<std::string, std::string> files_below(const fs::path& dir) {
@@ -72,35 +69,15 @@ class UpkeepBatch : public orvtest::OrvTest {
     board = hosttree::make_board(scratch.path() / "board");
     dos::set_now([] { return std::time_t{1798000000}; });  // 12-23-26
     dos::set_backup_policy({true, (scratch.path() / "backup").string(), 10, ""});
-    dos::init_drives(board.orvdrives, board.root.string());
-    orv::host_paths() = orv::make_host_paths("C:\\GT", {}, orv::settings());
-    orv::host_paths() =
-        orv::make_host_paths("C:\\GT", *orv::read_gt_cnf(orv::host_paths().GT_cnf), {});
-    ASSERT_TRUE(orv::read_settings(orv::config_file()));
-    orv::getPaths();
+    orvtest::use_board(board);
+    if (HasFatalFailure()) return;
   }
   void TearDown() override {
     dos::set_now({});
     dos::set_backup_policy({});
     OrvTest::TearDown();
   }
-  Printed batch(const std::vector<std::string>& words) {
-    std::string error;
-    std::optional<orv::BatchArgs> a = orv::parse_batch_args(words, error);
-    EXPECT_TRUE(a) << error;
-    if (!a) return {};
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    Printed p;
-    p.status = orv::run_batch_command(*a, out, err);
-    for (auto [f, s] : {std::pair{out, &p.out}, std::pair{err, &p.err}}) {
-      std::rewind(f);
-      char buf[4096];
-      for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s->append(buf, n);
-      std::fclose(f);
-    }
-    return p;
-  }
+  Printed batch(const std::vector<std::string>& words) { return orvtest::run_batch(words); }
   hosttree::Board board;
 };
 
