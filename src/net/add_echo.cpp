@@ -266,8 +266,8 @@ char ask_update(const std::vector<std::string>& changes) {
   return ask_lines(lines);
 }
 
-// The lag messages listed (node, echo, days), and whether to send them.
-bool ask_lags(const std::string& ref, const std::vector<LagNotice>& lags) {
+// The lag messages listed (node, echo, days): 'Y' to send them, 'N' not, 0 for Esc.
+char ask_lags(const std::string& ref, const std::vector<LagNotice>& lags) {
   std::vector<std::string> lines = {" Lag messages to the nodes that lag behind:"};
   constexpr size_t kShown = 12;
   for (size_t i = 0; i < lags.size() && i < kShown; ++i)
@@ -276,7 +276,7 @@ bool ask_lags(const std::string& ref, const std::vector<LagNotice>& lags) {
   if (lags.size() > kShown)
     lines.push_back("   and " + std::to_string(lags.size() - kShown) + " more");
   lines.push_back(lags.size() == 1 ? " Send it" : " Send them");
-  return ask_lines(lines) == 'Y';
+  return ask_lines(lines);
 }
 
 // The updates once the form was confirmed (the form window stays open). `shown` holds the
@@ -309,7 +309,11 @@ void write_echo(const EchoTablePaths& at, bool sponsored, const EchoFormValues& 
   if (refusals_shown(add_refusals(at, e, place, outbound))) return;
   // An update that keeps its hub asks nothing new of anyone.
   if (same_hub || sponsored) lags.clear();
-  if (!lags.empty() && !ask_lags(e.ref, lags)) lags.clear();
+  if (!lags.empty()) {
+    const char send = ask_lags(e.ref, lags);
+    if (send == 0) return;  // Esc: nothing is written
+    if (send != 'Y') lags.clear();
+  }
   if (e.dir != "SKIP" && !at.mmr_gtmdir.empty())
     e.to_mmr = ask("\n Add Echo to MMR's GTMDIR") == 'Y';
   // The removal before an update, the tables, the GM request and the lag messages are one

@@ -200,6 +200,13 @@ TEST_F(EchoCommands, LagMessageOnlyOnceTheTablesAreWrittenAndAsked) {
          term.key(ch('n'));      // the lag list
        },
        false, true, false},
+      {"lag list left with Esc",
+       [&] {
+         term.key(keys::CtrlEnter).key(ch('y'));
+         term.key(keys::Enter);  // new hub: OUTBOUND
+         term.key(keys::Esc);    // the lag list: the way out, as at every question
+       },
+       false, false, false},
       {"lag message sent",
        [&] {
          term.key(keys::CtrlEnter).key(ch('y'));
