@@ -314,8 +314,11 @@ void write_echo(const EchoTablePaths& at, bool sponsored, const EchoFormValues& 
     if (send == 0) return;  // Esc: nothing is written
     if (send != 'Y') lags.clear();
   }
-  if (e.dir != "SKIP" && !at.mmr_gtmdir.empty())
-    e.to_mmr = ask("\n Add Echo to MMR's GTMDIR") == 'Y';
+  if (e.dir != "SKIP" && !at.mmr_gtmdir.empty()) {
+    const char mmr = ask("\n Add Echo to MMR's GTMDIR");
+    if (mmr == 0) return;  // Esc: nothing is written
+    e.to_mmr = mmr == 'Y';
+  }
   // The removal before an update, the tables, the GM request and the lag messages are one
   // change; a preview makes it once with nothing written, and offers no directory.
   const std::string start_day = EDayStrt;

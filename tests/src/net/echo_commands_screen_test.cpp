@@ -184,6 +184,7 @@ TEST_F(EchoCommands, LagMessageOnlyOnceTheTablesAreWrittenAndAsked) {
     bool sent;                   // the lag message went
     bool ctl_read_only = false;  // MESSAGE.CTL cannot be written: the lag message fails
     int bells = -1;              // error boxes shown (each rings once), when counted
+    bool mmr = false;            // MMR's GTMDIR.BBS is there: Add echo asks about it
   } cases[] = {
       {"form left with Esc", [&] { term.key(keys::Esc); }, false, false, false},
       {"add refused",
@@ -207,6 +208,14 @@ TEST_F(EchoCommands, LagMessageOnlyOnceTheTablesAreWrittenAndAsked) {
          term.key(keys::Esc);    // the lag list: the way out, as at every question
        },
        false, false, false},
+      {"MMR question left with Esc",
+       [&] {
+         term.key(keys::CtrlEnter).key(ch('y'));
+         term.key(keys::Enter);  // new hub: OUTBOUND
+         term.key(ch('y'));      // the lag list
+         term.key(keys::Esc);    // Add Echo to MMR's GTMDIR
+       },
+       false, false, false, false, -1, true},
       {"lag message sent",
        [&] {
          term.key(keys::CtrlEnter).key(ch('y'));
@@ -237,11 +246,13 @@ TEST_F(EchoCommands, LagMessageOnlyOnceTheTablesAreWrittenAndAsked) {
     const fs::path distrib = board.gt / "DISTRIB.BBS";
     if (c.read_only) fs::permissions(distrib, fs::perms::owner_read);
     if (c.ctl_read_only) fs::permissions(ctl, fs::perms::owner_read);
+    if (c.mmr) write_file(board.gt / "MM" / "GTMDIR.BBS", "10 C:\\GT\\MSGS\\LOCAL Local\r\n");
     const int bells = term.bells();
     term.keys({keys::Down, keys::Down, keys::Down, keys::Down, keys::Enter});  // the echo list
     term.key(keys::Enter);                                                     // 250/404
     c.keys();
     orv::add_echo();
+    fs::remove_all(board.gt / "MM");
     fs::permissions(distrib, fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(ctl, fs::perms::owner_read | fs::perms::owner_write);
     if (c.bells >= 0) {
