@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_dir.h"
 #include "hosttree.h"
 
 namespace {
@@ -87,18 +88,9 @@ long finish(Child& c) {
 
 // A demo board in a directory of its own, removed when it goes.
 struct BenchBoard {
-  std::filesystem::path dir;
-  hosttree::Board board;
-  BenchBoard() : dir(make_dir()), board(hosttree::make_board(dir / "board")) {}
-  ~BenchBoard() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  static std::filesystem::path make_dir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "orvbenchXXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    return tmpl;
-  }
+  BenchDir tmp;
+  std::filesystem::path dir{tmp.path()};
+  hosttree::Board board{hosttree::make_board(dir / "board")};
 };
 
 void BM_BaselineCurses(benchmark::State& state) {

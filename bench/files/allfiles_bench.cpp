@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_dir.h"
 #include "dos/change_set.h"
 #include "dos/fileops.h"
 #include "dos/host_date.h"
@@ -36,12 +37,10 @@ namespace fs = std::filesystem;
 constexpr int kAreas = 50;
 
 struct Board {
-  std::string root;
+  BenchDir tmp;
+  std::string root = tmp.path();
   std::vector<orv::AllFilesArea> areas;  // directories and names; listings read by each run
   explicit Board(int files) {
-    std::string tmpl = (fs::temp_directory_path() / "orvbenchXXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    root = tmpl;
     fs::create_directories(root + "/DD");
     for (int a = 0; a < kAreas; ++a) {
       const std::string dir = root + "/AREA" + std::to_string(a);
@@ -57,10 +56,6 @@ struct Board {
       std::ofstream(dir + "/FILES.BBS", std::ios::binary) << text;
       areas.push_back({"Area " + std::to_string(a), dir, {}, false});
     }
-  }
-  ~Board() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
 };
 

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_dir.h"
 #include "dos/backup.h"
 #include "dos/fileops.h"
 #include "dos/find.h"
@@ -44,22 +45,9 @@ std::string file_name(int i) {
 }
 
 // The run's temporary directory, removed when the run ends.
-struct Scratch {
-  std::string dir;
-  Scratch() {
-    std::string tmpl = (fs::temp_directory_path() / "orvbenchXXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    dir = tmpl;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-};
-
 const std::string& scratch() {
-  static Scratch s;
-  return s.dir;
+  static BenchDir s;
+  return s.path();
 }
 
 // The listing of entries first .. first + n - 1, in sections of 500 under a heading each,

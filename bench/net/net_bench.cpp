@@ -39,6 +39,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_dir.h"
 #include "dos/board_lock.h"
 #include "dos/change_set.h"
 #include "dos/fileops.h"
@@ -66,12 +67,10 @@ std::string ref(int i) {
 }
 
 struct Tables {
-  std::string dir, distrib, echolist, copy;
+  BenchDir tmp;
+  std::string dir = tmp.path(), distrib, echolist, copy;
   std::string distrib_bytes;
   Tables() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "orvbenchXXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    dir = tmpl;
     distrib = dir + "/DISTRIB.BBS";
     echolist = dir + "/ECHOLIST.BBS";
     copy = dir + "/COPY.BBS";
@@ -99,10 +98,6 @@ struct Tables {
       e += ref(i) + "  " + desc + " 250/401 DAILY\r\n";
     }
     std::ofstream(echolist, std::ios::binary) << e;
-  }
-  ~Tables() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 };
 

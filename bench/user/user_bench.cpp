@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_dir.h"
 #include "dos/ascii.h"
 #include "dos/path.h"
 #include "user/user_file.h"
@@ -28,12 +29,11 @@ constexpr int kRecords = 50000;
 constexpr int kLast = kRecords - 1;
 
 struct UserFile {
-  std::string dir, linux_path;
+  BenchDir dir;
+  std::string linux_path;
   std::string dos_path = "C:\\USER.CTL";
   UserFile() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "orvbenchXXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    dir = tmpl;
+    const std::string& tmpl = dir.path();
     dos::init_drives("C=" + tmpl, tmpl);
     linux_path = tmpl + "/USER.CTL";
     std::string bytes(static_cast<size_t>(kRecords) * orv::kUserRecordSize, '\0');
@@ -43,10 +43,6 @@ struct UserFile {
                   name.size());
     }
     std::ofstream(linux_path, std::ios::binary) << bytes;
-  }
-  ~UserFile() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 };
 

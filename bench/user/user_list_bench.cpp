@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_dir.h"
 #include "dos/host_date.h"
 #include "dos/path.h"
 #include "user/user_file.h"
@@ -28,12 +29,11 @@ namespace {
 constexpr int kRecords = 50000;
 
 struct UserFile {
-  std::string dir, linux_path;
+  BenchDir dir;
+  std::string linux_path;
   std::string dos_path = "C:\\USER.CTL";
   UserFile() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "orvbenchXXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    dir = tmpl;
+    const std::string& tmpl = dir.path();
     dos::init_drives("C=" + tmpl, tmpl);
     linux_path = tmpl + "/USER.CTL";
     std::mt19937 random(28);
@@ -57,10 +57,6 @@ struct UserFile {
       r[134] = static_cast<unsigned char>('A' + random() % 26);
     }
     std::ofstream(linux_path, std::ios::binary) << bytes;
-  }
-  ~UserFile() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 };
 
