@@ -56,10 +56,23 @@ netmail::BatchEnv batch_env() {
   return {netmail::plain_sender(host), Version, settings().IssueGL == "Y"};
 }
 
+// Says why nothing was changed; the command's status then.
+int unchanged(std::FILE* err, const BatchArgs& a, const std::string& why) {
+  print_error(err, a.command + ": nothing was changed: " + why);
+  return batch_status::SomeFailed;
+}
+
 bool refused(std::FILE* err, const BatchArgs& a, const std::vector<std::string>& why) {
-  if (why.empty()) return false;
-  for (const std::string& w : why) print_error(err, a.command + ": nothing was changed: " + w);
-  return true;
+  for (const std::string& w : why) unchanged(err, a, w);
+  return !why.empty();
+}
+
+// Completes the command's change: Done, or its error and what became of the change.
+int completed(dos::ChangeSet& change, std::FILE* err, const BatchArgs& a) {
+  const dos::ChangeOutcome c = change.commit();
+  if (c.ok()) return batch_status::Done;
+  print_error(err, a.command + ": " + c.error + "; " + c.state_text());
+  return batch_status::SomeFailed;
 }
 
 std::string joined(const std::vector<std::string>& tables) {
@@ -180,39 +193,25 @@ int add_echo_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
     const netmail::BatchEnv env = batch_env();
     if (now) {
       EchoRemoval r = remove_echo_entries(at, ref, quiet, same_hub ? e.hub : std::string());
-      if (!r.ok()) {
-        print_error(err, a.command + ": nothing was changed: " + r.error);
-        return batch_status::SomeFailed;
-      }
+      if (!r.ok()) return unchanged(err, a, r.error);
       if (r.hub && !same_hub) {
         if (netmail::SendResult q =
                 batch.add_request(env, gmgq_path(), *r.hub, netmail::gq_request(ref));
-            !q.ok()) {
-          print_error(err, a.command + ": nothing was changed: " + q.error);
-          return batch_status::SomeFailed;
-        }
+            !q.ok())
+          return unchanged(err, a, q.error);
       }
       if (!e.sponsored && place != HubPlace::Windows) place = hub_place(at, e.hub);
     }
     TablesOutcome o = add_echo_entries(at, e, place, outbound, quiet);
-    if (!o.ok()) {
-      print_error(err, a.command + ": nothing was changed: " + o.error);
-      return batch_status::SomeFailed;
-    }
+    if (!o.ok()) return unchanged(err, a, o.error);
     tables = o.updated;
     if (!e.sponsored && !same_hub) {
       if (netmail::SendResult q = batch.add_request(env, gmgq_path(), e.hub,
                                                     netmail::gm_request(ref, std::to_string(day)));
-          !q.ok()) {
-        print_error(err, a.command + ": nothing was changed: " + q.error);
-        return batch_status::SomeFailed;
-      }
+          !q.ok())
+        return unchanged(err, a, q.error);
     }
-    if (dos::ChangeOutcome c = change.commit(); !c.ok()) {
-      print_error(err, a.command + ": " + c.error + "; " + c.state_text());
-      return batch_status::SomeFailed;
-    }
-    return batch_status::Done;
+    return completed(change, err, a);
   });
   if (status != batch_status::Done || a.dry_run) return status;
   if (e.dir != "SKIP") {
@@ -247,24 +246,15 @@ int delete_echo_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
   int status = with_dry_run(a, out, [&] {
     dos::ChangeSet change;
     r = remove_echo_entries(at, ref, [](std::string_view) {});
-    if (!r.ok()) {
-      print_error(err, a.command + ": nothing was changed: " + r.error);
-      return batch_status::SomeFailed;
-    }
+    if (!r.ok()) return unchanged(err, a, r.error);
     if (r.hub) {
       netmail::GmgqBatch batch;
       if (netmail::SendResult q =
               batch.add_request(batch_env(), gmgq_path(), *r.hub, netmail::gq_request(ref));
-          !q.ok()) {
-        print_error(err, a.command + ": nothing was changed: " + q.error);
-        return batch_status::SomeFailed;
-      }
+          !q.ok())
+        return unchanged(err, a, q.error);
     }
-    if (dos::ChangeOutcome c = change.commit(); !c.ok()) {
-      print_error(err, a.command + ": " + c.error + "; " + c.state_text());
-      return batch_status::SomeFailed;
-    }
-    return batch_status::Done;
+    return completed(change, err, a);
   });
   if (status != batch_status::Done || a.dry_run) return status;
   if (!a.quiet)
