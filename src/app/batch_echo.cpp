@@ -2,6 +2,8 @@
 // questions answered by options.
 #include "app/batch_echo.h"
 
+#include <algorithm>
+
 #include "app/batch.h"
 #include "app/batch_report.h"
 #include "dos/ascii.h"
@@ -213,13 +215,21 @@ int add_echo_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
     }
     return completed(change, err, a);
   });
-  if (status != batch_status::Done || a.dry_run) return status;
+  if (status != batch_status::Done) return status;
   if (e.dir != "SKIP") {
-    for (const std::string& m : make_echo_dirs(e.dir)) print_error(err, a.command + ": " + m);
     const std::string bag = std::string(1, s.MailDrive.empty() ? '?' : s.MailDrive[0]) +
                             ":\\mailin\\" + bag_file_name(day, ref);
+    if (a.dry_run) {
+      // The directory and the empty bag file come after the tables: told, not made.
+      if (!dos::is_directory(e.dir))
+        std::fprintf(out, "%s: %s would be made\n", a.command.c_str(), e.dir.c_str());
+      if (!dos::exists(bag)) std::fprintf(out, "--- /dev/null\n+++ %s\n", bag.c_str());
+      return status;
+    }
+    for (const std::string& m : make_echo_dirs(e.dir)) print_error(err, a.command + ": " + m);
     if (!dos::exists(bag)) dos::TextWriter(bag).close();
   }
+  if (a.dry_run) return status;
   if (!a.quiet)
     std::fprintf(out, "%s: %s %s (%s)%s\n", a.command.c_str(), ref.c_str(),
                  now ? "updated" : "added", joined(tables).c_str(),
@@ -256,8 +266,8 @@ int delete_echo_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
     }
     return completed(change, err, a);
   });
-  if (status != batch_status::Done || a.dry_run) return status;
-  if (!a.quiet)
+  if (status != batch_status::Done) return status;
+  if (!a.quiet && !a.dry_run)
     std::fprintf(out, "%s: %s removed (%s)%s\n", a.command.c_str(), ref.c_str(),
                  joined(r.updated).c_str(), r.hub ? (", GQ request to " + *r.hub).c_str() : "");
   const std::string dir = r.dir.value_or("");
@@ -265,11 +275,22 @@ int delete_echo_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
     return batch_status::Done;
   const HostPaths& h = host_paths();
   std::vector<DirUser> users = area_dir_users(at.gtmdir, "message area");
+  // A dry run left GTMDIR.BBS as it was: the echo's own line, which the run takes out, does
+  // not keep its directory.
+  if (a.dry_run && std::find(r.updated.begin(), r.updated.end(), "GTMDIR") != r.updated.end())
+    if (auto own = std::find_if(users.begin(), users.end(),
+                                [&](const DirUser& u) { return dos::iequal(u.dir, dir); });
+        own != users.end())
+      users.erase(own);
   for (DirUser& u : area_dir_users(host_file("gtdir.bbs"), "file area")) users.push_back(u);
   for (const std::string& d : {h.GTPath, h.CbsBbs, h.DDbase}) users.push_back({d, "the host"});
   if (std::string why = dir_delete_refusal(dir, users); !why.empty()) {
     print_error(err, a.command + ": the directory stays: " + why);
     return batch_status::SomeFailed;
+  }
+  if (a.dry_run) {
+    std::fprintf(out, "%s: %s would be deleted\n", a.command.c_str(), dir.c_str());
+    return batch_status::Done;
   }
   std::string error;
   if (!remove_echo_dir(dir, error)) {
