@@ -16,6 +16,7 @@
 #include "main/paths.h"
 #include "user/user_file.h"
 #include "user/user_list.h"
+#include "user/user_scan.h"
 
 namespace orv {
 
@@ -140,6 +141,11 @@ int users_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
   // record the host changed meanwhile (gone, or another caller's) is told and left.
   UserBackup backup;
   if (!a.dry_run && list.size() > 0) {
+    // A file that cannot be written is told once, before a copy is made or a record tried.
+    if (const std::string why = user_write_refusal(path); !why.empty()) {
+      print_error(err, a.command + ": nothing was marked: " + dos::cp437_to_utf8(why));
+      return batch_status::SomeFailed;
+    }
     // The copy of the file as it was comes first: without it nothing is written.
     if (dos::BackupResult b = dos::back_up_dos(path); !b.ok()) {
       print_error_lines(err, a.command + ": " + where + " was not changed: " + b.error);

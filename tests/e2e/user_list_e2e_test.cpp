@@ -196,6 +196,21 @@ TEST_F(UsersBatchE2E, MarksTheInactiveDeletedAfterADryRunOnlyTheirFlagBytes) {
   EXPECT_EQ(backup_copies(board_.backup), 1u);
 }
 
+// A USER.CTL that cannot be written is told once, before anything: no copy is made and no
+// record is tried.
+TEST_F(UsersBatchE2E, AReadOnlyUserFileIsRefusedOnceBeforeAnything) {
+  fs::permissions(user_ctl(), fs::perms::owner_read);
+  Ran r = orv({"users", "--inactive-days=365", "--mark-deleted"});
+  fs::permissions(user_ctl(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("nothing was marked"));
+  EXPECT_THAT(r.err, HasSubstr("the file is read-only"));
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(e2e::read_bytes(user_ctl()), big_.bytes);
+  EXPECT_EQ(backup_copies(board_.backup), 0u);
+}
+
 TEST_F(UsersBatchE2E, FindsByNameFromAndPhoneAndRefusesBadUsage) {
   for (const char* text : {"kowal", "GDANSK", "555-0107"}) {
     Ran r = orv({"users", "--find", text});
