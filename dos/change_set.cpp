@@ -477,6 +477,8 @@ ReplaceResult ChangeSet::stage_new_file(std::string_view target, std::string_vie
 ReplaceResult ChangeSet::stage_removal(std::string_view target) {
   std::optional<std::string> linux_path = resolve_in_place(target);
   if (!linux_path) return refuse(Failure::NoDrive, target, "drive not present");
+  // A preview (a dry run) only notes the removal.
+  if (ReplacePreview::active()) return ReplacePreview::record_removal(target, *linux_path);
   if (!open_set) {
     // The removed file itself is its copy where it can be (no other name stays to change it).
     const BackupResult b = back_up(*linux_path, BackupKind::BeforeRename);

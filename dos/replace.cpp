@@ -280,12 +280,28 @@ void ReplacePreview::record(PendingChange change, std::optional<TempFile> shown)
   for (size_t i = 0; i < changes_.size(); ++i) {
     if (changes_[i].linux_path == change.linux_path) {
       changes_[i].after = std::move(change.after);
-      if (shown) shown_[i] = std::move(shown);
+      changes_[i].removes = change.removes;
+      if (shown || change.removes) shown_[i] = std::move(shown);
       return;
     }
   }
   changes_.push_back(std::move(change));
   shown_.push_back(std::move(shown));
+}
+
+ReplaceResult ReplacePreview::record_removal(std::string_view target,
+                                             const std::string& linux_path) {
+  PendingChange c;
+  c.target = std::string(target);
+  c.linux_path = linux_path;
+  c.removes = true;
+  std::string before;
+  if (!read_all(linux_path, before)) return fail(Failure::Source, target, "not found");
+  c.before = std::move(before);
+  active_preview->record(std::move(c));
+  ReplaceResult r;
+  r.set_changed(true);
+  return r;
 }
 
 std::optional<std::string> ReplacePreview::shown_path(const std::string& linux_path) const {
@@ -312,7 +328,15 @@ ReplaceResult apply_change(const PendingChange& change) {
   if (there != change.before.has_value() || (there && now != *change.before))
     return fail(Failure::Abandoned, change.target,
                 "it changed since the preview, file left as it was");
-  return replace_file_bytes(change.target, change.after);
+  if (!change.removes) return replace_file_bytes(change.target, change.after);
+  if (!there) return {};
+  if (const BackupResult b = back_up(change.linux_path); !b.ok())
+    return fail(Failure::Backup, change.target, b.error);
+  if (::unlink(change.linux_path.c_str()) != 0)
+    return fail(Failure::Rename, change.target, errno_text(errno));
+  ReplaceResult r;
+  r.set_changed(true);
+  return r;
 }
 
 ReplaceResult replace_text_file(std::string_view target,

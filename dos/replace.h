@@ -80,7 +80,8 @@ struct PendingChange {
   std::string linux_path;             // where it resolves
   std::optional<std::string> before;  // the present content; nullopt when there is no file
   std::string after;                  // the content the replacement would write
-  bool changes() const { return !before || *before != after; }
+  bool removes = false;               // the file would be deleted (`after` stays empty)
+  bool changes() const { return removes ? before.has_value() : !before || *before != after; }
 };
 
 // Turns every replacement made while it lives (on this thread of control: the program has
@@ -103,6 +104,9 @@ class ReplacePreview {
   std::vector<PendingChange> differing() const;
   // `shown` (when given) holds the change's `after`, read in place of the file from now on.
   void record(PendingChange change, std::optional<TempFile> shown = std::nullopt);
+  // While a preview is alive: records that the file at the Linux path would be deleted
+  // (nothing is removed); success when it is there to delete.
+  static ReplaceResult record_removal(std::string_view target, const std::string& linux_path);
   // The file read in place of the Linux path `linux_path`, if the preview holds one.
   std::optional<std::string> shown_path(const std::string& linux_path) const;
   // Whether a preview is alive now (replacements then change nothing).
@@ -114,8 +118,8 @@ class ReplacePreview {
   ReplacePreview* outer_ = nullptr;
 };
 
-// Writes the previewed content of a change for real (with its backup); the same result as
-// the replacement it stands for.
+// Writes the previewed content of a change for real (with its backup), or deletes the file
+// it would delete (its backup copy kept first); the same result as the step it stands for.
 ReplaceResult apply_change(const PendingChange& change);
 
 // Why `target` could not be replaced now, or an empty text when it could: its drive must be

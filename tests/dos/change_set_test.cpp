@@ -330,3 +330,25 @@ TEST_F(ChangeSetTest, AnInnerSetJoinsTheOuterOne) {
 }
 
 }  // namespace
+
+// A preview changes nothing, removals included: a removal staged while a preview lives,
+// alone or inside an open change, leaves the file where it is (a dry run deleted it).
+TEST_F(ChangeSetTest, APreviewRemovesNoFile) {
+  for (bool inside_a_change : {true, false}) {
+    SCOPED_TRACE(inside_a_change ? "inside a change" : "alone");
+    {
+      dos::ReplacePreview preview;
+      if (inside_a_change) {
+        dos::ChangeSet set;
+        ASSERT_TRUE(set.stage_removal("C:\\GT\\OLD.TXT"));
+        set.commit();
+      } else {
+        // A set already committed removes at once (no change is open).
+        dos::ChangeSet set;
+        set.commit();
+        ASSERT_TRUE(set.stage_removal("C:\\GT\\OLD.TXT"));
+      }
+    }
+    EXPECT_EQ(snapshot(), old_state);
+  }
+}
