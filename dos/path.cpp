@@ -330,6 +330,14 @@ const std::vector<std::string>& drive_map_problems() { return state().problems; 
 
 bool drive_mapped(int drive) { return drive >= 0 && drive < 26 && state().root[drive].has_value(); }
 
+std::string unmapped_drive(std::string_view path) {
+  if (path.size() < 2 || path[1] != ':' || !std::isalpha(static_cast<unsigned char>(path[0])))
+    return {};
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+  if (drive_mapped(letter - 'A')) return {};
+  return std::string("drive ") + letter + ": is not mapped (ORVDRIVES)";
+}
+
 std::optional<std::string> drive_root(int drive) {
   if (!drive_mapped(drive)) return std::nullopt;
   return state().root[drive];

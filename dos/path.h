@@ -38,6 +38,9 @@ const std::vector<std::string>& drive_map_problems();
 
 // Drives are numbered 0 = A. Unmapped drives are absent.
 bool drive_mapped(int drive);
+// "drive X: is not mapped (ORVDRIVES)" when `path` names a drive the map leaves out; empty
+// otherwise (a mapped drive, or no drive letter).
+std::string unmapped_drive(std::string_view path);
 std::optional<std::string> drive_root(int drive);  // its Linux directory
 int current_drive();                               // -1 when none is current
 bool set_current_drive(int drive);                 // false for an absent drive

@@ -78,6 +78,8 @@ dos::Result<AllFilesSource, std::string> read_all_files_areas() {
     const std::string bbs = dos::join(a.dir, "FILES.BBS");
     a.listed = dos::read_all(bbs, a.listing);
     if (!a.listed && dos::exists(bbs)) s.problems.push_back("cannot read " + bbs);
+    if (std::string why = dos::unmapped_drive(a.dir); !why.empty())
+      s.problems.push_back("cannot read " + bbs + ": " + why);
     s.areas.push_back(std::move(a));
   }
   return s;

@@ -154,6 +154,8 @@ DuplicatesFound find_duplicates(const std::vector<DupArea>& areas, CrcCache& cac
       for (const fbbs_entry& e : s.entries)
         if (e.kept.empty()) uploaded.emplace(upper(dos::trim(e.name)), e.ul_date);
     const std::string dir(dos::trim(areas[a].dir));
+    if (std::string why = dos::unmapped_drive(dir); !why.empty())
+      found.problems.push_back("cannot read " + dir + ": " + why);
     DirTable t = scan_area(dir);
     for (DirRow& row : t.rows) {
       Seen s;

@@ -94,6 +94,7 @@ ItemResult validate_one(const std::string& dir, const std::string& name,
   if (!table.dir_found) {
     item.status = ItemResult::Status::Failed;
     item.error = "Directory " + target + " not found";
+    if (std::string why = dos::unmapped_drive(target); !why.empty()) item.error += ": " + why;
     report.end(item);
     return item;
   }

@@ -170,6 +170,26 @@ TEST_F(UpkeepBatch, AllFilesNamesAreSettingsAndTheyMustBeDosNames) {
   EXPECT_FALSE(fs::exists(board.dd / "ALLFILES.BBS"));
 }
 
+// An area on a drive the map leaves out is a misconfiguration the sysop must hear of: every
+// command over the file areas names the area's directory and the map, and ends with status 1.
+TEST_F(UpkeepBatch, AnAreaOnAnUnmappedDriveIsToldByEveryFileAreaCommand) {
+  const fs::path gtdir = board.gt / "GTDIR.BBS";
+  std::string table = orvtest::read_file(gtdir);
+  const std::string games = "C:\\GT\\FILES\\GAMES";
+  ASSERT_NE(table.find(games), std::string::npos);
+  table.replace(table.find(games), games.size(), "X:\\GAMES");
+  orvtest::write_file(gtdir, table);
+  const std::vector<std::string> commands[] = {
+      {"validate", "ALL"}, {"allfiles"}, {"allfiles", "-n"}, {"duplicates"}};
+  for (const std::vector<std::string>& words : commands) {
+    SCOPED_TRACE(words.front() + (words.size() > 1 ? " " + words[1] : ""));
+    Printed p = batch(words);
+    EXPECT_EQ(p.status, 1) << p.err;
+    EXPECT_THAT(p.err, HasSubstr("X:\\GAMES"));
+    EXPECT_THAT(p.err, HasSubstr("drive X: is not mapped (ORVDRIVES)"));
+  }
+}
+
 TEST_F(UpkeepBatch, OptionsThatCannotBeUsedAreRefused) {
   struct Case {
     std::vector<std::string> words;
