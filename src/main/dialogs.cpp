@@ -230,8 +230,11 @@ void show_error_box(const std::string& text) {
   std::vector<std::string> lines =
       split_lines(wrap_words(text, kErrorBoxText) + "\n Any key to continue ...");
   const int count = static_cast<int>(lines.size());
-  const int inner = std::clamp(count, kErrorBoxRows, kit::kRows - 2);
-  const int srow = std::min(kErrorBoxTop, kit::kRows - 2 - inner);
+  // The screen's last row is never drawn on (a terminal of 24 rows is enough): the box ends
+  // by the row above it.
+  constexpr int kLastBoxRow = kit::kRows - 2;
+  const int inner = std::clamp(count, kErrorBoxRows, kLastBoxRow - 1);
+  const int srow = std::min(kErrorBoxTop, kLastBoxRow - 1 - inner);
   kit::Window w = open_or_die({srow, 22, srow + inner + 1, 77, kit::Border::Single, 0x4F, 0x4F});
   w.title("[ Error ]", kit::TitlePos::Left, 0x4F);
   // Keys typed before the box shows are dropped; one pressed once it shows closes it.
@@ -292,10 +295,11 @@ void error_msg(const char* fmt, ...) {
 }
 
 void file_notice(std::string_view text) {
-  // Three rows at rows 10-12, more when the text needs them (up to the screen).
+  // Three rows at rows 10-12, more when the text needs them (up to the row above the last,
+  // which is never drawn on).
   const std::string wrapped = wrap_words(text, 58);
-  const int inner = std::clamp(text_lines(wrapped), 3, kit::kRows - 2);
-  const int srow = std::min(9, kit::kRows - 2 - inner);
+  const int inner = std::clamp(text_lines(wrapped), 3, kit::kRows - 3);
+  const int srow = std::min(9, kit::kRows - 3 - inner);
   kit::Window w = open_or_die({srow, 10, srow + inner + 1, 70, kit::Border::Single, 0x3F, 0x3F});
   w.puts(wrapped);
   kit::Session::current().refresh();

@@ -104,22 +104,34 @@ TEST_F(DialogsTest, ErrorBoxGrowsToHoldItsWholeText) {
   EXPECT_EQ(seen_row(8, 23, 27), " one ");
   EXPECT_EQ(seen_row(14, 23, 29), " seven ");
   EXPECT_EQ(seen_row(15, 23, 46), " Any key to continue ...");
+
+  // Up to the row above the last: 22 lines inside rows 0-23, moved up to fit.
+  std::string most;
+  for (int i = 1; i <= 20; ++i) most += "\n line " + std::to_string(i);
+  capture();
+  term.key(keys::Enter);
+  orv::error_msg("%s", most.c_str());
+  EXPECT_EQ(seen.get(0, 22).ch, 0xDA);
+  EXPECT_EQ(seen.get(23, 77).ch, 0xD9);
+  EXPECT_EQ(seen_row(22, 23, 46), " Any key to continue ...");
+  EXPECT_EQ(seen.row_text(24, 0, 79), std::string(80, ' '));
 }
 
 TEST_F(DialogsTest, ErrorBoxLongerThanTheScreenScrollsFromItsFirstLine) {
   std::string text;
   for (int i = 1; i <= 60; ++i) text += "\n line " + std::to_string(i);
-  // 62 lines (blank first line, 60, prompt) in the 23 rows of a box of the whole screen.
+  // 62 lines (blank first line, 60, prompt) in the 22 rows of a box of the whole screen but
+  // its last row, on which the program draws nothing (a terminal of 24 rows is enough).
   struct Case {
     std::vector<kit::Key> moves;
     std::string first_row, last_row;
   } cases[] = {
-      {{}, "", " line 22"},
-      {{keys::Down, keys::Down}, " line 2", " line 24"},
-      {{keys::PgDn}, " line 22", " line 44"},  // a page less one line
-      {{keys::End}, " line 39", " Any key to continue ..."},
-      {{keys::End, keys::Down, keys::Up}, " line 38", " line 60"},
-      {{keys::End, keys::Home, keys::Up}, "", " line 22"},
+      {{}, "", " line 21"},
+      {{keys::Down, keys::Down}, " line 2", " line 23"},
+      {{keys::PgDn}, " line 21", " line 42"},  // a page less one line
+      {{keys::End}, " line 40", " Any key to continue ..."},
+      {{keys::End, keys::Down, keys::Up}, " line 39", " line 60"},
+      {{keys::End, keys::Home, keys::Up}, "", " line 21"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.moves.size()) + " moves to " + c.last_row);
@@ -128,10 +140,11 @@ TEST_F(DialogsTest, ErrorBoxLongerThanTheScreenScrollsFromItsFirstLine) {
     term.key(keys::Enter);
     orv::error_msg("%s", text.c_str());
     EXPECT_EQ(seen.get(0, 22).ch, 0xDA);
-    EXPECT_EQ(seen.get(24, 77).ch, 0xD9);
+    EXPECT_EQ(seen.get(23, 77).ch, 0xD9);
     EXPECT_EQ(seen.row_text(1, 23, 76).substr(0, c.first_row.size() + 1), c.first_row + " ");
-    EXPECT_EQ(seen.row_text(23, 23, 76).substr(0, c.last_row.size() + 1), c.last_row + " ");
-    EXPECT_NE(seen.row_text(24, 23, 76).find(" of 62 "), std::string::npos);
+    EXPECT_EQ(seen.row_text(22, 23, 76).substr(0, c.last_row.size() + 1), c.last_row + " ");
+    EXPECT_NE(seen.row_text(23, 23, 76).find(" of 62 "), std::string::npos);
+    EXPECT_EQ(seen.row_text(24, 0, 79), std::string(80, ' '));
     EXPECT_TRUE(term.script_done());
     EXPECT_FALSE(term.contains("line 1"));  // closed by Enter
   }
@@ -171,6 +184,17 @@ TEST_F(DialogsTest, NoticeAndMessageWindowsGrowToHoldTheirText) {
   EXPECT_EQ(term.ch(9, 60), 0xD9);
   EXPECT_EQ(term.row_text(4, 11, 17), " first ");
   EXPECT_EQ(term.row_text(8, 11, 17), " fifth ");
+  w.close();
+
+  // A notice of 22 lines moves up to end on the row above the last, never drawn on.
+  std::string many;
+  for (int i = 1; i <= 21; ++i) many += "\n line " + std::to_string(i);
+  capture();
+  term.key(keys::Enter);
+  orv::file_notice(many);
+  EXPECT_EQ(seen.get(23, 70).ch, 0xD9);
+  EXPECT_EQ(seen_row(22, 11, 19), " line 21 ");
+  EXPECT_EQ(seen.row_text(24, 0, 79), std::string(80, ' '));
 }
 
 TEST_F(DialogsTest, DoneLineStaysUntilAKeyWhichGoesOnToTheMenu) {
