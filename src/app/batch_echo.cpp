@@ -3,6 +3,8 @@
 #include "app/batch_echo.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "app/batch.h"
 #include "app/batch_report.h"
@@ -226,15 +228,23 @@ int add_echo_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
       if (!dos::exists(bag)) std::fprintf(out, "--- /dev/null\n+++ %s\n", bag.c_str());
       return status;
     }
-    for (const std::string& m : make_echo_dirs(e.dir)) print_error(err, a.command + ": " + m);
-    if (!dos::exists(bag)) dos::TextWriter(bag).close();
+    // The tables stand: what cannot be made now is told, and the run ends as failed.
+    for (const std::string& m : make_echo_dirs(e.dir)) {
+      print_error(err, a.command + ": " + m);
+      status = batch_status::SomeFailed;
+    }
+    if (!dos::exists(bag) && !dos::TextWriter(bag).close()) {
+      print_error(err,
+                  a.command + ": cannot write the bag file " + bag + ": " + std::strerror(errno));
+      status = batch_status::SomeFailed;
+    }
   }
   if (a.dry_run) return status;
   if (!a.quiet)
     std::fprintf(out, "%s: %s %s (%s)%s\n", a.command.c_str(), ref.c_str(),
                  now ? "updated" : "added", joined(tables).c_str(),
                  e.sponsored || same_hub ? "" : (", GM request to " + e.hub).c_str());
-  return batch_status::Done;
+  return status;
 }
 
 bool finish_delete_echo(BatchArgs& a, std::string& error) {

@@ -291,6 +291,17 @@ TEST_F(BatchTest, EchoCommandsWriteTheTablesAndTheirDryRunsChangeNothing) {
   EXPECT_THAT(error, HasSubstr("E##/###"));
 }
 
+// The tables are written first; a directory that cannot be made after them is a failure of
+// the run (status 1), not success with a message: the sysop must make it by hand.
+TEST_F(BatchTest, AnEchoDirectoryThatCannotBeMadeEndsAddEchoWithStatusOne) {
+  orvtest::write_file(batch_board.drive_c / "BLOCKED", "a file where the directory would go\r\n");
+  Printed p = batch(
+      {"add-echo", "E06/020", "--dir=C:\\BLOCKED\\E06020", "--desc=Tech talk", "--hub=250/402"});
+  EXPECT_EQ(p.status, 1) << p.out;
+  EXPECT_THAT(p.err, HasSubstr("C:\\BLOCKED\\E06020"));
+  EXPECT_THAT(orvtest::read_file(batch_board.gt / "DISTRIB.BBS"), HasSubstr("E06/020"));
+}
+
 TEST_F(BatchTest, RestoreOfAKeptEditPutsItsBytesInPlace) {
   const fs::path target = batch_board.gt / "ROUTING.BBS";
   const fs::path kept = scratch.path() / "kept" / "ROUTING.BBS";
