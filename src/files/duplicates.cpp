@@ -67,12 +67,6 @@ std::optional<std::string> unescaped(std::string_view text) {
   return out;
 }
 
-std::string upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  return u;
-}
-
 // The CRC-32 of the file's bytes, read once from the start; nullopt with errno on failure.
 std::optional<uint32_t> crc_of_file(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -94,11 +88,6 @@ std::optional<uint32_t> crc_of_file(const std::string& path) {
   ::close(fd);
   return crc;
 }
-
-struct Seen {
-  DupFile file;
-  std::string linux_path;
-};
 
 }  // namespace
 
@@ -147,51 +136,51 @@ std::string crc_cache_text(const CrcCache& cache) {
 
 DuplicatesFound find_duplicates(const std::vector<DupArea>& areas, CrcCache& cache) {
   DuplicatesFound found;
-  std::vector<Seen> seen;
+  std::vector<DupFile> seen;  // every file of every area
   for (size_t a = 0; a < areas.size(); ++a) {
     std::unordered_map<std::string, std::string> uploaded;  // by upper-case name
     for (const FbbsSection& s : parse_fbbs(areas[a].listing).sections)
       for (const fbbs_entry& e : s.entries)
-        if (e.kept.empty()) uploaded.emplace(upper(dos::trim(e.name)), e.ul_date);
+        if (e.kept.empty()) uploaded.emplace(dos::ascii_upper(dos::trim(e.name)), e.ul_date);
     const std::string dir(dos::trim(areas[a].dir));
     if (std::string why = dos::unmapped_drive(dir); !why.empty())
       found.problems.push_back("cannot read " + dir + ": " + why);
     DirTable t = scan_area(dir);
     for (DirRow& row : t.rows) {
-      Seen s;
-      s.file.area = a;
-      s.file.size = row.size;
-      if (auto u = uploaded.find(row.name); u != uploaded.end()) s.file.uploaded = u->second;
-      s.linux_path = dos::resolve(dos::join(dir, row.name)).value_or("");
-      s.file.name = std::move(row.name);
-      seen.push_back(std::move(s));
+      DupFile f;
+      f.area = a;
+      f.size = row.size;
+      if (auto u = uploaded.find(row.name); u != uploaded.end()) f.uploaded = u->second;
+      f.name = std::move(row.name);
+      seen.push_back(std::move(f));
     }
   }
 
   // The same name in several areas (an area holds a name once).
   std::map<std::string, std::vector<size_t>> by_name;
-  for (size_t i = 0; i < seen.size(); ++i) by_name[seen[i].file.name].push_back(i);
+  for (size_t i = 0; i < seen.size(); ++i) by_name[seen[i].name].push_back(i);
   for (const auto& [name, at] : by_name) {
     if (at.size() < 2) continue;
     DuplicateGroup g;
-    for (size_t i : at) g.files.push_back(seen[i].file);
+    for (size_t i : at) g.files.push_back(seen[i]);
     found.groups.push_back(std::move(g));
   }
 
   // The same content: only sizes that two files share are read.
   std::map<uint32_t, std::vector<size_t>> by_size;
-  for (size_t i = 0; i < seen.size(); ++i) by_size[seen[i].file.size].push_back(i);
+  for (size_t i = 0; i < seen.size(); ++i) by_size[seen[i].size].push_back(i);
   CrcCache kept;
   for (const auto& [size, at] : by_size) {
     if (at.size() < 2) continue;
     std::map<uint32_t, std::vector<size_t>> by_crc;
     for (size_t i : at) {
-      const std::string& path = seen[i].linux_path;
+      // Looked up only for a file that may have to be read: each lookup reads its directory.
+      const std::string path =
+          dos::resolve(dos::join(dos::trim(areas[seen[i].area].dir), seen[i].name)).value_or("");
       struct stat st {};
       if (path.empty() || ::stat(path.c_str(), &st) != 0) {
-        found.problems.push_back("cannot read " +
-                                 dos::join(areas[seen[i].file.area].dir, seen[i].file.name) + ": " +
-                                 std::strerror(errno));
+        found.problems.push_back("cannot read " + dos::join(areas[seen[i].area].dir, seen[i].name) +
+                                 ": " + std::strerror(errno));
         continue;
       }
       const int64_t mtime = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
@@ -205,8 +194,8 @@ DuplicatesFound find_duplicates(const std::vector<DupArea>& areas, CrcCache& cac
         crc = crc_of_file(path);
         if (!crc) {
           found.problems.push_back("cannot read " +
-                                   dos::join(areas[seen[i].file.area].dir, seen[i].file.name) +
-                                   ": " + std::strerror(errno));
+                                   dos::join(areas[seen[i].area].dir, seen[i].name) + ": " +
+                                   std::strerror(errno));
           continue;
         }
         ++found.read;
@@ -218,14 +207,14 @@ DuplicatesFound find_duplicates(const std::vector<DupArea>& areas, CrcCache& cac
       if (same.size() < 2) continue;
       // Copies under one name are told as that name's group already. (A lambda takes the
       // group by a name of its own: clang 14 cannot capture a structured binding.)
-      const std::string& first_name = seen[same.front()].file.name;
+      const std::string& first_name = seen[same.front()].name;
       const bool one_name = std::all_of(same.begin(), same.end(),
-                                        [&](size_t i) { return seen[i].file.name == first_name; });
+                                        [&](size_t i) { return seen[i].name == first_name; });
       if (one_name) continue;
       DuplicateGroup g;
       g.kind = DuplicateGroup::Kind::SameContent;
       g.crc = crc;
-      for (size_t i : same) g.files.push_back(seen[i].file);
+      for (size_t i : same) g.files.push_back(seen[i]);
       found.groups.push_back(std::move(g));
     }
   }
