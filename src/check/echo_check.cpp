@@ -72,8 +72,10 @@ std::set<std::string> gtmdir_dirs(std::string_view bytes) {
   return dirs;
 }
 
+// `gtmdir_read`: GTMDIR.BBS could be read, so that the repair can add an echo's line to it.
 void echo_directory(const BoardPlaces& at, const DistribEcho& e,
-                    const std::set<std::string>& gtmdir, std::vector<Finding>& out) {
+                    const std::set<std::string>& gtmdir, bool gtmdir_read,
+                    std::vector<Finding>& out) {
   const std::string& dir = e.fields.dir;
   if (on_unmapped_drive(dir)) {
     out.push_back({Severity::Error, "drive-not-mapped", at.Dpath, e.line, -1,
@@ -84,7 +86,7 @@ void echo_directory(const BoardPlaces& at, const DistribEcho& e,
   if (!gtmdir.count(dos::ascii_upper(dir)))
     out.push_back({Severity::Error, "echo-no-gtmdir", at.Dpath, e.line, -1,
                    e.ref + " has no message area line for " + dir + " in GTMDIR.BBS",
-                   "add its line to GTMDIR.BBS", true});
+                   "add its line to GTMDIR.BBS", gtmdir_read});
   // One listing of the directory says whether it, its gtmsgs and its MESSAGE.CTL are there.
   const dos::FindResult found =
       dos::find_files(dos::join(dir, "*.*"), dos::attr::Normal | dos::attr::Directory);
@@ -147,7 +149,8 @@ void gconsol_records(const BoardPlaces& at, std::string_view distrib_bytes,
 
 void check_echo_tables(const BoardPlaces& at, std::vector<Finding>& out) {
   const std::string distrib = read_or_empty(at.Dpath), routing = read_or_empty(at.Rpath);
-  const std::string gtmdir_bytes = read_or_empty(at.Mpath);
+  std::string gtmdir_bytes;
+  const bool gtmdir_read = dos::read_all(at.Mpath, gtmdir_bytes);
   const std::string inbound = read_or_empty(at.Ipath), outbound = read_or_empty(at.Opath);
   const std::string windows = read_or_empty(at.Wpath), consol = read_or_empty(at.Cpath);
   const std::set<std::string> gtmdir = gtmdir_dirs(gtmdir_bytes);
@@ -181,7 +184,7 @@ void check_echo_tables(const BoardPlaces& at, std::vector<Finding>& out) {
       out.push_back({Severity::Error, "echo-no-routing", at.Dpath, e.line, -1,
                      e.ref + " is distributed but has no ACCEPT line in ROUTING INSTRUCTIONS",
                      "add its ACCEPT line, or delete the echo (Netmail, Delete echo)"});
-    if (!dos::iequal(e.fields.dir, "SKIP")) echo_directory(at, e, gtmdir, out);
+    if (!dos::iequal(e.fields.dir, "SKIP")) echo_directory(at, e, gtmdir, gtmdir_read, out);
   }
 
   // The hubs the node sections know, and the hubs the ACCEPT lines name.

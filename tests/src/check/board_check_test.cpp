@@ -260,6 +260,24 @@ TEST_F(BoardCheck, TheRepairWritesWhatItsPreviewShowedAndLeavesNoFindingItMends)
             std::string::npos);
 }
 
+// Without GTMDIR.BBS the echoes' missing lines have no safe answer: the repair appends to
+// the file, so it offers none and counts none as mended.
+TEST_F(BoardCheck, EchoLinesAreNotOfferedForRepairWithoutGtmdir) {
+  fs::remove(board.gt / "GTMDIR.BBS");
+  const std::vector<Finding> findings = check_board(at);
+  int echoes = 0;
+  for (const Finding& f : findings) {
+    if (f.kind != "echo-no-gtmdir") continue;
+    ++echoes;
+    EXPECT_FALSE(f.fixable) << finding_line(f);
+  }
+  EXPECT_GT(echoes, 0);
+  FixResult r = fix_board(at, findings);
+  ASSERT_TRUE(r) << r.error().text;
+  EXPECT_EQ(r->mended, 0);
+  EXPECT_FALSE(fs::exists(board.gt / "GTMDIR.BBS"));
+}
+
 // Findings of an earlier look at the board: a listing that changed meanwhile has no line
 // marked offline whose file is there.
 TEST_F(BoardCheck, TheRepairMarksOnlyEntriesStillGone) {
