@@ -86,6 +86,11 @@ const BatchOptionValue* BatchArgs::option(std::string_view name) const {
   return it == options.end() ? nullptr : &it->second;
 }
 
+int BatchArgs::choice(std::string_view name, int otherwise) const {
+  const BatchOptionValue* v = option(name);
+  return v ? v->choice : otherwise;
+}
+
 bool is_batch_command_line(const std::vector<std::string>& args) {
   for (const std::string& a : args)
     if (!is_switch_word(a)) return true;

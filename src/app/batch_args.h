@@ -35,6 +35,9 @@ struct BatchArgs {
 
   // The option `name` if given, else null.
   const BatchOptionValue* option(std::string_view name) const;
+  // The choice given for the option `name` (--format=csv: its place among the option's
+  // choices), else `otherwise`.
+  int choice(std::string_view name, int otherwise) const;
 };
 
 // True when the arguments (without the program name) ask for a batch run rather than the

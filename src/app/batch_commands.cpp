@@ -46,9 +46,7 @@ constexpr BatchOption kValidateOptions[] = {
 
 // The order and the place of new files as the validation takes them.
 bool finish_validate(BatchArgs& a, std::string& error) {
-  const BatchOptionValue* sort = a.option("sort");
-  const BatchOptionValue* placement = a.option("new");
-  a.vSort = sort ? sort->choice : kSortNone;
+  a.vSort = a.choice("sort", kSortNone);
   if (a.option("descending")) {
     if (a.vSort == kSortNone) {
       error = "--descending needs a --sort order";
@@ -56,7 +54,7 @@ bool finish_validate(BatchArgs& a, std::string& error) {
     }
     a.vSort |= kSortDescending;
   }
-  a.NewFiles = static_cast<char>(placement ? placement->choice : 'E');
+  a.NewFiles = static_cast<char>(a.choice("new", 'E'));
   return true;
 }
 
@@ -82,8 +80,7 @@ constexpr BatchOption kCheckOptions[] = {
 
 // A repair's dry run prints a diff, which is no JSON: monitoring asks for the findings alone.
 bool finish_check(BatchArgs& a, std::string& error) {
-  const BatchOptionValue* format = a.option("format");
-  if (format && format->choice == 1 && a.option("fix") && a.dry_run) {
+  if (a.choice("format", 0) == 1 && a.option("fix") && a.dry_run) {
     error = "--format=json does not go with --fix --dry-run (the dry run prints a diff)";
     return false;
   }

@@ -150,7 +150,7 @@ int add_echo_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
   e.dist_txt = from("dist", now ? now->dist_txt : "", dos::ascii_upper(e.mdir_txt));
   e.password = from("password", now ? now->password : "", "");
   e.acc_lvl = from("access", now ? now->acc_lvl : "", s.DefAccLvl);
-  e.to_mmr = a.option("mmr") && a.option("mmr")->choice == 1;
+  e.to_mmr = a.choice("mmr", 0) == 1;
   for (char& c : e.dist_txt)
     if (c == ' ') c = '_';
   if (!e.sponsored && e.hub == s.myNetNode.substr(0, 7)) {
@@ -180,9 +180,8 @@ int add_echo_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
   const bool same_hub = now && !e.sponsored && !now->sponsored && now->hub == e.hub;
 
   HubPlace place = e.sponsored ? HubPlace::Windows : hub_place(at, e.hub);
-  const BatchOptionValue* new_hub = a.option("new-hub");
   const bool outbound =
-      place == HubPlace::New ? (!new_hub || new_hub->choice == 1) : place != HubPlace::Inbound;
+      place == HubPlace::New ? a.choice("new-hub", 1) == 1 : place != HubPlace::Inbound;
   std::vector<std::string> why = add_refusals(at, e, place, outbound);
   if (now)
     for (std::string& w : removal_refusals(at, ref, same_hub ? e.hub : std::string()))

@@ -54,7 +54,7 @@ check::BoardPlaces board_places() {
 
 int check_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
   const check::BoardPlaces at = board_places();
-  const bool json = a.option("format") && a.option("format")->choice == 1;
+  const bool json = a.choice("format", 0) == 1;
   std::vector<check::Finding> findings = check::check_board(at);
   if (a.option("fix")) {
     std::vector<dos::PendingChange> changes;

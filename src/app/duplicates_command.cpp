@@ -14,8 +14,7 @@ int duplicates_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
     print_error(err, a.command + ": " + d.error());
     return batch_status::SomeFailed;
   }
-  const BatchOptionValue* format = a.option("format");
-  const bool csv = format && format->choice == 1;
+  const bool csv = a.choice("format", 0) == 1;
   const std::string text =
       csv ? duplicates_csv(d->areas, d->found) : duplicates_text(d->areas, d->found);
   std::fputs(dos::cp437_to_utf8(text).c_str(), out);

@@ -117,8 +117,7 @@ int users_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
     return batch_status::SomeFailed;
   }
   UserList list = UserList::of_records(*records);
-  const BatchOptionValue* format_option = a.option("format");
-  const int format = format_option ? format_option->choice : kFormatText;
+  const int format = a.choice("format", kFormatText);
 
   if (const BatchOptionValue* find = a.option("find")) {
     print_header(out, format);
