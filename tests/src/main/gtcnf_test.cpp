@@ -186,14 +186,16 @@ TEST_F(GtCnfTest, StartUpSettlesAnUnfinishedChange) {
        "An unfinished change was taken back", "old\r\n"},
       {"complete: the rename is finished",
        "ORVJNL 1\nS " + staged + "\nR " + table + "\t" + staged + "\t-\nEND\n",
-       "An unfinished change was completed", "new\r\n"},
+       "An unfinished change was completed: C:\\GT\\ROUTING.BBS", "new\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     orvtest::write_file(drive_c / "GT" / "ROUTING.BBS", "old\r\n");
     orvtest::write_file(staged, "new\r\n");
     orvtest::write_file(drive_c / "GT" / "ORV.JNL", c.journal);
-    EXPECT_NE(orv::init_host_locations().find(c.said), std::string::npos);
+    // The files as the DOS view names them, as every other message does.
+    const std::string said = orv::init_host_locations();
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
     EXPECT_EQ(orvtest::read_file(drive_c / "GT" / "ROUTING.BBS"), c.routing);
     EXPECT_FALSE(std::filesystem::exists(drive_c / "GT" / "ORV.JNL"));
     EXPECT_FALSE(std::filesystem::exists(staged));
