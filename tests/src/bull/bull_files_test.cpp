@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "change_fault_run.h"
 #include "dos/board_lock.h"
 #include "dos/change_set.h"
 #include "dos/path.h"
@@ -160,22 +161,16 @@ TEST_F(BullFiles, ABulletinIsInBothListsOrInNeitherAtEveryStep) {
       SCOPED_TRACE((kill ? "killed at step " : "failing at step ") + std::to_string(step));
       put("GT/GTBULLET.BBS", old_plain);
       put("GT/GTBULLET.CBS", old_colour);
-      bool finished = false;
-      if (kill) {
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-          dos::detail::set_change_fault(step, true);
-          ::_exit(orv::add_bulletin(paths, {"new"}, {"<X>new"}) ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        finished = WIFEXITED(status);
-      } else {
-        dos::detail::set_change_fault(step, false);
-        const BullWriteResult r = orv::add_bulletin(paths, {"new"}, {"<X>new"});
-        finished = !dos::detail::change_fault_reached();
-        dos::detail::set_change_fault(0, false);
+      BullWriteResult r;
+      bool ok = false;
+      const bool finished = orvtest::run_with_change_fault(
+          step, kill,
+          [&] {
+            r = orv::add_bulletin(paths, {"new"}, {"<X>new"});
+            return static_cast<bool>(r);
+          },
+          ok);
+      if (!kill) {
         if (finished) {
           EXPECT_TRUE(r) << r.error;
         }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 
+#include "change_fault_run.h"
 #include "dos/backup.h"
 #include "dos/board_lock.h"
 #include "dos/change_set.h"
@@ -529,23 +530,11 @@ TEST_F(EchoTables, AddAndDeleteAreWholeOrNothingAtEveryStep) {
         SCOPED_TRACE(std::string(c.name) + (kill ? ", killed" : ", failing") + " at step " +
                      std::to_string(step));
         fresh_board();
-        bool finished = false;
+        bool ok = false;
+        const bool finished = orvtest::run_with_change_fault(step, kill, c.run, ok);
         if (kill) {
-          pid_t pid = ::fork();
-          ASSERT_GE(pid, 0);
-          if (pid == 0) {
-            dos::detail::set_change_fault(step, true);
-            ::_exit(c.run() ? 0 : 1);
-          }
-          int status = 0;
-          ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-          finished = WIFEXITED(status);
           dos::recover_journal();  // the next start
         } else {
-          dos::detail::set_change_fault(step, false);
-          const bool ok = c.run();
-          finished = !dos::detail::change_fault_reached();
-          dos::detail::set_change_fault(0, false);
           EXPECT_EQ(ok, finished);
           if (dos::journal_pending()) dos::recover_journal();
         }
