@@ -11,6 +11,7 @@
 #include "dos/ascii.h"
 #include "dos/change_set.h"
 #include "dos/fileops.h"
+#include "dos/path.h"
 #include "dos/textfile.h"
 #include "main/echoday.h"
 #include "main/glob.h"
@@ -233,8 +234,9 @@ int add_echo_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
       status = batch_status::SomeFailed;
     }
     if (!dos::exists(bag) && !dos::TextWriter(bag).close()) {
-      print_error(err,
-                  a.command + ": cannot write the bag file " + bag + ": " + std::strerror(errno));
+      const std::string unmapped = dos::unmapped_drive(bag);
+      print_error(err, a.command + ": cannot write the bag file " + bag + ": " +
+                           (unmapped.empty() ? std::strerror(errno) : unmapped));
       status = batch_status::SomeFailed;
     }
   }

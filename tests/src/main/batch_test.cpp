@@ -300,6 +300,15 @@ TEST_F(BatchTest, AnEchoDirectoryThatCannotBeMadeEndsAddEchoWithStatusOne) {
   EXPECT_EQ(p.status, 1) << p.out;
   EXPECT_THAT(p.err, HasSubstr("C:\\BLOCKED\\E06020"));
   EXPECT_THAT(orvtest::read_file(batch_board.gt / "DISTRIB.BBS"), HasSubstr("E06/020"));
+
+  // The bag file on a mail drive the map leaves out: the same, and the drive is named.
+  use(batch_board);
+  orv::settings().MailDrive = "Q";
+  p = orvtest::run_batch(
+      {"add-echo", "E06/021", "--dir=C:\\ECHO\\E06021", "--desc=More talk", "--hub=250/402"});
+  EXPECT_EQ(p.status, 1) << p.out;
+  EXPECT_THAT(p.err, HasSubstr("bag file Q:\\mailin\\"));
+  EXPECT_THAT(p.err, HasSubstr("drive Q: is not mapped (ORVDRIVES)"));
 }
 
 TEST_F(BatchTest, RestoreOfAKeptEditPutsItsBytesInPlace) {
