@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_dir.h"
 #include "check/board_check.h"
 #include "dos/fileops.h"
 #include "dos/find.h"
@@ -43,14 +44,12 @@ std::string fmt(const char* f, int a, int b = 0) {
 }
 
 struct Board {
-  fs::path root;
+  BenchDir tmp;
+  fs::path root{tmp.path()};
   orv::check::BoardPlaces at;
   std::vector<std::string> files, dirs;  // what the baseline reads and lists
 
   explicit Board(int files_per_area) {
-    std::string tmpl = (fs::temp_directory_path() / "orvcheckbenchXXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    root = tmpl;
     const fs::path gt = root / "GT";
     fs::create_directories(gt);
     auto host = [&](const char* name) { return (gt / name).string(); };
@@ -142,7 +141,6 @@ struct Board {
     for (int a = 0; a < kAreas; ++a)
       fs::last_write_time(root / "FILES" / fmt("AREA%02d", a) / "FILES.CBS", later);
   }
-  ~Board() { fs::remove_all(root); }
 };
 
 Board& board(int files_per_area) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_dir.h"
 #include "dos/cp437.h"
 #include "dos/fileops.h"
 #include "dos/find.h"
@@ -25,11 +26,10 @@ namespace {
 constexpr int kFiles = 5000;
 
 struct Area {
-  std::string root;
+  BenchDir tmp;
+  std::string root = tmp.path();
   std::vector<std::string> exact, upper;
   Area() {
-    std::string templ = (std::filesystem::temp_directory_path() / "dosbenchXXXXXX").string();
-    root = ::mkdtemp(templ.data());
     std::filesystem::create_directories(root + "/area");
     for (int i = 0; i < kFiles; ++i) {
       char name[16];
@@ -46,7 +46,6 @@ struct Area {
     ::utimensat(AT_FDCWD, (root + "/area").c_str(), old, 0);
     dos::init_drives("C=" + root, root);
   }
-  ~Area() { std::filesystem::remove_all(root); }
 };
 
 Area& area() {

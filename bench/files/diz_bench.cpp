@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_dir.h"
 #include "dos/ascii.h"
 #include "files/validate_area.h"
 #include "upload_archive.h"
@@ -19,11 +20,9 @@ namespace {
 constexpr int kUploads = 2000;
 
 struct Uploads {
-  std::string dir;
+  BenchDir tmp;
+  std::string dir = tmp.path();
   Uploads() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "orvdizXXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    dir = tmpl;
     for (int i = 0; i < kUploads; ++i) {
       std::string n = std::to_string(i);
       std::string diz = "TOOL" + n + " v1.0 - a tool for the board\r\n";
@@ -36,10 +35,6 @@ struct Uploads {
       std::ofstream(dir + "/U" + std::string(6 - n.size(), '0') + n + ".ZIP", std::ios::binary)
           << zip;
     }
-  }
-  ~Uploads() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   // The listing a validation wrote, under whatever case it has.
   void remove_listing() const {
