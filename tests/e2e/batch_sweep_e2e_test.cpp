@@ -1,8 +1,9 @@
 // Every batch command as a cron job runs it (no terminal, only the board's environment), one
 // table over the commands: a writer's dry run changes no byte of the board, its backups or its
 // scratch directory, ends as the real run does and names the very files the real run then
-// rewrites; while another ORV holds the board lock, a writer refuses and changes nothing; a
-// reader takes no lock and runs as it does on a free board.
+// rewrites; while another ORV holds the board lock, a writer refuses and changes nothing, and
+// its dry run, like a reader, takes no lock and runs as it does on a free board; what each
+// prints is fit for cron's mail.
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -67,6 +68,16 @@ std::set<std::string> files_shown(const std::string& dry) {
     at += 4;
   }
   return shown;
+}
+
+// Fit for the mail cron sends: no terminal control sequence, no empty line.
+::testing::AssertionResult fit_for_mail(const std::string& text) {
+  if (text.find('\x1b') != std::string::npos)
+    return ::testing::AssertionFailure() << "an escape sequence in: " << text;
+  if (text.starts_with("\n") || text.find("\n\n") != std::string::npos ||
+      text.find("\n\r\n") != std::string::npos)
+    return ::testing::AssertionFailure() << "an empty line in: " << text;
+  return ::testing::AssertionSuccess();
 }
 
 class BatchSweepE2E : public ::testing::Test {
@@ -186,11 +197,21 @@ TEST_F(BatchSweepE2E, AWritersDryRunChangesNothingAndShowsWhatTheRunWrites) {
       EXPECT_EQ(refused.status, 1);
       EXPECT_THAT(refused.err, HasSubstr("Another Orvane is changing this board"));
       EXPECT_EQ(snapshot(board_.root), locked) << "a refused run wrote";
+      // A dry run only reads: it takes no lock and shows the same as on a free board.
+      Ran dry_locked = orv([&] {
+        std::vector<std::string> a = w.args;
+        a.insert(a.begin() + 1, "--dry-run");
+        return a;
+      }());
+      EXPECT_EQ(dry_locked.status, dry.status) << dry_locked.err;
+      EXPECT_THAT(dry_locked.err, Not(HasSubstr("in use")));
     }
 
     const Tree before = snapshot(board_.root);
     Ran real = orv(w.args);
     EXPECT_EQ(real.status, dry.status) << real.err;
+    for (const std::string* text : {&dry.out, &dry.err, &real.out, &real.err})
+      EXPECT_TRUE(fit_for_mail(*text));
     const std::set<std::string> written = files_written(before, snapshot(board_.root));
     EXPECT_FALSE(written.empty()) << "the run changed nothing";
     if (w.shows_files) {
@@ -219,6 +240,8 @@ TEST_F(BatchSweepE2E, AReaderTakesNoLockAndRunsAsOnAFreeBoard) {
     EXPECT_EQ(locked.status, free_run.status);
     EXPECT_EQ(locked.out, free_run.out);
     EXPECT_THAT(locked.err, Not(HasSubstr("in use")));
+    EXPECT_TRUE(fit_for_mail(locked.out));
+    EXPECT_TRUE(fit_for_mail(locked.err));
   }
 }
 
