@@ -14,12 +14,12 @@ constexpr int kTop = 3, kBottom = 21, kLeft = 1, kRight = 78;
 
 }  // namespace
 
-void show_results_window(std::string_view title, const std::vector<std::string>& lines) {
+bool show_results_window(std::string_view title, const std::vector<std::string>& lines) {
   const int bottom = std::min(kBottom, kTop + static_cast<int>(lines.size()) + 1);
   const std::string heading(title);
   TextPicker picker;
   int flags = kPickCloseOnEnd;
-  picker.orvpicktxt(
+  const int chosen = picker.orvpicktxt(
       kTop, kLeft, bottom, kRight, kPickDoubleLine, 0x1F, 0x1F, 0x71, lines,
       [&](kit::Window& w) {
         add_shadow(w);
@@ -28,6 +28,7 @@ void show_results_window(std::string_view title, const std::vector<std::string>&
       },
       flags);
   kit::Session::current().refresh();
+  return chosen >= 0;
 }
 
 }  // namespace orv

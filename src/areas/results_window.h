@@ -9,7 +9,7 @@ namespace orv {
 
 // Shows `lines` under `title`, the window as tall as they need up to row 21 (17 lines at a
 // time). The picker lays out as many columns as fit: lines meant to stand in one column are
-// made as wide as the window by the caller.
-void show_results_window(std::string_view title, const std::vector<std::string>& lines);
+// made as wide as the window by the caller. False when it was left with Esc.
+bool show_results_window(std::string_view title, const std::vector<std::string>& lines);
 
 }  // namespace orv

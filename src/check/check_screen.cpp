@@ -38,10 +38,11 @@ std::vector<std::string> window_lines(const std::vector<Finding>& findings) {
   return out;
 }
 
-void show_findings(const std::vector<Finding>& findings) {
-  show_results_window(" Board Check: " + std::to_string(findings.size()) + " finding" +
-                          (findings.size() == 1 ? " " : "s "),
-                      window_lines(findings));
+// False when the sysop left the window with Esc.
+bool show_findings(const std::vector<Finding>& findings) {
+  return show_results_window(" Board Check: " + std::to_string(findings.size()) + " finding" +
+                                 (findings.size() == 1 ? " " : "s "),
+                             window_lines(findings));
 }
 
 void offer_fix(const BoardPlaces& at, const std::vector<Finding>& findings, int fixable) {
@@ -107,7 +108,7 @@ void check_board_screen(const BoardPlaces& at) {
     kit::wait_key(91);
     return;
   }
-  show_findings(findings);
+  if (!show_findings(findings)) return;  // Esc: no repair is offered
   int fixable = 0;
   for (const Finding& f : findings) fixable += f.fixable ? 1 : 0;
   if (fixable > 0) offer_fix(at, findings, fixable);

@@ -86,6 +86,22 @@ TEST_F(CheckScreenE2E, FindingsThenThePreviewedRepair) {
   quit();
 }
 
+// Esc at the findings leaves Check Board: no repair is offered, nothing is written.
+TEST_F(CheckScreenE2E, EscAtTheFindingsLeavesWithoutOfferingTheRepair) {
+  auto& s = *session_;
+  to_main_menu();
+  const auto before = board_files(board_.root);
+  s.send_keys({"G"});
+  ASSERT_TRUE(s.wait_for("Check Board")) << s.dump();
+  s.send_keys({"B"});
+  ASSERT_TRUE(s.wait_for("Board Check: 10 findings")) << s.dump();
+  s.send_keys({"Escape"});
+  ASSERT_TRUE(s.wait_gone("Board Check")) << s.dump();
+  EXPECT_THAT(s.text(), Not(HasSubstr("Mend the"))) << s.dump();
+  EXPECT_EQ(board_files(board_.root), before);
+  quit();
+}
+
 struct Ran {
   int status;
   std::string out, err;
