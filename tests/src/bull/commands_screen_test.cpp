@@ -71,11 +71,7 @@ class BullCommands : public orvtest::OrvTest {
     for (std::string l; std::getline(in, l);) out.push_back(l);
     return out;
   }
-  bool seen(const std::string& s) {
-    for (int r = 0; r < kit::kRows; ++r)
-      if (term.row_text(r).find(s) != std::string::npos) return true;
-    return false;
-  }
+  bool seen(const std::string& s) { return orvtest::shows(term.screen(), s); }
   // Records whether `s` is on the screen when the kit reaches this point of the script.
   void expect_seen(const std::string& s) {
     term.action([this, s] { shown.push_back(seen(s) ? s : "(missing) " + s); });

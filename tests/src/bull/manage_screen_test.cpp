@@ -45,11 +45,7 @@ class BullManage : public orvtest::OrvTest {
     orvtest::write_file(bbs, f.first);
     orvtest::write_file(cbs, f.second);
   }
-  bool seen(const std::string& s) {
-    for (int r = 0; r < kit::kRows; ++r)
-      if (term.row_text(r).find(s) != std::string::npos) return true;
-    return false;
-  }
+  bool seen(const std::string& s) { return orvtest::shows(term.screen(), s); }
   void expect_seen(const std::string& s) {
     term.action([this, s] { shown.push_back(seen(s) ? s : "(missing) " + s); });
   }
