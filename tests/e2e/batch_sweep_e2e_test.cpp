@@ -245,4 +245,29 @@ TEST_F(BatchSweepE2E, AReaderTakesNoLockAndRunsAsOnAFreeBoard) {
   }
 }
 
+// restore's failures: a copy the list does not hold is a usage error; a file without copies
+// or on a drive the map leaves out is a failure; each names what is wrong.
+TEST_F(BatchSweepE2E, RestoreTellsWhatItCannotPutBack) {
+  new_board();
+  ASSERT_EQ(orv({"users", "--inactive-days=0", "--mark-deleted"}).status, 0);
+  const std::string user_ctl = e2e::read_bytes(board_.gt / "USER.CTL");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  } cases[] = {
+      {{"restore", "C:\\GT\\USER.CTL", "2"}, 2, "has no copy 2"},
+      {{"restore", "C:\\GT\\USER.CTL", "20991231-000000"}, 2, "has no copy 20991231-000000"},
+      {{"restore", "C:\\GT\\ROUTING.BBS", "1"}, 1, "no backup copies of"},
+      {{"restore", "Q:\\GT\\USER.CTL", "1"}, 1, "Q:\\GT\\USER.CTL: its drive is not mapped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+    Ran r = orv(c.args);
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_THAT(r.err, HasSubstr(c.says));
+    EXPECT_EQ(e2e::read_bytes(board_.gt / "USER.CTL"), user_ctl);
+  }
+}
+
 }  // namespace
