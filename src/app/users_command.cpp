@@ -113,7 +113,7 @@ int users_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
   const std::string where = dos::cp437_to_utf8(dos::full_path(path));
   auto records = read_user_records(path);
   if (!records) {
-    print_error_lines(err, a.command + ": " + records.error());
+    print_error(err, a.command + ": " + records.error());
     return batch_status::SomeFailed;
   }
   UserList list = UserList::of_records(*records);
@@ -147,7 +147,7 @@ int users_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
     }
     // The copy of the file as it was comes first: without it nothing is written.
     if (dos::BackupResult b = dos::back_up_dos(path); !b.ok()) {
-      print_error_lines(err, a.command + ": " + where + " was not changed: " + b.error);
+      print_error(err, a.command + ": " + where + " was not changed: " + b.error);
       return batch_status::SomeFailed;
     }
     backup.made = true;
@@ -165,7 +165,7 @@ int users_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
     bool changed = false;
     UserIo io = write_deleted_flag(e.number, true, e.name(), path, backup, changed);
     if (!io.ok()) {
-      print_error_lines(err, a.command + ": " + io.error);
+      print_error(err, a.command + ": " + io.error);
       status = batch_status::SomeFailed;
       continue;
     }

@@ -270,4 +270,31 @@ TEST_F(BatchSweepE2E, RestoreTellsWhatItCannotPutBack) {
   }
 }
 
+// A table that cannot be read is told on one line (cron mails each line as said), naming the
+// file and why.
+TEST_F(BatchSweepE2E, AMissingTableIsToldOnOneLineNamingIt) {
+  struct Case {
+    std::string table;
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {"USER.CTL", {"users", "--inactive-days=0"}, "C:\\GT\\user.ctl cannot be opened"},
+      {"USER.CTL",
+       {"users", "--inactive-days=0", "--mark-deleted"},
+       "C:\\GT\\user.ctl cannot be opened"},
+      {"ROUTING.BBS",
+       {"add-echo", "E09/001", "--hub=250/401", "--desc=Test echo"},
+       "ROUTING.BBS: not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + " without " + c.table);
+    new_board();
+    fs::remove(board_.gt / c.table);
+    Ran r = orv(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr(c.says));
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
 }  // namespace
