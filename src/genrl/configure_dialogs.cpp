@@ -1,9 +1,12 @@
 // The six configuration dialogs. Each is a table of headings, labels and fields over the
 // setting buffers, run through one routine with the confirmation pattern.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "child/edit.h"
+#include "dos/ascii.h"
+#include "dos/find.h"
 #include "genrl/config.h"
 #include "genrl/configure.h"
 #include "help/categories.h"
@@ -46,9 +49,35 @@ const std::string k12F(12, 'F');
 const std::string k24Any(24, '*');
 const std::string k22Any(22, '*');
 
+// The all-files list and its colour twin: window rows of their fields in File Paths.
+constexpr int kAllFilesRow = 15, kAllFilesCbsRow = 16, kNameCol = 20;
+
+std::string all_files_name(const std::string& text, const char* fallback) {
+  std::string_view v = dos::trim(text);
+  return std::string(v.empty() ? fallback : v);
+}
+
+// A name the all-files list is written under: empty (the default name) or a DOS 8.3 name.
+int dos_name_fld(const std::string& text) {
+  std::string_view v = dos::trim(text);
+  if (v.empty() || dos::is_dos_name(v)) return 0;
+  error_msg("%s", "\n The list needs a DOS 8.3 name\n (up to 8 characters, a dot and 3)");
+  return 1;
+}
+
+// The colour twin: an 8.3 name that is not the plain list's (the defaults count).
+int all_files_cbs_fld(const std::string& text) {
+  if (dos_name_fld(text) != 0) return 1;
+  const std::string plain = all_files_name(kit::field_text(kAllFilesRow, kNameCol), "ALLFILES.BBS");
+  if (!dos::iequal(plain, all_files_name(text, "ALLFILES.CBS"))) return 0;
+  error_msg("%s", "\n The colour list needs a name\n of its own, not the plain list's");
+  return 1;
+}
+
 ConfDialog fpath_dialog() {
   Settings& s = settings();
-  ConfDialog d{{4, 8, 20, 49, "[ File Path Data ]"}};
+  // The window grew by two rows for the all-files names below the utility paths.
+  ConfDialog d{{4, 8, 22, 49, "[ File Path Data ]"}};
   d.texts = {
       heading(0, 1, "Filenames for ROUTING.BBS sections:"),
       label(1, 3, "Routing:"),
@@ -64,6 +93,8 @@ ConfDialog fpath_dialog() {
       label(12, 3, "Mail Drive:"),
       label(13, 3, "Default Echo Source (HUB):"),
       label(14, 3, "DOS Emulator:"),
+      label(kAllFilesRow, 3, "All-Files List:"),
+      label(kAllFilesCbsRow, 3, "All-Files CBS:"),
   };
   const char* f12 = k12F.c_str();
   const char* any24 = k24Any.c_str();
@@ -80,7 +111,11 @@ ConfDialog fpath_dialog() {
       field(12, 15, s.MailDrive, "A':'", Conversion::Upper, help::MailDrive),
       field(13, 30, s.Hub, "*******", Conversion::None, help::Hub),
       field(14, 17, s.DosEmu, k22Any.c_str(), Conversion::None, help::DosEmu),
+      field(kAllFilesRow, kNameCol, s.AllFilesBbs, f12, Conversion::Upper, help::AllFilesBbs),
+      field(kAllFilesCbsRow, kNameCol, s.AllFilesCbs, f12, Conversion::Upper, help::AllFilesCbs),
   };
+  d.fields[12].validator = dos_name_fld;
+  d.fields[13].validator = all_files_cbs_fld;
   return d;
 }
 

@@ -133,7 +133,7 @@ class ConfigureE2E : public ::testing::Test {
 
   // Accepting the form from its first field (Enter through all twelve fields), then Y.
   static std::vector<Step> accept_file_paths() {
-    std::vector<std::string> enters(12, "Enter");
+    std::vector<std::string> enters(14, "Enter");  // one for each File Paths field
     return {{enters, "Is this information correct", ""}, {{"y"}, "", "[ File Path Data ]"}};
   }
 
@@ -163,12 +163,12 @@ TEST_F(ConfigureE2E, FirstRunStartsInTheMenuAndGoesOnOnceSaved) {
   s.type("routing.bbs");
   s.send_keys(std::vector<std::string>(6, "Tab"));
   s.type("vi -n");
-  // From the Editor field, six Enters reach the last field and accept the form. N at the
+  // From the Editor field, eight Enters reach the last field and accept the form. N at the
   // question shows the form again with what was typed, from its first field.
-  ASSERT_TRUE(run({{std::vector<std::string>(6, "Enter"), "Is this information correct", ""},
+  ASSERT_TRUE(run({{std::vector<std::string>(8, "Enter"), "Is this information correct", ""},
                    {{"n"}, "", "Is this information correct"}}));
   EXPECT_TRUE(routing_shows("ROUTING.BBS "));
-  ASSERT_TRUE(run({{std::vector<std::string>(12, "Enter"), "Is this information correct", ""},
+  ASSERT_TRUE(run({{std::vector<std::string>(14, "Enter"), "Is this information correct", ""},
                    {{"y"}, "", "[ File Path Data ]"},
                    {{"S"}, "Please Confirm - Save Data", ""},
                    {{"y"}, "Settings saved in C:\\GT\\ORV.CNF", "Please Confirm"},

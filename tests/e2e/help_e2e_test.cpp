@@ -276,7 +276,7 @@ TEST_F(HelpE2E, InADialogTheFieldsTopicOrAtItsQuestionTheDialogs) {
 
   // At "Is this information correct" no field is edited: the dialog's own topic shows,
   // not the main menu's (pushed before it) nor the title window's (set for the screen).
-  s.send_keys(std::vector<std::string>(6, "Enter"));
+  s.send_keys(std::vector<std::string>(8, "Enter"));  // the Editor field and the 7 after it
   ASSERT_TRUE(wait_text("Is this information correct"));
   ASSERT_NE(topic(26).pages, topic(1).pages);
   EXPECT_TRUE(help_and_back(26));

@@ -3,6 +3,7 @@
 // conversions, the confirmation question, the Execute records and the Options sample name.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
   orv::settings().EditUtf8 = "N";
   orv::settings().DosEmu = "dosbox-x -fastlaunch -nolog";
   orv::settings().ExecHeadless = "37";
+  orv::settings().AllFilesBbs = "FILES.ALL";
 
   struct Dialog {
     const char* name;
@@ -66,7 +68,7 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
        orv::conf_fpath,
        4,
        8,
-       20,
+       22,
        49,
        "[ File Path Data ]",
        37,
@@ -97,7 +99,11 @@ TEST_F(ConfDialogsTest, FramesHeadingsLabelsAndFieldsCutOrPadded) {
         {13, 37, " ", 0x1B},
         {14, 3, "DOS Emulator:", L},
         {14, 17, "dosbox-x -fastlaunch -", F},  // shown in its 22 columns
-        {14, 39, " ", 0x1B}}},
+        {14, 39, " ", 0x1B},
+        {15, 3, "All-Files List:", L},
+        {15, 20, "FILES.ALL   ", F},
+        {16, 3, "All-Files CBS:", L},
+        {16, 20, std::string(12, ' '), F}}},
       {"colours",
        orv::conf_colour,
        4,
@@ -300,7 +306,10 @@ TEST_F(ConfDialogsTest, EveryFieldCarriesItsHelpCategory) {
         {51, 15, 24},
         {21, 16, 24},
         {22, 17, 24},
-        {72, 18, 39}}},
+        {72, 18, 39},
+        {99, 19, 26},
+        {281, 20, 29},
+        {282, 21, 29}}},
       {"colours", orv::conf_colour, colour_fields()},
       {"messages", orv::conf_msgs, {{69, 12, 29}, {68, 13, 29}, {70, 14, 29}, {78, 16, 29}}},
       {"execute", orv::conf_exec, exec_fields()},
@@ -363,6 +372,10 @@ TEST_F(ConfDialogsTest, TypingThroughTemplatesAndConversions) {
       {"hub keeps lower case", orv::conf_fpath, 10, "ab/c", &orv::settings().Hub, "ab/c   ", 0},
       {"DOS emulator as typed", orv::conf_fpath, 11, "DOSBox -x", &orv::settings().DosEmu,
        "DOSBox -x" + std::string(13, ' '), 0},
+      {"all-files name in capitals", orv::conf_fpath, 12, "files.all", &orv::settings().AllFilesBbs,
+       "FILES.ALL   ", 0},
+      {"all-files colour name refuses *", orv::conf_fpath, 13, "c*.cbs",
+       &orv::settings().AllFilesCbs, "C.CBS       ", 1},
       {"colour refuses letters", orv::conf_colour, 0, "a7", &orv::settings().CNF, "73", 1},
       {"continuation column", orv::conf_colour, 14, " 9", &orv::settings().CSC, " 9", 0},
       {"bulletin heading", orv::conf_colour, 22, "x2", &orv::settings().CBH, "23", 1},
@@ -398,6 +411,61 @@ TEST_F(ConfDialogsTest, TypingThroughTemplatesAndConversions) {
     EXPECT_EQ(*c.setting, c.stored);
     EXPECT_EQ(term.bells() - bells, c.bells);
     EXPECT_TRUE(term.script_done());
+  }
+}
+
+// The all-files names take DOS 8.3 names only, and the colour twin a name of its own (the
+// defaults ALLFILES.BBS and ALLFILES.CBS standing for empty fields); a refused name keeps the
+// dialog open with the reason in an error box, and Esc then leaves the settings empty.
+TEST_F(ConfDialogsTest, AllFilesNamesAreDosNames) {
+  struct Case {
+    const char* name;
+    std::string plain, colour;  // typed into the two fields
+    const char* refusal;        // nullptr: accepted
+  } cases[] = {
+      {"both set", "files.all", "files.clr", nullptr},
+      {"both empty: the defaults", "", "", nullptr},
+      {"the colour name only", "", "new.cbs", nullptr},
+      {"a plain name with a blank before it", "  list.txt", "", nullptr},
+      {"a base of nine characters", "ninechars.t", "", "DOS 8.3 name"},
+      {"an extension of four", "all.bbsx", "", "DOS 8.3 name"},
+      {"two dots", "a.b.c", "", "DOS 8.3 name"},
+      {"no base", ".bbs", "", "DOS 8.3 name"},
+      {"a bad colour name", "", "colourlist.c", "DOS 8.3 name"},
+      {"the colour name is the default plain name", "", "allfiles.bbs", "of its own"},
+      {"the same name in both", "x.lst", "X.LST", "of its own"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    orv::settings() = {};
+    orv::settings().MailDrive = "C";
+    bool question = false, refused = false;
+    tabs(12);
+    term.text(c.plain).key(keys::Tab).text(c.colour).key(keys::CtrlEnter);
+    term.action([&] {
+      question = term.contains("Is this information correct");
+      refused = c.refusal != nullptr && term.contains(c.refusal);
+    });
+    if (c.refusal) {
+      term.key(keys::Enter).key(keys::Esc);  // the error box, then leave the dialog
+    } else {
+      term.key(key_for_char('y'));
+    }
+    orv::conf_fpath();
+    EXPECT_TRUE(term.script_done());
+    if (c.refusal) {
+      EXPECT_TRUE(refused);
+      EXPECT_FALSE(question);
+      EXPECT_EQ(orv::settings().AllFilesBbs + orv::settings().AllFilesCbs, std::string(24, ' '));
+      continue;
+    }
+    EXPECT_TRUE(question);
+    auto field = [](std::string t) {
+      for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      return t + std::string(12 - t.size(), ' ');
+    };
+    EXPECT_EQ(orv::settings().AllFilesBbs, field(c.plain));
+    EXPECT_EQ(orv::settings().AllFilesCbs, field(c.colour));
   }
 }
 
