@@ -112,6 +112,14 @@ int with_dry_run(const BatchArgs& a, std::FILE* out, const std::function<int()>&
   return status;
 }
 
+std::string host_table_not_found(std::string_view name) {
+  const HostPaths& h = host_paths();
+  std::string where = dos::full_path(h.GTPath);
+  if (!h.CbsBbs.empty() && !dos::iequal(h.CbsBbs, h.GTPath))
+    where += " or " + dos::full_path(h.CbsBbs);
+  return std::string(name) + " cannot be found in " + dos::cp437_to_utf8(where);
+}
+
 namespace {
 
 using AreaRun =
@@ -120,7 +128,7 @@ using AreaRun =
 int area_command(const BatchArgs& a, std::FILE* out, std::FILE* err, const AreaRun& run) {
   std::optional<AreaTable> t = read_area_list(host_file("gtdir.bbs"), false, false);
   if (!t) {
-    print_error(err, a.command + ": GTDIR.BBS cannot be found");
+    print_error(err, a.command + ": " + host_table_not_found("GTDIR.BBS"));
     return batch_status::SomeFailed;
   }
   // As on the screen: a list without areas is told, not passed over as work done.

@@ -41,6 +41,10 @@ std::optional<std::vector<size_t>> chosen_areas(const AreaTable& t,
                                                 std::string_view what, std::string_view list,
                                                 std::FILE* err, int& status);
 
+// "GTDIR.BBS cannot be found in C:\GT or C:\GT\BBS": a host table that is in neither the
+// host directory nor the BB directory, where the host looks for it.
+std::string host_table_not_found(std::string_view name);
+
 // The commands of the table (batch_commands.cpp) over the menu commands' code.
 int validate_command(const BatchArgs& args, std::FILE* out, std::FILE* err);
 int colourise_command(const BatchArgs& args, std::FILE* out, std::FILE* err);

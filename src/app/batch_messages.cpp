@@ -49,7 +49,7 @@ int per_message_area(const BatchArgs& a, std::FILE* out, std::FILE* err,
                      const std::function<std::vector<std::string>(const std::string&)>& command) {
   std::optional<AreaTable> t = read_area_list(host_file("gtmdir.bbs"), false, true);
   if (!t) {
-    print_error(err, a.command + ": GTMDIR.BBS cannot be found");
+    print_error(err, a.command + ": " + host_table_not_found("GTMDIR.BBS"));
     return batch_status::SomeFailed;
   }
   if (t->size() == 0) {

@@ -285,6 +285,10 @@ TEST_F(BatchSweepE2E, AMissingTableIsToldOnOneLineNamingIt) {
       {"ROUTING.BBS",
        {"add-echo", "E09/001", "--hub=250/401", "--desc=Test echo"},
        "ROUTING.BBS: not found"},
+      {"GTDIR.BBS", {"validate", "ALL"}, "GTDIR.BBS cannot be found in C:\\GT or C:\\GT\\BBS"},
+      {"GTDIR.BBS", {"colourise", "1"}, "GTDIR.BBS cannot be found in C:\\GT or C:\\GT\\BBS"},
+      {"GTMDIR.BBS", {"purge-messages"}, "GTMDIR.BBS cannot be found in C:\\GT or C:\\GT\\BBS"},
+      {"GTMDIR.BBS", {"renumber-messages"}, "GTMDIR.BBS cannot be found in C:\\GT or C:\\GT\\BBS"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front() + " without " + c.table);
