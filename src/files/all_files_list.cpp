@@ -18,6 +18,7 @@
 #include "dos/replace.h"
 #include "files/all_files_html.h"
 #include "files/colourise.h"
+#include "files/preview_changes.h"
 #include "files/size_date.h"
 #include "main/dialogs.h"
 #include "main/glob.h"
@@ -163,9 +164,28 @@ void all_files_list() {
     return;
   }
   for (const std::string& p : source->problems) error_msg("\n %s", p.c_str());
-  dos::Result<AllFilesWritten, std::string> w = write_all_files_list(*source, all_files_options());
+  auto not_written = [](const std::string& why) {
+    error_msg("\n The all-files list was not written:\n %s", why.c_str());
+  };
+  // Settings that name no list are told before the question, which would lead nowhere.
+  if (dos::Result<AllFilesTargets, std::string> t = all_files_targets(); !t) {
+    not_written(t.error());
+    return;
+  }
+  const std::optional<bool> preview = preview_question();
+  if (!preview) return;
+  const AllFilesOptions opt = all_files_options();
+  // The preview's diff, then the write question; Y writes both files as one change, the
+  // content just shown.
+  if (*preview && !preview_confirmed([&] {
+        dos::Result<AllFilesWritten, std::string> dry = write_all_files_list(*source, opt);
+        if (!dry) not_written(dry.error());
+        return dry.has_value();
+      }))
+    return;
+  dos::Result<AllFilesWritten, std::string> w = write_all_files_list(*source, opt);
   if (!w) {
-    error_msg("\n The all-files list was not written:\n %s", w.error().c_str());
+    not_written(w.error());
     return;
   }
   say_done(w->files.front() + (w->changed ? " written" : ": nothing changed"));

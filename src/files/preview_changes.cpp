@@ -56,6 +56,25 @@ int preview_pick(const std::function<int()>& run_pick, CommandReport& report) {
   return result;
 }
 
+bool preview_confirmed(const std::function<bool()>& run) {
+  std::vector<dos::PendingChange> changes;
+  {
+    dos::ReplacePreview preview;
+    if (!run()) return false;
+    changes = preview.differing();
+  }
+  if (changes.empty()) {
+    kit::Window w = orvMessage("\n No file would change.");
+    kit::wait_key(91);
+    return false;
+  }
+  if (!view_text(diff_of_changes(changes))) {
+    error_msg("\n The changes cannot be shown: nothing was written");
+    return false;
+  }
+  return write_changes_wanted(changes.size());
+}
+
 AreaPickWrap preview_wrap(bool preview, CommandReport& report) {
   if (!preview) return {};
   return [&report](const std::function<int()>& run_pick) { return preview_pick(run_pick, report); };

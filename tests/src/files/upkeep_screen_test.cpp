@@ -4,10 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "areas/area_screen.h"
 #include "files/files_menu.h"
 #include "files/listing.h"
 #include "kit/keys.h"
+#include "main/orv_fixture.h"
 #include "main/paths.h"
 
 namespace {
@@ -65,15 +69,56 @@ TEST_F(UpkeepScreen, AllFilesListIsWrittenOrTheReasonTold) {
     SCOPED_TRACE(c.shown);
     orv::host_paths().DDbase = c.dd;
     orv::settings().AllFilesBbs = c.plain_name;
+    // Settings that name no list are refused before "Preview changes first"; N there writes.
+    if (c.written) term.key(kit::key_for_char('n'));
     capture();
     term.key(keys::Enter);
     orv::all_files_list();
+    EXPECT_TRUE(term.script_done());
     EXPECT_TRUE(seen_contains(c.shown));
     EXPECT_EQ(fs::exists(drive_c / "DD" / "ALLFILES.BBS"), c.written);
     EXPECT_EQ(fs::exists(drive_c / "DD" / "ALLFILES.CBS"), c.written);
   }
   EXPECT_THAT(orvtest::read_file(drive_c / "DD" / "ALLFILES.BBS"),
               HasSubstr("\r\n Area A1 (1 file)\r\n"));
+}
+
+// "Preview changes first": Y shows the diff of both files through the pager, and only Y at
+// "Write these changes" writes them; a list that is already current shows no diff.
+TEST_F(UpkeepScreen, AllFilesListPreviewedBeforeItIsWritten) {
+  const kit::Key y = kit::key_for_char('y'), n = kit::key_for_char('n');
+  const fs::path shown = drive_c / "SHOWN.TXT";
+  setenv("PAGER", "C:\\BIN\\PAGE", 1);
+  orvtest::write_script(drive_c / "BIN" / "page", "cat > '" + shown.string() + "'\n");
+  orv::host_paths().DDbase = "C:\\DD";
+  struct Case {
+    const char* name;
+    std::vector<kit::Key> keys;  // from "Preview changes first" on
+    bool paged, written;
+  } cases[] = {
+      {"Esc at the preview question", {keys::Esc}, false, false},
+      {"N at the write question", {y, keys::Enter, n}, true, false},
+      {"Esc at the write question", {y, keys::Enter, keys::Esc}, true, false},
+      {"Y writes what was shown", {y, keys::Enter, y, keys::Enter}, true, true},
+      {"nothing to change", {y, keys::Enter}, false, true},  // the list just written
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(shown);
+    for (kit::Key k : c.keys) term.key(k);
+    orv::all_files_list();
+    EXPECT_TRUE(term.script_done());
+    EXPECT_EQ(fs::exists(shown), c.paged);
+    if (c.paged) {
+      const std::string diff = orvtest::read_file(shown);
+      EXPECT_THAT(diff, HasSubstr("ALLFILES.BBS"));
+      EXPECT_THAT(diff, HasSubstr("ALLFILES.CBS"));
+      EXPECT_THAT(diff, HasSubstr("+ Area A1 (1 file)"));
+    }
+    EXPECT_EQ(fs::exists(drive_c / "DD" / "ALLFILES.BBS"), c.written);
+    EXPECT_EQ(fs::exists(drive_c / "DD" / "ALLFILES.CBS"), c.written);
+  }
+  unsetenv("PAGER");
 }
 
 }  // namespace
