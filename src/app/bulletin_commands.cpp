@@ -2,6 +2,7 @@
 // Manage.
 #include "app/bulletin_commands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -106,6 +107,12 @@ int bulletin_add_command(const BatchArgs& a, std::FILE* out, std::FILE* err) {
     return batch_status::SomeFailed;
   }
   const EditorText text = read_text_input(bytes, charset_of(a));
+  // Only blanks, or nothing: a script's report that printed nothing is no bulletin.
+  if (std::all_of(text.lines.begin(), text.lines.end(),
+                  [](const std::string& l) { return dos::trim(l, " \t").empty(); })) {
+    print_error(err, a.command + ": the text is empty: no bulletin was added");
+    return batch_status::SomeFailed;
+  }
   if (const size_t n = text.replaced + subject_replaced; n > 0)
     print_error(err, a.command + ": " + std::to_string(n) +
                          (n == 1 ? " character has" : " characters have") +

@@ -317,6 +317,12 @@ TEST_F(BulletinBatchE2E, DryRunsUsageErrorsAndTheLockChangeNothing) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_THAT(r.err, HasSubstr(c.err));
   }
+  // A text with nothing in it (a script whose report printed nothing) adds no bulletin.
+  for (const char* empty : {"", "\n  \r\n\t\n"}) {
+    const Ran r = orv({"bulletin-add", "--subject=Nightly"}, empty);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("the text is empty: no bulletin was added"));
+  }
   // Another ORV changing the board: the add is refused at once, listing still works.
   const int fd = ::open((board_.gt / "ORV.LCK").c_str(), O_RDWR | O_CREAT, 0644);
   ASSERT_GE(fd, 0);
