@@ -333,29 +333,6 @@ std::string step_line(const Step& s) {
 
 // ---- The open set ----------------------------------------------------------------------
 
-// A Linux path as the DOS view names it (C:\GT\ROUTING.BBS), through the drive that holds
-// it (the deepest, when one drive's directory lies in another's); the path itself when no
-// drive holds it.
-std::string dos_view(const std::string& linux_path) {
-  std::string best;
-  size_t best_root = 0;
-  for (int d = 0; d < drive_count(); ++d) {
-    std::optional<std::string> root = drive_root(d);
-    if (!root) continue;
-    std::string r = *root;
-    while (r.size() > 1 && r.back() == '/') r.pop_back();
-    if (linux_path.size() <= r.size() || linux_path.compare(0, r.size(), r) != 0 ||
-        linux_path[r.size()] != '/' || (!best.empty() && r.size() <= best_root))
-      continue;
-    std::string rest = linux_path.substr(r.size());
-    for (char& c : rest)
-      if (c == '/') c = '\\';
-    best = std::string(1, static_cast<char>('A' + d)) + ":" + rest;
-    best_root = r.size();
-  }
-  return best.empty() ? linux_path : best;
-}
-
 Staged* find_staged(const std::string& target) {
   if (!open_set) return nullptr;
   for (Staged& s : open_set->staged)

@@ -357,6 +357,26 @@ int drive_count() {
   return 0;
 }
 
+std::string dos_view(const std::string& linux_path) {
+  std::string best;
+  size_t best_root = 0;
+  for (int d = 0; d < drive_count(); ++d) {
+    std::optional<std::string> root = drive_root(d);
+    if (!root) continue;
+    std::string r = *root;
+    while (r.size() > 1 && r.back() == '/') r.pop_back();
+    if (linux_path.size() <= r.size() || linux_path.compare(0, r.size(), r) != 0 ||
+        linux_path[r.size()] != '/' || (!best.empty() && r.size() <= best_root))
+      continue;
+    std::string rest = linux_path.substr(r.size());
+    for (char& c : rest)
+      if (c == '/') c = '\\';
+    best = std::string(1, static_cast<char>('A' + d)) + ":" + rest;
+    best_root = r.size();
+  }
+  return best.empty() ? linux_path : best;
+}
+
 std::optional<std::string> current_dir(int drive) {
   if (!drive_mapped(drive)) return std::nullopt;
   return join_dos(state().cwd[drive]);

@@ -45,6 +45,10 @@ std::optional<std::string> drive_root(int drive);  // its Linux directory
 int current_drive();                               // -1 when none is current
 bool set_current_drive(int drive);                 // false for an absent drive
 int drive_count();                                 // highest mapped letter (C mapped: 3)
+// A Linux path as the DOS view names it (C:\GT\ROUTING.BBS), through the drive that holds
+// it (the deepest, when one drive's directory lies in another's); the path itself when no
+// drive holds it.
+std::string dos_view(const std::string& linux_path);
 
 // The current directory of a drive in DOS form, without drive or leading "\" ("GT\SUB",
 // "" for the root), as DOS getcurdir gives it.

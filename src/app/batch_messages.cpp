@@ -10,6 +10,8 @@
 #include "areas/area_list.h"
 #include "dos/ascii.h"
 #include "dos/cp437.h"
+#include "dos/path.h"
+#include "dos/spawn.h"
 #include "main/paths.h"
 #include "main/settings.h"
 #include "msg/delren.h"
@@ -37,9 +39,11 @@ std::string number_value(const BatchArgs& a, std::string_view option, const std:
   return {};
 }
 
-std::string line_of(const std::vector<std::string>& argv) {
-  std::string line;
-  for (const std::string& w : argv) line += (line.empty() ? "" : " ") + w;
+// The command line as it is started: the program as the child-program search finds it
+// (`found`, its Linux path, shown in DOS form), then the arguments.
+std::string line_of(const std::vector<std::string>& argv, const std::string& found) {
+  std::string line = dos::dos_view(found);
+  for (size_t i = 1; i < argv.size(); ++i) line += " " + argv[i];
   return dos::cp437_to_utf8(line);
 }
 
@@ -65,12 +69,19 @@ int per_message_area(const BatchArgs& a, std::FILE* out, std::FILE* err,
   for (size_t i : *areas) {
     const std::string dir(dos::trim(t->dirs[i]));
     const std::vector<std::string> argv = command(dir);
-    if (a.dry_run) {
-      std::fprintf(out, "%s\n", line_of(argv).c_str());
+    // A dry run finds the program as the run does, and tells what the run would tell when
+    // it is not found.
+    const std::optional<std::string> found = dos::find_program(argv[0]);
+    dos::SpawnResult r;
+    if (!found) {
+      r.status = dos::SpawnResult::Status::NotFound;
+    } else if (a.dry_run) {
+      std::fprintf(out, "%s\n", line_of(argv, *found).c_str());
       continue;
+    } else {
+      std::fflush(out);
+      r = run_delren(argv, host_paths().GTPath, show_output);
     }
-    std::fflush(out);
-    const dos::SpawnResult r = run_delren(argv, host_paths().GTPath, show_output);
     if (std::string problem = delren_problem(r, argv[0]); !problem.empty()) {
       print_error(err, a.command + ": " + dos::cp437_to_utf8(dir) + ": " + problem);
       status = batch_status::SomeFailed;
@@ -81,7 +92,7 @@ int per_message_area(const BatchArgs& a, std::FILE* out, std::FILE* err,
       continue;
     }
     if (!a.quiet)
-      std::fprintf(out, "%s: %s\n", dos::cp437_to_utf8(dir).c_str(), line_of(argv).c_str());
+      std::fprintf(out, "%s: %s\n", dos::cp437_to_utf8(dir).c_str(), line_of(argv, *found).c_str());
   }
   std::fflush(out);
   return status;

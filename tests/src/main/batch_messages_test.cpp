@@ -83,12 +83,40 @@ TEST_F(BatchMessages, DryRunPrintsTheCommandLinesAndRunsNothing) {
   fs::remove(board.calls_log);
   Printed p = batch({"purge-messages", "-n", "--received=yes", "1", "2"});
   EXPECT_EQ(p.status, 0) << p.err;
-  EXPECT_EQ(p.out, "C:\\GT\\delren.exe /D " + areas[0] +
-                       " 1000 /D0028 /RX\nC:\\GT\\delren.exe /D " + areas[1] +
+  EXPECT_EQ(p.out, "C:\\GT\\DELREN.EXE /D " + areas[0] +
+                       " 1000 /D0028 /RX\nC:\\GT\\DELREN.EXE /D " + areas[1] +
                        " 1000 /D0028 /RX\n");
   Printed r = batch({"renumber-messages", "--dry-run", "1"});
-  EXPECT_EQ(r.out, "C:\\GT\\DELREN /R " + areas[0] + " 00001\n");
+  EXPECT_EQ(r.out, "C:\\GT\\DELREN.EXE /R " + areas[0] + " 00001\n");
   EXPECT_TRUE(delren_calls().empty());
+}
+
+// A dry run shows what the run starts and tells what the run tells: the same command lines
+// (the run puts the area's directory before each), and the same failure when no DELREN is
+// found.
+TEST_F(BatchMessages, DryRunMatchesTheRun) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"purge-messages", "--received=yes", "1", "2"}, {"renumber-messages", "2"}};
+  for (bool present : {true, false}) {
+    if (!present) fs::remove(board.gt / "DELREN.EXE");
+    for (std::vector<std::string> words : commands) {
+      Printed run = batch(words);
+      words.insert(words.begin() + 1, "--dry-run");
+      Printed dry = batch(words);
+      EXPECT_EQ(dry.status, run.status) << words[0] << present;
+      EXPECT_EQ(dry.err, run.err) << words[0] << present;
+      std::string shown;
+      for (std::size_t at = 0; at < run.out.size();) {
+        const std::size_t end = run.out.find('\n', at);
+        const std::size_t sep = run.out.find(": ", at);
+        ASSERT_LT(sep, end) << run.out;
+        shown += run.out.substr(sep + 2, end + 1 - sep - 2);
+        at = end + 1;
+      }
+      EXPECT_EQ(dry.out, shown) << words[0] << present;
+      EXPECT_EQ(dry.out.empty(), !present) << dry.out;
+    }
+  }
 }
 
 TEST_F(BatchMessages, FailuresAreToldAndEndWithStatusOne) {
