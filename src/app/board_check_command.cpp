@@ -10,6 +10,7 @@
 #include "check/board_check.h"
 #include "check/board_fix.h"
 #include "check/check_screen.h"
+#include "dos/ascii.h"
 #include "dos/cp437.h"
 #include "dos/path.h"
 #include "files/colourise.h"
@@ -37,7 +38,7 @@ check::BoardPlaces board_places() {
   at.Wpath = h.Wpath;
   at.Mpath = h.Mpath;
   at.gtdir = host_file("GTDIR.BBS");
-  at.gconsol = gconsol_path();
+  at.gconsol = dos::ascii_upper(gconsol_path());  // as the DOS view names it
   at.user_ctl = dos::join(h.GTPath, "USER.CTL");
   at.orv_cnf = config_file();
   at.gmgq = gmgq_path();

@@ -118,12 +118,13 @@ void gconsol_records(const BoardPlaces& at, std::string_view distrib_bytes,
   const DistributedEchoes distributed(section_lines(distrib_bytes, kDistributionSection));
   const std::vector<std::string_view> consol = section_lines(consol_bytes, kConsolidationSection);
   const std::vector<GconsolRecord> records = parse_gconsol(bytes);
+  // Records are numbered from 1, as the sysop counts the lines of Edit GCONSOL.
   for (size_t i = 0; i < records.size(); ++i) {
     const GconsolRecord& r = records[i];
     const std::string echo = gconsol_echo(r), node = gconsol_node(r);
     if (tidy_drops(r, distributed)) {
       const bool special = r.value == 9999 || r.value == 32767;
-      out.push_back({Severity::Warning, "gconsol-tidy", at.gconsol, 0, static_cast<long>(i),
+      out.push_back({Severity::Warning, "gconsol-tidy", at.gconsol, 0, static_cast<long>(i + 1),
                      special ? gconsol_text(r) + " holds the value " + std::to_string(r.value) +
                                    ", which the tidy drops"
                              : gconsol_text(r) + ": " + echo + " is no longer distributed",
@@ -134,13 +135,13 @@ void gconsol_records(const BoardPlaces& at, std::string_view distrib_bytes,
     for (std::string_view l : consol) consolidated = consolidated || contains_nocase(l, node);
     if (!consolidated)
       out.push_back({Severity::Warning, "gconsol-node-not-consolidated", at.gconsol, 0,
-                     static_cast<long>(i),
+                     static_cast<long>(i + 1),
                      gconsol_text(r) + ": " + node + " is not in BAG CONSOLIDATION",
                      "add the node to BAG CONSOLIDATION, or drop the record in Edit GCONSOL"});
   }
   if (const size_t tail = bytes.size() % kGconsolRecordSize; tail != 0)
     out.push_back({Severity::Error, "gconsol-short-tail", at.gconsol, 0,
-                   static_cast<long>(records.size()),
+                   static_cast<long>(records.size() + 1),
                    "the file ends in " + std::to_string(tail) + " bytes that are no whole record",
                    "tidy GCONSOL.CTL (it keeps the whole records)", true});
 }

@@ -16,7 +16,7 @@ struct Finding {
   std::string kind;
   std::string file;      // the DOS path of the file that holds it
   int line = 0;          // its line there, from 1; 0 when it is no line of a text
-  long record = -1;      // its record there, from 0; -1 when it is no record
+  long record = -1;      // its record there as the program numbers them; -1 for none
   std::string what;      // what is wrong
   std::string todo;      // what to do about it
   bool fixable = false;  // --fix mends it

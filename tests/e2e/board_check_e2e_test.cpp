@@ -137,6 +137,15 @@ TEST_F(CheckBatchE2E, StatusDryRunRepairJsonAndACleanBoard) {
   EXPECT_THAT(r.out, HasSubstr("warning: C:\\GT\\FILES\\UTILS\\FILES.BBS:16: GONE.ZIP is gone"));
   EXPECT_THAT(r.out,
               HasSubstr("error: C:\\GT\\GTDIR.BBS:4: C:\\GT\\FILES\\TEXTS has no FILES.BBS"));
+  // GCONSOL.CTL's records counted from 1, the file named in upper case as DOS shows it.
+  const std::string gconsol = read_bytes(board_.drive_m / "MAILOUT" / "GCONSOL.CTL");
+  size_t unconsolidated = 0;  // the record of 250/403, whose node is in no consolidation
+  while (unconsolidated * 10 + 4 <= gconsol.size() &&
+         gconsol.compare(unconsolidated * 10, 4, std::string("\xfa\0\x93\x01", 4)) != 0)
+    ++unconsolidated;
+  ASSERT_LT(unconsolidated * 10, gconsol.size());
+  EXPECT_THAT(r.out, HasSubstr("warning: M:\\MAILOUT\\GCONSOL.CTL record " +
+                               std::to_string(unconsolidated + 1) + ": 250/403 "));
 
   const auto before = board_files(board_.root);
   r = orv({"check", "--fix", "--dry-run"});
