@@ -24,6 +24,18 @@ bool* common_flag(BatchArgs& b, std::string_view name) {
                              : nullptr;
 }
 
+// A word of the batch options' short forms, alone or bundled ("-n", "-nq"): each letter one
+// of the flags. False for any other word, which is then refused as a whole. The flags are
+// set only when every letter is known.
+bool short_flags(const std::string& a, BatchArgs* b) {
+  if (a.size() < 2 || a[0] != '-') return false;
+  for (size_t i = 1; i < a.size(); ++i)
+    if (a[i] != 'q' && a[i] != 'n') return false;
+  if (b)
+    for (size_t i = 1; i < a.size(); ++i) (a[i] == 'q' ? b->quiet : b->dry_run) = true;
+  return true;
+}
+
 const BatchOption* option_of(const BatchCommand& c, std::string_view name) {
   for (const BatchOption& o : c.options)
     if (o.name == name) return &o;
@@ -106,7 +118,7 @@ bool usage_shows_switches(const std::vector<std::string>& args, BatchTable table
     }
     if (!options_ended && a.rfind("--", 0) == 0) continue;
     if (!options_ended && is_switch_word(a)) {
-      if (a != "-q" && a != "-n" && !parse_switches({a})) return true;
+      if (!short_flags(a, nullptr) && !parse_switches({a})) return true;
       continue;
     }
     return !find_batch_command(table, dos::ascii_lower(a));
@@ -157,10 +169,7 @@ std::optional<BatchArgs> parse_batch_args(const std::vector<std::string>& args, 
       continue;
     }
     // The batch options' short forms, before the command word as after it.
-    if (!options_ended && (a == "-q" || a == "-n")) {
-      (a == "-q" ? b.quiet : b.dry_run) = true;
-      continue;
-    }
+    if (!options_ended && short_flags(a, &b)) continue;
     if (!b.command.empty() && !options_ended && a.size() > 1 && a[0] == '-') {
       error = "unknown option " + a;
       return std::nullopt;

@@ -480,6 +480,10 @@ TEST(BatchArgs, CommandLineForms) {
       {{"check", "--format=xml"}, true, "--format=xml", "", 0, 'E', 0},
       {{"-n", "check", "--fix", "--format=json"}, true, "does not go with", "", 0, 'E', 0},
       {{"check", "ALL"}, true, "too many arguments", "", 0, 'E', 0},
+      // A bundle of short flags: a letter that is none of them refuses the whole word.
+      {{"-nx", "validate", "ALL"}, true, "unknown switch -nx", "", 0, 'E', 0},
+      {{"validate", "-qx", "ALL"}, true, "unknown option -qx", "", 0, 'E', 0},
+      {{"validate", "-nm", "ALL"}, true, "unknown option -nm", "", 0, 'E', 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::PrintToString(k.args));
@@ -509,6 +513,9 @@ TEST(BatchArgs, CommandLineForms) {
       {{"-q", "-m", "colourise", "ALL"}, false, true},
       {{"-n", "restore", "-q", "C:\\GT\\FILES.BBS", "1"}, true, true},
       {{"validate", "ALL"}, false, false},
+      {{"-nq", "validate", "ALL"}, true, true},
+      {{"validate", "-qn", "ALL"}, true, true},
+      {{"-qq", "-m", "colourise", "ALL"}, false, true},
   };
   for (const auto& f : short_forms) {
     SCOPED_TRACE(::testing::PrintToString(f.args));
@@ -529,6 +536,8 @@ TEST(BatchArgs, CommandLineForms) {
       {{"--dry-run"}, true},
       {{"-x", "validate", "ALL"}, true},
       {{"-n", "validate"}, false},
+      {{"-nq", "validate"}, false},
+      {{"-nx", "validate", "ALL"}, true},
       {{"validate"}, false},
       {{"-m", "VALIDATE", "--sort=size", "ALL"}, false},
       {{"--", "colourise"}, false},
