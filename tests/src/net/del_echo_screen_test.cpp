@@ -30,22 +30,13 @@ namespace fs = std::filesystem;
 namespace keys = kit::keys;
 using hosttree::gconsol_record;
 using hosttree::kBoardEchoDay;
+using nettest::at_echo_day;
 using nettest::ch;
 using nettest::shows;
 using orvtest::read_file;
 using orvtest::write_file;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-// Noon of the echo day `day` (days from 1 January 1987), local time.
-std::time_t at_echo_day(int day) {
-  std::tm t{};
-  t.tm_year = 87;
-  t.tm_mday = 1 + day;
-  t.tm_hour = 12;
-  t.tm_isdst = -1;
-  return std::mktime(&t);
-}
 
 class DelEcho : public orvtest::OrvTest {
  protected:

@@ -26,18 +26,10 @@ using orvtest::write_file;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+using nettest::at_echo_day;
 using nettest::ch;
 using nettest::shows;
 
-// Noon of the echo day `day` (days from 1 January 1987), local time.
-std::time_t at_echo_day(int day) {
-  std::tm t{};
-  t.tm_year = 87;
-  t.tm_mday = 1 + day;
-  t.tm_hour = 12;
-  t.tm_isdst = -1;
-  return std::mktime(&t);
-}
 // Today on the test board: a week after its bags.
 constexpr int kToday = 10000 + hosttree::kBoardEchoDay + 7;
 
