@@ -18,36 +18,30 @@
 #include <string>
 #include <vector>
 
-#include "bench_dir.h"
 #include "dos/ascii.h"
-#include "dos/path.h"
 #include "user/user_file.h"
+#include "user_ctl_fixture.h"
 
 namespace {
 
 constexpr int kRecords = 50000;
 constexpr int kLast = kRecords - 1;
 
-struct UserFile {
-  BenchDir dir;
-  std::string linux_path;
-  std::string dos_path = "C:\\USER.CTL";
-  UserFile() {
-    const std::string& tmpl = dir.path();
-    dos::init_drives("C=" + tmpl, tmpl);
-    linux_path = tmpl + "/USER.CTL";
-    std::string bytes(static_cast<size_t>(kRecords) * orv::kUserRecordSize, '\0');
-    for (int n = 0; n < kRecords; ++n) {
-      std::string name = n == kLast ? "Last Caller" : "Caller Number " + std::to_string(n);
-      std::memcpy(&bytes[static_cast<size_t>(n) * orv::kUserRecordSize + 1], name.data(),
-                  name.size());
-    }
-    std::ofstream(linux_path, std::ios::binary) << bytes;
+// Names "Caller Number n", and "Last Caller" in the last record.
+std::string user_ctl_bytes() {
+  std::string bytes(static_cast<size_t>(kRecords) * orv::kUserRecordSize, '\0');
+  for (int n = 0; n < kRecords; ++n) {
+    std::string name = n == kLast ? "Last Caller" : "Caller Number " + std::to_string(n);
+    std::memcpy(&bytes[static_cast<size_t>(n) * orv::kUserRecordSize + 1], name.data(),
+                name.size());
   }
-};
+  return bytes;
+}
+
+using UserFile = UserCtlFile;
 
 const UserFile& user_file() {
-  static UserFile f;
+  static UserFile f(user_ctl_bytes());
   return f;
 }
 
@@ -67,15 +61,7 @@ void FindUserLastRecord(benchmark::State& state) {
 BENCHMARK(FindUserLastRecord)->Unit(benchmark::kMillisecond);
 
 void ReadFileOnce(benchmark::State& state) {
-  const UserFile& f = user_file();
-  std::vector<char> block(1024 * orv::kUserRecordSize);
-  for (auto _ : state) {
-    int fd = ::open(f.linux_path.c_str(), O_RDONLY);
-    int64_t total = 0;
-    for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;) total += got;
-    ::close(fd);
-    benchmark::DoNotOptimize(total);
-  }
+  read_user_ctl_once(state, user_file());
   state.SetBytesProcessed(state.iterations() * kRecords * int64_t(orv::kUserRecordSize));
 }
 BENCHMARK(ReadFileOnce)->Unit(benchmark::kMillisecond);

@@ -18,50 +18,44 @@
 #include <string>
 #include <vector>
 
-#include "bench_dir.h"
 #include "dos/host_date.h"
-#include "dos/path.h"
 #include "user/user_file.h"
 #include "user/user_list.h"
+#include "user_ctl_fixture.h"
 
 namespace {
 
 constexpr int kRecords = 50000;
 
-struct UserFile {
-  BenchDir dir;
-  std::string linux_path;
-  std::string dos_path = "C:\\USER.CTL";
-  UserFile() {
-    const std::string& tmpl = dir.path();
-    dos::init_drives("C=" + tmpl, tmpl);
-    linux_path = tmpl + "/USER.CTL";
-    std::mt19937 random(28);
-    std::string bytes(static_cast<size_t>(kRecords) * orv::kUserRecordSize, '\0');
-    for (int n = 0; n < kRecords; ++n) {
-      unsigned char* r = reinterpret_cast<unsigned char*>(&bytes[size_t(n) * orv::kUserRecordSize]);
-      // Names that share long beginnings, as real boards' do.
-      const std::string name = "Caller " + std::to_string(random() % 100000) + " Surname";
-      const std::string from = "Town " + std::to_string(random() % 500) + ", Country";
-      char date[16];
-      std::snprintf(date, sizeof date, "%02u-%02u-%02u", unsigned(random() % 12 + 1),
-                    unsigned(random() % 28 + 1), unsigned(random() % 100));
-      std::memcpy(r + 1, name.data(), name.size());
-      std::memcpy(r + 47, date, 8);
-      const unsigned times = random() % 30000;
-      r[66] = static_cast<unsigned char>(times);
-      r[67] = static_cast<unsigned char>(times >> 8);
-      r[0] = random() % 10 == 0;
-      r[68] = random() % 20 == 0;
-      std::memcpy(r + 71, from.data(), from.size());
-      r[134] = static_cast<unsigned char>('A' + random() % 26);
-    }
-    std::ofstream(linux_path, std::ios::binary) << bytes;
+// Random callers: names that share long beginnings, towns, dates, counts and flags.
+std::string user_ctl_bytes() {
+  std::mt19937 random(28);
+  std::string bytes(static_cast<size_t>(kRecords) * orv::kUserRecordSize, '\0');
+  for (int n = 0; n < kRecords; ++n) {
+    unsigned char* r = reinterpret_cast<unsigned char*>(&bytes[size_t(n) * orv::kUserRecordSize]);
+    // Names that share long beginnings, as real boards' do.
+    const std::string name = "Caller " + std::to_string(random() % 100000) + " Surname";
+    const std::string from = "Town " + std::to_string(random() % 500) + ", Country";
+    char date[16];
+    std::snprintf(date, sizeof date, "%02u-%02u-%02u", unsigned(random() % 12 + 1),
+                  unsigned(random() % 28 + 1), unsigned(random() % 100));
+    std::memcpy(r + 1, name.data(), name.size());
+    std::memcpy(r + 47, date, 8);
+    const unsigned times = random() % 30000;
+    r[66] = static_cast<unsigned char>(times);
+    r[67] = static_cast<unsigned char>(times >> 8);
+    r[0] = random() % 10 == 0;
+    r[68] = random() % 20 == 0;
+    std::memcpy(r + 71, from.data(), from.size());
+    r[134] = static_cast<unsigned char>('A' + random() % 26);
   }
-};
+  return bytes;
+}
+
+using UserFile = UserCtlFile;
 
 const UserFile& user_file() {
-  static UserFile f;
+  static UserFile f(user_ctl_bytes());
   return f;
 }
 
@@ -74,17 +68,7 @@ orv::UserList read_list(benchmark::State& state) {
   return orv::UserList::of_records(*records);
 }
 
-void ReadFileOnce(benchmark::State& state) {
-  const UserFile& f = user_file();
-  std::vector<char> block(1024 * orv::kUserRecordSize);
-  for (auto _ : state) {
-    int fd = ::open(f.linux_path.c_str(), O_RDONLY);
-    int64_t total = 0;
-    for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;) total += got;
-    ::close(fd);
-    benchmark::DoNotOptimize(total);
-  }
-}
+void ReadFileOnce(benchmark::State& state) { read_user_ctl_once(state, user_file()); }
 BENCHMARK(ReadFileOnce)->Unit(benchmark::kMillisecond);
 
 void ReadUserList(benchmark::State& state) {
